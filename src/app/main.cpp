@@ -1,0 +1,43 @@
+#include <QApplication>
+#include <QFont>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "practice/PracticeWindow.h"
+#include "practice/Random.h"
+
+namespace {
+
+bool haveDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "fipplemate: no display found; run it under a desktop, or as: xvfb-run -a %s\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName("Fipplemate");
+    QFont font("Liberation Sans");
+    font.setPointSize(8);
+    app.setFont(font);
+
+    fm::SeededRandom random(fm::clockSeed());
+    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random});
+    QObject::connect(&window, &fm::PracticeWindow::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
+    window.Load();
+    window.setOuterSizeTwips(fm::kForm8Width, fm::kForm8Height);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,162 @@
+#include "NoteCatalogue.h"
+
+namespace fm {
+
+namespace {
+
+// Chromatic names from C, table spelling first.
+constexpr const char* kTableNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+constexpr const char* kOtherNames[12] = {"C", "Db", "D", "D#", "E", "F", "Gb", "G", "G#", "A", "A#", "B"};
+
+// Pitch class and octave of index 1: C4 for the soprano, F4 for the alto.
+constexpr int kLowestC = 60;
+constexpr int kLowestF = 65;
+
+constexpr PairInfo kPairs[5] = {
+    {"A-Sharp", "B-Flat", false, "Command30", "Command32", "Line4"},
+    {"C-Sharp", "D-Flat", true, "Command28", "Command29", "Line3"},
+    {"D-Sharp", "E-Flat", false, "Command26", "Command27", "Line1"},
+    {"F-Sharp", "G-Flat", true, "Command23", "Command24", "Line2"},
+    {"G-Sharp", "A-Flat", false, "Command33", "Command31", nullptr},
+};
+
+constexpr std::array<AnswerButton, kAnswerButtonCount> kButtons{
+    AnswerButton::A, AnswerButton::B, AnswerButton::C, AnswerButton::D, AnswerButton::E,
+    AnswerButton::F, AnswerButton::G, AnswerButton::FSharp, AnswerButton::GFlat,
+    AnswerButton::DSharp, AnswerButton::EFlat, AnswerButton::CSharp, AnswerButton::DFlat,
+    AnswerButton::ASharp, AnswerButton::AFlat, AnswerButton::BFlat, AnswerButton::GSharp};
+
+struct ButtonRow {
+    const char* objectName;
+    const char* spelling;
+    std::array<NoteIndex, 3> c; // indices for key "C", 0-padded
+    std::array<NoteIndex, 3> f; // indices for key "F", 0-padded
+};
+
+// Order follows AnswerButton.
+constexpr ButtonRow kButtonRows[kAnswerButtonCount] = {
+    {"Command1", "", {10, 22, 0}, {5, 17, 0}},
+    {"Command2", "", {12, 24, 0}, {7, 19, 0}},
+    {"Command3", "", {1, 13, 25}, {8, 20, 0}},
+    {"Command4", "", {3, 15, 27}, {10, 22, 0}},
+    {"Command5", "", {5, 17, 0}, {12, 24, 0}},
+    {"Command6", "", {6, 18, 0}, {1, 13, 25}},
+    {"Command7", "", {8, 20, 0}, {3, 15, 27}},
+    {"Command23", "No", {7, 19, 0}, {2, 14, 26}},
+    {"Command24", "Yes", {7, 19, 0}, {2, 14, 26}},
+    {"Command26", "Yes", {4, 16, 28}, {11, 23, 0}},
+    {"Command27", "No", {4, 16, 28}, {11, 23, 0}},
+    {"Command28", "No", {2, 14, 26}, {9, 21, 0}},
+    {"Command29", "Yes", {2, 14, 26}, {9, 21, 0}},
+    {"Command30", "Yes", {11, 23, 0}, {6, 18, 0}},
+    {"Command31", "No", {9, 21, 0}, {4, 16, 28}},
+    {"Command32", "No", {11, 23, 0}, {6, 18, 0}},
+    {"Command33", "Yes", {9, 21, 0}, {4, 16, 28}},
+};
+
+std::size_t usedLength(const std::array<NoteIndex, 3>& row)
+{
+    return row[2] != 0 ? 3 : 2;
+}
+
+int lowestMidi(std::string_view recorderKey)
+{
+    return isKeyC(recorderKey) ? kLowestC : kLowestF;
+}
+
+} // namespace
+
+int midiNote(std::string_view recorderKey, int noteIndex)
+{
+    return noteIndex + (isKeyC(recorderKey) ? 71 : 64);
+}
+
+std::string writtenNote(std::string_view recorderKey, int noteIndex, bool otherSpelling)
+{
+    if (noteIndex < 1 || noteIndex > kNoteCount)
+        return {};
+    int written = lowestMidi(recorderKey) + noteIndex - 1;
+    int pitchClass = written % 12;
+    int octave = written / 12 - 1;
+    const char* name = otherSpelling ? kOtherNames[pitchClass] : kTableNames[pitchClass];
+    return std::string(name) + std::to_string(octave);
+}
+
+const PairInfo& pairInfo(AccidentalPair pair)
+{
+    return kPairs[static_cast<int>(pair)];
+}
+
+std::optional<AccidentalPair> pairOf(std::string_view recorderKey, int noteIndex)
+{
+    if (noteIndex < 1 || noteIndex > kNoteCount)
+        return std::nullopt;
+    switch ((lowestMidi(recorderKey) + noteIndex - 1) % 12) {
+    case 1: return AccidentalPair::CD;
+    case 3: return AccidentalPair::DE;
+    case 6: return AccidentalPair::FG;
+    case 8: return AccidentalPair::GA;
+    case 10: return AccidentalPair::AB;
+    default: return std::nullopt;
+    }
+}
+
+std::string flagForPreference(AccidentalPair pair, std::string_view preference)
+{
+    const PairInfo& info = pairInfo(pair);
+    if (preference == info.sharpName)
+        return info.sharpIsTableSpelling ? "No" : "Yes";
+    if (preference == info.flatName)
+        return info.sharpIsTableSpelling ? "Yes" : "No";
+    return {};
+}
+
+std::span<const AnswerButton> allAnswerButtons()
+{
+    return kButtons;
+}
+
+const char* buttonObjectName(AnswerButton button)
+{
+    return kButtonRows[static_cast<int>(button)].objectName;
+}
+
+std::optional<AnswerButton> buttonFromObjectName(std::string_view name)
+{
+    for (AnswerButton b : kButtons)
+        if (name == buttonObjectName(b))
+            return b;
+    return std::nullopt;
+}
+
+std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerButton button)
+{
+    const ButtonRow& row = kButtonRows[static_cast<int>(button)];
+    if (recorderKey == "C")
+        return {row.c.data(), usedLength(row.c)};
+    if (recorderKey == "F")
+        return {row.f.data(), usedLength(row.f)};
+    return {};
+}
+
+const char* buttonSpelling(AnswerButton button)
+{
+    return kButtonRows[static_cast<int>(button)].spelling;
+}
+
+AccidentalVisibility accidentalVisibility(AccidentalPair pair, std::string_view preference)
+{
+    const PairInfo& info = pairInfo(pair);
+    if (preference == info.flatName)
+        return {false, true, false};
+    if (preference == info.sharpName)
+        return {true, false, false};
+    return {true, true, info.line != nullptr};
+}
+
+std::string windowCaption(std::string_view recorderKey)
+{
+    return isKeyC(recorderKey) ? "Fipplemate (Soprano/Descant Recorders)" : "Fipplemate (Alto/Treble Recorders)";
+}
+
+} // namespace fm

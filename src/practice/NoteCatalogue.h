@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The note vocabulary: NoteIndex 1..28 counted chromatically from the lowest
+// note of the selected recorder, per RecorderKey ("C" soprano, "F" alto).
+namespace fm {
+
+using NoteIndex = std::int16_t;
+
+inline constexpr int kNoteCount = 28;
+
+// Most of the program tests the key against "C" and takes the alto branch
+// for anything else.
+inline bool isKeyC(std::string_view recorderKey) { return recorderKey == "C"; }
+
+// MIDI note played for an index: +71 for "C" (sounds an octave above the
+// written note), +64 otherwise.
+int midiNote(std::string_view recorderKey, int noteIndex);
+
+// The error sound is not a catalogue note.
+inline constexpr int kErrorMidiNote = 22;
+inline constexpr int kErrorInstrument = 20;
+
+// Written note in scientific pitch notation ("C#4", or "Db4" for the other
+// spelling). Empty for an index outside 1..28.
+std::string writtenNote(std::string_view recorderKey, int noteIndex, bool otherSpelling = false);
+
+// The five enharmonic pairs, each with its own preference setting.
+enum class AccidentalPair { AB, CD, DE, FG, GA };
+inline constexpr std::array<AccidentalPair, 5> kAllPairs{
+    AccidentalPair::AB, AccidentalPair::CD, AccidentalPair::DE, AccidentalPair::FG, AccidentalPair::GA};
+
+struct PairInfo {
+    const char* sharpName;    // preference text choosing the sharp, e.g. "A-Sharp"
+    const char* flatName;     // preference text choosing the flat, e.g. "B-Flat"
+    bool sharpIsTableSpelling; // table spelling is C#, F# (sharps) or Eb, Ab, Bb (flats)
+    const char* sharpButton;  // e.g. "Command30"
+    const char* flatButton;   // e.g. "Command32"
+    const char* line;         // line shown when both buttons show; nullptr for G#/Ab
+};
+const PairInfo& pairInfo(AccidentalPair pair);
+
+// The pair an index belongs to in the given key, if it is an accidental.
+std::optional<AccidentalPair> pairOf(std::string_view recorderKey, int noteIndex);
+
+// EnharmonicFlag that a preference gives: "Yes" when the preferred spelling
+// differs from the table spelling, "No" when it is the table spelling, and
+// the empty text (a fresh 50:50 choice) for "Either" or any other text.
+std::string flagForPreference(AccidentalPair pair, std::string_view preference);
+
+// The seventeen answer buttons.
+enum class AnswerButton {
+    A, B, C, D, E, F, G,                   // Command1..Command7
+    FSharp, GFlat, DSharp, EFlat, CSharp,  // Command23, 24, 26, 27, 28
+    DFlat, ASharp, AFlat, BFlat, GSharp    // Command29, 30, 31, 32, 33
+};
+inline constexpr int kAnswerButtonCount = 17;
+std::span<const AnswerButton> allAnswerButtons();
+
+const char* buttonObjectName(AnswerButton button);
+std::optional<AnswerButton> buttonFromObjectName(std::string_view name);
+
+// Indices a button stands for in the key, low to high. The answer buttons
+// test for both key texts, so any key other than "C" or "F" matches nothing.
+std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerButton button);
+
+// Spelling a button selects in Pick-a-Note: "" for letters, "Yes"/"No" for
+// accidental buttons.
+const char* buttonSpelling(AnswerButton button);
+
+// Visibility of the accidental buttons and lines that follows the
+// preferences: the sharp button hides under the flat preference, the flat
+// button under the sharp one, and anything else shows both with the line.
+struct AccidentalVisibility {
+    bool sharpVisible;
+    bool flatVisible;
+    bool lineVisible;
+};
+AccidentalVisibility accidentalVisibility(AccidentalPair pair, std::string_view preference);
+
+std::string windowCaption(std::string_view recorderKey);
+
+} // namespace fm

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+#include "practice/NoteCatalogue.h"
+#include "practice/NotePool.h"
+#include "practice/PracticeWindowDesign.h"
+#include "settings/PracticeSettings.h"
+
+namespace fm {
+
+class Random;
+
+// What the practice window takes from outside, so tests can script it.
+struct PracticeServices {
+    Random& random;
+};
+
+enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
+
+// The practice window: Form1 (vertical design) or Form8 (horizontal), one
+// class for both. It owns every setting in memory and the run-time state of
+// practice, and calls the core for the pool and the number formats.
+class PracticeWindow : public QWidget {
+    Q_OBJECT
+public:
+    PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent = nullptr);
+
+    // The window's load: counts MIDI devices, reads the settings, places
+    // itself, initialises and enters Note Driller.
+    void Load();
+
+    // Public procedures.
+    void ReadINI();
+    void WriteINI();
+    void UpdateValues();
+
+    void InitializeWindow();
+    void UpdateViewModeButtons();
+    void EnterNoteDriller();
+    void EnterFollowMe();
+    void EnterPickaNote();
+    void CycleViewMode();
+    void SetupClick();
+    void ExitClick();
+    void Label11DoubleClick();
+
+    // Outer size and height in twips, frame and caption included.
+    void setOuterSizeTwips(int width, int height);
+    int outerHeightTwips() const { return m_outerHeightTwips; }
+
+    WindowLayout layout() const { return m_layout; }
+    const PracticeControls& controls() const { return m_c; }
+
+    // State, readable by the windows that later drive it and by tests.
+    PracticeSettings& settings() { return m_settings; }
+    const PracticeSettings& settings() const { return m_settings; }
+    PracticeMode practiceMode() const { return m_practiceMode; }
+    NoteIndex currentNote() const { return m_currentNote; }
+    const std::string& enharmonicFlag() const { return m_enharmonicFlag; }
+    const std::string& savedViewMode() const { return m_savedViewMode; }
+    const NotePool& pool() const { return m_pool; }
+    const std::string& viewButtonsOn() const { return m_viewButtonsOn; }
+    std::int16_t inputSource() const { return m_inputSource; }
+    int midiDeviceCount() const { return m_midiDeviceCount; }
+
+signals:
+    // The program ends: Exit after saving, or the close box without saving.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectHandlers();
+    void BuildNotePools();
+    void ShowReadouts();
+    void ShowStaffNote();
+    void ShowNoteName();
+    void ShowFingering();
+    void PlaceStaff();
+    void SelectModePictures(PracticeMode mode);
+    void ResetScoreLabels();
+    void SetAnswerButtonsEnabled(bool enabled);
+    void SetScoreLabelsEnabled(bool enabled);
+    void SetTimerLabelsEnabled(bool enabled);
+    void ShowClock(QWidget* visible);
+    void HideStaffItems();
+    void ButtonsAsInput();
+    QString DrillLengthText() const;
+    const NoteTable<std::string>& activeNotesOfKey() const;
+
+    // Calls into parts of the program that later steps fill.
+    int CountMidiOutputDevices();
+    void MicrophoneOff();
+    void ShowCountdown();
+    void RunSetupDialog();
+
+    WindowLayout m_layout;
+    PracticeServices m_services;
+    PracticeControls m_c;
+    int m_outerHeightTwips = 0;
+
+    PracticeSettings m_settings;
+
+    // Run-time state.
+    PracticeMode m_practiceMode = PracticeMode::NoteDriller;
+    NoteIndex m_currentNote = 0;
+    std::string m_enharmonicFlag;
+    std::string m_savedViewMode;
+    NoteTable<std::string> m_activeNotes{};
+    NoteTable<std::string> m_currentFingering{};
+    std::string m_showNameFlag = "No";
+    std::string m_showFingeringFlag = "No";
+    std::string m_viewButtonsOn = "Yes";
+    int m_midiDeviceCount = 0;
+    std::int16_t m_inputSource = 0;
+    NotePool m_pool;
+
+    // Score.
+    std::int16_t m_numCorrect = 0;
+    std::int16_t m_numInCorrect = 0;
+    std::int16_t m_total = 0;
+    std::int16_t m_wrongTries = 0;
+
+    // Timed drill.
+    std::string m_paused = "No";
+    std::string m_drillRunning = "No";
+};
+
+} // namespace fm

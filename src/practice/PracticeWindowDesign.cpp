@@ -1,0 +1,404 @@
+#include "PracticeWindowDesign.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+#include "practice/ClickableLabel.h"
+#include "practice/NoteCatalogue.h"
+#include "practice/Pictures.h"
+
+namespace fm {
+
+int twipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel)));
+}
+
+namespace {
+
+// A place in twips: left, top, width, height.
+struct Rect {
+    int left, top, width, height;
+};
+
+// The horizontal design is the reference; the vertical one moves whole
+// groups of controls by these offsets (twips).
+struct Offset {
+    int dx, dy;
+};
+constexpr Offset kDrillGroupToVertical{-3210, 0};
+constexpr Offset kStaffGroupToVertical{90, 2310};
+constexpr Offset kChartGroupToVertical{60, 2325};
+constexpr Offset kModeGroupToVertical{120, 2340};
+
+constexpr QColor kWindowGrey(0xE0, 0xE0, 0xE0);
+
+class Builder {
+public:
+    Builder(QWidget* form, WindowLayout layout)
+        : m_form(form), m_vertical(layout == WindowLayout::Vertical), m_dpr(form->devicePixelRatioF())
+    {
+    }
+
+    qreal dpr() const { return m_dpr; }
+    bool vertical() const { return m_vertical; }
+
+    // A place given in horizontal-design twips, moved for the vertical design.
+    Rect inGroup(Rect r, Offset toVertical) const
+    {
+        if (m_vertical) {
+            r.left += toVertical.dx;
+            r.top += toVertical.dy;
+        }
+        return r;
+    }
+    Rect pick(Rect vertical, Rect horizontal) const { return m_vertical ? vertical : horizontal; }
+
+    template <typename W>
+    W* place(W* w, const char* name, Rect r)
+    {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+        return w;
+    }
+
+    QLabel* label(const char* name, const QString& caption, Rect r, bool bold = false)
+    {
+        auto* l = place(new QLabel(caption, m_form), name, r);
+        if (bold) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        return l;
+    }
+
+    ClickableLabel* clickLabel(const char* name, const QString& caption, Rect r)
+    {
+        auto* l = place(new ClickableLabel(caption, m_form), name, r);
+        l->setCursor(Qt::PointingHandCursor);
+        return l;
+    }
+
+    QLabel* picture(const char* name, Rect r, const QPixmap& pm = {})
+    {
+        auto* l = place(new QLabel(m_form), name, r);
+        if (!pm.isNull())
+            l->setPixmap(pm);
+        return l;
+    }
+
+    ClickableLabel* clickPicture(const char* name, Rect r, const QPixmap& pm)
+    {
+        auto* l = place(new ClickableLabel(m_form), name, r);
+        l->setPixmap(pm);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    }
+
+    QPushButton* button(const char* name, const QString& caption, Rect r)
+    {
+        auto* b = place(new QPushButton(caption, m_form), name, r);
+        b->setFocusPolicy(Qt::NoFocus); // the window sees every key first
+        return b;
+    }
+
+    QPushButton* pictureButton(const char* name, Rect r, const QPixmap& pm, const QString& tip)
+    {
+        auto* b = button(name, QString(), r);
+        b->setIcon(QIcon(pm));
+        b->setIconSize(pm.deviceIndependentSize().toSize());
+        b->setToolTip(tip);
+        return b;
+    }
+
+    QFrame* frame(const char* name, Rect r)
+    {
+        auto* f = place(new QFrame(m_form), name, r);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Sunken);
+        return f;
+    }
+
+    // A frame caption straddling the frame's top edge, on the window colour.
+    QLabel* frameTitle(const char* name, const QString& caption, Rect r)
+    {
+        auto* l = label(name, caption, r, true);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, kWindowGrey);
+        l->setPalette(p);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    }
+
+    QFrame* line(const char* name, Rect r)
+    {
+        auto* f = place(new QFrame(m_form), name, r);
+        f->setFrameShape(QFrame::NoFrame);
+        f->setAutoFillBackground(true);
+        QPalette p = f->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        f->setPalette(p);
+        return f;
+    }
+
+private:
+    QWidget* m_form;
+    bool m_vertical;
+    qreal m_dpr;
+};
+
+// Answer buttons: letters in a column (vertical design) or a row
+// (horizontal), each sharp next to its letter on one side and each flat on
+// the other.
+struct AnswerPlace {
+    AnswerButton button;
+    const char* caption;
+    Rect vertical;
+    Rect horizontal;
+};
+
+constexpr int kAnswer = 615;
+
+const AnswerPlace kAnswerPlaces[] = {
+    {AnswerButton::A, "A", {4410, 7020, kAnswer, kAnswer}, {3780, 3660, kAnswer, kAnswer}},
+    {AnswerButton::B, "B", {4410, 6300, kAnswer, kAnswer}, {4500, 3660, kAnswer, kAnswer}},
+    {AnswerButton::C, "C", {4410, 5580, kAnswer, kAnswer}, {5220, 3660, kAnswer, kAnswer}},
+    {AnswerButton::D, "D", {4410, 4860, kAnswer, kAnswer}, {5940, 3660, kAnswer, kAnswer}},
+    {AnswerButton::E, "E", {4410, 4140, kAnswer, kAnswer}, {6660, 3660, kAnswer, kAnswer}},
+    {AnswerButton::F, "F", {4410, 3420, kAnswer, kAnswer}, {7380, 3660, kAnswer, kAnswer}},
+    {AnswerButton::G, "G", {4410, 2700, kAnswer, kAnswer}, {8100, 3660, kAnswer, kAnswer}},
+    {AnswerButton::FSharp, "F#", {5130, 3240, kAnswer, kAnswer}, {7560, 2940, kAnswer, kAnswer}},
+    {AnswerButton::GFlat, "Gb", {3690, 2880, kAnswer, kAnswer}, {7920, 4380, kAnswer, kAnswer}},
+    {AnswerButton::DSharp, "D#", {5130, 4680, kAnswer, kAnswer}, {6120, 2940, kAnswer, kAnswer}},
+    {AnswerButton::EFlat, "Eb", {3690, 4320, kAnswer, kAnswer}, {6480, 4380, kAnswer, kAnswer}},
+    {AnswerButton::CSharp, "C#", {5130, 5460, kAnswer, kAnswer}, {5400, 2940, kAnswer, kAnswer}},
+    {AnswerButton::DFlat, "Db", {3690, 5040, kAnswer, kAnswer}, {5760, 4380, kAnswer, kAnswer}},
+    {AnswerButton::ASharp, "A#", {5130, 6840, kAnswer, kAnswer}, {3960, 2940, kAnswer, kAnswer}},
+    {AnswerButton::AFlat, "Ab", {3690, 7200, kAnswer, kAnswer}, {3600, 4380, kAnswer, kAnswer}},
+    {AnswerButton::BFlat, "Bb", {3690, 6480, kAnswer, kAnswer}, {4320, 4380, kAnswer, kAnswer}},
+    {AnswerButton::GSharp, "G#", {5130, 2520, kAnswer, kAnswer}, {8280, 2940, kAnswer, kAnswer}},
+};
+
+// The line of a pair runs through the gap between two letter buttons, from
+// the sharp to the flat: Line1 D#/Eb, Line2 F#/Gb, Line3 C#/Db, Line4 A#/Bb.
+struct LinePlace {
+    const char* name;
+    Rect vertical;
+    Rect horizontal;
+};
+const LinePlace kLinePlaces[4] = {
+    {"Line1", {4305, 4800, 825, 15}, {6600, 3555, 15, 825}},
+    {"Line2", {4305, 3360, 825, 15}, {8040, 3555, 15, 825}},
+    {"Line3", {4305, 5520, 825, 15}, {5880, 3555, 15, 825}},
+    {"Line4", {4305, 6960, 825, 15}, {4440, 3555, 15, 825}},
+};
+
+// Note-name pictures: naturals and accidentals sit at slightly different
+// places in the staff box's upper left corner.
+const char* const kNaturalNames[] = {"A", "B", "C", "D", "E", "F", "G"};
+const char* const kAccidentalNames[] = {"AFlat", "ASharp", "BFlat", "CSharp", "DFlat", "DSharp", "EFlat", "FSharp", "GFlat", "GSharp"};
+
+} // namespace
+
+PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
+{
+    Builder b(form, layout);
+    PracticeControls c;
+    const qreal dpr = b.dpr();
+
+    {
+        QPalette p = form->palette();
+        p.setColor(QPalette::Window, kWindowGrey);
+        form->setPalette(p);
+        form->setAutoFillBackground(true);
+    }
+
+    // Lowest first: later controls lie on top.
+    const int fullWidth = b.vertical() ? 12600 : kForm8Width;
+    const int fullHeight = b.vertical() ? kForm1Height : kDiagnosticsHeight;
+    c.Background = b.picture("Background", {0, 0, fullWidth, fullHeight});
+    c.Background->setScaledContents(false);
+    c.Background->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Timed drill group
+    b.frame("DrillFrame", b.pick({270, 300, 5580, 2040}, {3480, 300, 5580, 2100}));
+    c.Label9 = b.frameTitle("Label9", "Timed Drill", b.inGroup({3600, 195, 1020, 225}, kDrillGroupToVertical));
+    c.Start = b.button("Start", "Start", b.inGroup({3600, 540, 975, 615}, kDrillGroupToVertical));
+    c.Start->setToolTip("Start Timed Driller");
+    c.Pause = b.button("Pause", "Pause", b.inGroup({4740, 540, 975, 615}, kDrillGroupToVertical));
+    c.Pause->setToolTip("Pause Timed Driller");
+    c.Stop = b.button("Stop", "Stop", b.inGroup({6060, 540, 975, 615}, kDrillGroupToVertical));
+    c.Stop->setToolTip("Stop Timed Driller");
+    c.Reset = b.button("Reset", "Reset", b.inGroup({7920, 540, 975, 615}, kDrillGroupToVertical));
+    c.Reset->setToolTip("Reset Counters");
+    const Rect clockPlace = b.inGroup({7260, 570, 480, 480}, kDrillGroupToVertical);
+    c.Clock = b.picture("Clock", clockPlace, Pictures::clock(Pictures::ClockState::Running, dpr));
+    c.ClockSleep = b.picture("ClockSleep", clockPlace, Pictures::clock(Pictures::ClockState::Sleeping, dpr));
+    c.ClockGrayed = b.picture("ClockGrayed", clockPlace, Pictures::clock(Pictures::ClockState::Grayed, dpr));
+    c.Label12 = b.label("Label12", " Timer:", b.inGroup({3600, 1290, 720, 255}, kDrillGroupToVertical));
+    c.Label14 = b.label("Label14", "0 min 0 sec", b.inGroup({4320, 1290, 1560, 255}, kDrillGroupToVertical));
+    c.Label13 = b.label("Label13", "Avg Response:", b.inGroup({5940, 1290, 1260, 255}, kDrillGroupToVertical));
+    c.Label15 = b.label("Label15", "0 sec", b.inGroup({7260, 1290, 1560, 255}, kDrillGroupToVertical));
+    c.Label7 = b.label("Label7", "Score", b.inGroup({3600, 1830, 660, 255}, kDrillGroupToVertical), true);
+    c.Label1 = b.label("Label1", "Right: ", b.inGroup({4260, 1830, 540, 255}, kDrillGroupToVertical));
+    c.Label4 = b.label("Label4", "0 (0%)", b.inGroup({4800, 1830, 1080, 255}, kDrillGroupToVertical));
+    c.Label2 = b.label("Label2", "Wrong: ", b.inGroup({5880, 1830, 660, 255}, kDrillGroupToVertical));
+    c.Label5 = b.label("Label5", "0 (0%)", b.inGroup({6540, 1830, 1080, 255}, kDrillGroupToVertical));
+    c.Label3 = b.label("Label3", "Total:", b.inGroup({7620, 1830, 540, 255}, kDrillGroupToVertical));
+    c.Label6 = b.label("Label6", "0", b.inGroup({8160, 1830, 780, 255}, kDrillGroupToVertical));
+
+    // Staff box
+    const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
+    c.StaffPicture = b.picture("StaffPicture", staffBox,
+                               Pictures::staff({twipsToPixels(staffBox.width), twipsToPixels(staffBox.height)}, dpr));
+    c.StaffBorder = b.picture("StaffBorder", staffBox);
+    c.StaffBorder->setFrameShape(QFrame::Box);
+    c.StaffBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "StaffBar" + std::to_string(i + 1);
+        c.StaffBar[static_cast<std::size_t>(i)] = b.picture(name.c_str(), {staffBox.left + 1280, staffBox.top, 510, 45});
+    }
+    c.Sharp = b.picture("Sharp", {staffBox.left + 1100, staffBox.top, 240, 570});
+    c.Flat = b.picture("Flat", {staffBox.left + 1175, staffBox.top, 195, 570});
+    c.NoteUp = b.picture("NoteUp", {staffBox.left + 1395, staffBox.top, 300, 720});
+    c.NoteDown = b.picture("NoteDown", {staffBox.left + 1395, staffBox.top, 300, 1215});
+    for (const char* n : kNaturalNames)
+        c.names[n] = b.picture(n, {staffBox.left + 150, staffBox.top + 210, 330, 330});
+    for (const char* n : kAccidentalNames)
+        c.names[n] = b.picture(n, {staffBox.left + 180, staffBox.top + 180, 375, 330});
+    const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
+    c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
+    c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
+    c.ReplayUp->setToolTip("Replay");
+
+    // Fingering strip
+    const Rect strip = b.inGroup({2520, 420, 825, 5025}, kChartGroupToVertical);
+    c.BlankUp = b.picture("BlankUp", strip);
+    c.BlankDown = b.picture("BlankDown", strip);
+    c.FingeringBorder = b.picture("FingeringBorder", strip);
+    c.FingeringBorder->setFrameShape(QFrame::Box);
+    c.FingeringBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Mode selector
+    b.frame("ModeFrame", b.inGroup({180, 3000, 2100, 1260}, kModeGroupToVertical));
+    c.Label17 = b.frameTitle("Label17", "Mode", b.inGroup({300, 2895, 600, 225}, kModeGroupToVertical));
+    struct ModeRow {
+        ClickableLabel** label;
+        const char* labelName;
+        const char* caption;
+        ClickableLabel** on;
+        const char* onName;
+        ClickableLabel** off;
+        const char* offName;
+        int top;
+    };
+    const ModeRow modeRows[] = {
+        {&c.Label10, "Label10", "       Note Driller", &c.NoteDriller_True, "NoteDriller_True", &c.NoteDriller_False, "NoteDriller_False", 3300},
+        {&c.Label16, "Label16", "       Follow Me", &c.FollowMe_True, "FollowMe_True", &c.FollowMe_False, "FollowMe_False", 3630},
+        {&c.Label8, "Label8", "       Pick-a-Note", &c.PickaNote_True, "PickaNote_True", &c.PickaNote_False, "PickaNote_False", 3960},
+    };
+    for (const ModeRow& row : modeRows) {
+        *row.label = b.clickLabel(row.labelName, row.caption, b.inGroup({300, row.top, 1860, 255}, kModeGroupToVertical));
+        const Rect radio = b.inGroup({330, row.top + 30, 195, 195}, kModeGroupToVertical);
+        *row.off = b.clickPicture(row.offName, radio, Pictures::radio(false, dpr));
+        (*row.off)->setCursor(Qt::PointingHandCursor);
+        *row.on = b.clickPicture(row.onName, radio, Pictures::radio(true, dpr));
+    }
+
+    // Input source, view mode, Setup and Exit
+    const Rect inputPlace = b.pick({300, 6720, 975, 555}, {180, 4380, 975, 555});
+    c.InputButtons = b.pictureButton("InputButtons", inputPlace, Pictures::inputButtons(dpr), "Answer with the buttons");
+    c.InputMic = b.pictureButton("InputMic", inputPlace, Pictures::inputMic(dpr), "Answer by playing into the microphone");
+    const Rect viewPlace = b.pick({1410, 6720, 975, 555}, {1290, 4380, 975, 555});
+    c.ViewModeNotes = b.pictureButton("ViewModeNotes", viewPlace, Pictures::viewMode(Pictures::ViewIcon::Notes, dpr), "Showing notes");
+    c.ViewModeFingering = b.pictureButton("ViewModeFingering", viewPlace, Pictures::viewMode(Pictures::ViewIcon::Fingering, dpr), "Showing fingering");
+    c.ViewModeBoth = b.pictureButton("ViewModeBoth", viewPlace, Pictures::viewMode(Pictures::ViewIcon::Both, dpr), "Showing notes and fingering");
+    c.Setup = b.button("Setup", "Setup", b.pick({300, 7380, 975, 495}, {180, 5040, 975, 495}));
+    c.ExitProgram = b.button("ExitProgram", "Exit", b.pick({1410, 7380, 975, 495}, {1290, 5040, 975, 495}));
+
+    // Answer panel
+    b.frame("AnswerFrame", b.pick({3570, 2640, 2280, 5040}, {3720, 2820, 5040, 2280}));
+    for (const LinePlace& lp : kLinePlaces) {
+        const int i = lp.name[4] - '1';
+        c.lines[static_cast<std::size_t>(i)] = b.line(lp.name, b.pick(lp.vertical, lp.horizontal));
+    }
+    for (const AnswerPlace& ap : kAnswerPlaces) {
+        QPushButton* btn = b.button(buttonObjectName(ap.button), ap.caption, b.pick(ap.vertical, ap.horizontal));
+        QFont f = btn->font();
+        f.setPointSize(ap.caption[1] == '\0' ? 14 : 11);
+        f.setBold(true);
+        btn->setFont(f);
+        c.answerButtons[static_cast<std::size_t>(ap.button)] = btn;
+    }
+    // A transparent label in the empty place of the flat column.
+    c.Label11 = b.clickLabel("Label11", QString(), b.pick({3690, 5760, 615, 615}, {5040, 4380, 615, 615}));
+    c.Label11->setCursor(Qt::ArrowCursor);
+
+    // Diagnostic read-outs: below the horizontal window's normal height,
+    // right of the vertical window's width.
+    struct Readout {
+        QLabel** value;
+        const char* name;
+        const char* caption;
+        Rect vertical;
+        Rect horizontal;
+        bool wide;
+    };
+    const Readout readouts[] = {
+        {&c.NoteStringReadout, "NoteStringReadout", "Initial Note Pool:", {6300, 300, 6000, 1200}, {180, 5700, 8880, 540}, true},
+        {&c.RandomStringReadout, "RandomStringReadout", "Random Note Pool:", {6300, 1800, 6000, 1200}, {180, 6300, 8880, 540}, true},
+        {&c.FinalStringReadout, "FinalStringReadout", "Final Note Pool:", {6300, 3300, 6000, 1200}, {180, 6900, 8880, 540}, true},
+        {&c.NextNoteReadout, "NextNoteReadout", "Current Note:", {6300, 4800, 2400, 255}, {180, 7500, 2400, 255}, false},
+        {&c.NumAvailableReadout, "NumAvailableReadout", "NumAvailable:", {6300, 5160, 2400, 255}, {2760, 7500, 2400, 255}, false},
+        {&c.TotalWeightReadout, "TotalWeightReadout", "Total Weight", {6300, 5520, 2400, 255}, {5340, 7500, 2400, 255}, false},
+        {&c.NumberWeightedReadout, "NumberWeightedReadout", "Number Weighted", {6300, 5880, 2400, 255}, {180, 7860, 2400, 255}, false},
+        {&c.NumberCheckedReadout, "NumberCheckedReadout", "Number Checked", {6300, 6240, 2400, 255}, {2760, 7860, 2400, 255}, false},
+    };
+    for (const Readout& r : readouts) {
+        const Rect place = b.pick(r.vertical, r.horizontal);
+        const int captionWidth = 1500;
+        const std::string captionName = std::string(r.name) + "Caption";
+        b.label(captionName.c_str(), r.caption, {place.left, place.top, captionWidth, 255});
+        QLabel* value = b.label(r.name, r.wide ? QString() : QStringLiteral("-"),
+                                {place.left + captionWidth, place.top, place.width - captionWidth, place.height});
+        if (r.wide) {
+            value->setWordWrap(true);
+            value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            QFont f = value->font();
+            f.setPointSize(7);
+            value->setFont(f);
+        }
+        *r.value = value;
+    }
+
+    c.Timer1 = new QTimer(form);
+    c.Timer1->setObjectName("Timer1");
+    c.Timer2 = new QTimer(form);
+    c.Timer2->setObjectName("Timer2");
+    c.Timer2->setInterval(1000);
+
+    // Pictures that start hidden.
+    for (QLabel* l : c.StaffBar)
+        l->hide();
+    for (QWidget* w : {static_cast<QWidget*>(c.NoteUp), static_cast<QWidget*>(c.NoteDown), static_cast<QWidget*>(c.Sharp),
+                       static_cast<QWidget*>(c.Flat), static_cast<QWidget*>(c.ReplayUp), static_cast<QWidget*>(c.ReplayDown),
+                       static_cast<QWidget*>(c.BlankUp), static_cast<QWidget*>(c.BlankDown), static_cast<QWidget*>(c.Clock),
+                       static_cast<QWidget*>(c.ClockSleep), static_cast<QWidget*>(c.InputMic),
+                       static_cast<QWidget*>(c.ViewModeNotes), static_cast<QWidget*>(c.ViewModeFingering)})
+        w->hide();
+    for (auto& [name, l] : c.names)
+        l->hide();
+    c.StaffPicture->hide();
+    return c;
+}
+
+} // namespace fm

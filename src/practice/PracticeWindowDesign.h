@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+class QWidget;
+class QLabel;
+class QPushButton;
+class QFrame;
+class QTimer;
+
+namespace fm {
+
+class ClickableLabel;
+
+// Which of the two practice-window designs: "Form1" or "Form8".
+enum class WindowLayout { Vertical, Horizontal };
+
+inline constexpr int kTwipsPerPixel = 15;
+// Frame and caption that the outer window sizes include, in twips.
+inline constexpr int kFrameWidthTwips = 120;
+inline constexpr int kFrameHeightTwips = 420;
+
+// Outer window sizes in twips.
+inline constexpr int kForm1Width = 6165;
+inline constexpr int kForm1Height = 8430;
+inline constexpr int kForm8Width = 9345;
+inline constexpr int kForm8Height = 6050;
+// Height that reveals the diagnostic read-outs of the horizontal design.
+inline constexpr int kDiagnosticsHeight = 9100;
+
+int twipsToPixels(int twips);
+
+// Every control of the practice window, by its design name.
+struct PracticeControls {
+    QLabel* Background = nullptr;
+
+    // Mode selector
+    ClickableLabel* NoteDriller_True = nullptr;
+    ClickableLabel* NoteDriller_False = nullptr;
+    ClickableLabel* FollowMe_True = nullptr;
+    ClickableLabel* FollowMe_False = nullptr;
+    ClickableLabel* PickaNote_True = nullptr;
+    ClickableLabel* PickaNote_False = nullptr;
+    ClickableLabel* Label10 = nullptr; // "Note Driller"
+    ClickableLabel* Label16 = nullptr; // "Follow Me"
+    ClickableLabel* Label8 = nullptr;  // "Pick-a-Note"
+    QLabel* Label17 = nullptr;         // "Mode"
+
+    QPushButton* ViewModeNotes = nullptr;
+    QPushButton* ViewModeFingering = nullptr;
+    QPushButton* ViewModeBoth = nullptr;
+    QPushButton* InputButtons = nullptr;
+    QPushButton* InputMic = nullptr;
+    QPushButton* Setup = nullptr;
+    QPushButton* ExitProgram = nullptr;
+
+    // Score
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+
+    // Timed drill
+    QLabel* Label9 = nullptr;
+    QPushButton* Start = nullptr;
+    QPushButton* Pause = nullptr;
+    QPushButton* Stop = nullptr;
+    QPushButton* Reset = nullptr;
+    QLabel* Clock = nullptr;
+    QLabel* ClockSleep = nullptr;
+    QLabel* ClockGrayed = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+
+    // Answer buttons in AnswerButton order (Command1..7, 23, 24, 26..33)
+    std::array<QPushButton*, 17> answerButtons{};
+    std::array<QFrame*, 4> lines{}; // Line1..Line4
+
+    ClickableLabel* ReplayUp = nullptr;
+    QLabel* ReplayDown = nullptr;
+    ClickableLabel* Label11 = nullptr;
+
+    // Staff box
+    QLabel* StaffPicture = nullptr;
+    QLabel* StaffBorder = nullptr;
+    std::array<QLabel*, 5> StaffBar{}; // StaffBar1..StaffBar5
+    QLabel* NoteUp = nullptr;
+    QLabel* NoteDown = nullptr;
+    QLabel* Sharp = nullptr;
+    QLabel* Flat = nullptr;
+    std::map<std::string, QLabel*> names; // "A", "AFlat", ... 17 note-name pictures
+
+    // Fingering strip
+    QLabel* FingeringBorder = nullptr;
+    QLabel* BlankUp = nullptr;
+    QLabel* BlankDown = nullptr;
+
+    // Diagnostic read-outs
+    QLabel* NoteStringReadout = nullptr;
+    QLabel* RandomStringReadout = nullptr;
+    QLabel* FinalStringReadout = nullptr;
+    QLabel* NextNoteReadout = nullptr;
+    QLabel* NumAvailableReadout = nullptr;
+    QLabel* TotalWeightReadout = nullptr;
+    QLabel* NumberWeightedReadout = nullptr;
+    QLabel* NumberCheckedReadout = nullptr;
+
+    QTimer* Timer1 = nullptr; // Follow Me tick
+    QTimer* Timer2 = nullptr; // drill clock
+};
+
+// Creates every control of the design on `form` at its place.
+PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout);
+
+} // namespace fm

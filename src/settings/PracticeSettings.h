@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "practice/NoteCatalogue.h"
+
+// Every preference the practice window holds, with the defaults a missing
+// settings file gives.
+namespace fm {
+
+// Per-note tables are indexed by NoteIndex 1..28; entry 0 is unused.
+template <typename T>
+using NoteTable = std::array<T, 29>;
+
+struct PracticeSettings {
+    // [General]
+    std::string recorderKey = "C";
+    std::int16_t flip = 0;                // 0 thumb hole at the top, 1 at the bottom
+    std::string viewMode = "Both";        // "Notes", "Fingering" or "Both"
+    std::string layout = "Horizontal";    // "Vertical" or anything else
+    std::string pickaNoteSound = "Yes";
+    std::string autoWeighting = "Yes";
+    std::string soundOnError = "No";
+    std::string answerType = "Both";      // "Fingering", "Play" or "Both"
+
+    // [Accidental Preferences]
+    std::string abAccidental = "B-Flat";
+    std::string cdAccidental = "C-Sharp";
+    std::string deAccidental = "E-Flat";
+    std::string fgAccidental = "F-Sharp";
+    std::string gaAccidental = "A-Flat";
+
+    // [Location], twips
+    std::int16_t windowTop = 1000;
+    std::int16_t windowLeft = 1000;
+
+    // [TimeValues]
+    std::int16_t answerDelay = 20;     // tenths of a second
+    std::int16_t answerDuration = 10;  // tenths of a second
+    std::int16_t drillTimer = 300;     // seconds
+
+    // [MIDI]
+    std::int32_t volume = 127;             // note-on velocity
+    std::int32_t midiDeviceNumber = -1;    // -1 is the built-in default device
+    std::int32_t instrumentNumber = 74;    // General MIDI program counted from 0
+    std::int16_t noteDuration = 1000;      // milliseconds
+
+    // [WAVE]
+    std::int32_t waveDeviceNumber = -1;
+    std::int32_t squelchValue = 5000;
+    std::int32_t peakHeight = 2500;
+    std::int16_t viewScale = 10;
+    std::int32_t micVolume = 30000;
+
+    // Per recorder type: active flags ("Yes" takes part), weights, fingerings.
+    NoteTable<std::string> cActiveNotes = filled(std::string("Yes"));
+    NoteTable<std::string> fActiveNotes = filled(std::string("Yes"));
+    NoteTable<std::int16_t> weightC = filled<std::int16_t>(1);
+    NoteTable<std::int16_t> weightF = filled<std::int16_t>(1);
+    NoteTable<std::string> cFingering = defaultFingerings();
+    NoteTable<std::string> fFingering = defaultFingerings();
+    NoteTable<std::string> defaultFingering = defaultFingerings();
+
+    // The accidental preference setting of a pair.
+    const std::string& preference(AccidentalPair pair) const;
+
+private:
+    template <typename T>
+    static NoteTable<T> filled(T value)
+    {
+        NoteTable<T> t;
+        t.fill(value);
+        return t;
+    }
+    static NoteTable<std::string> defaultFingerings();
+};
+
+} // namespace fm
