@@ -1,0 +1,379 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "practice/ClickableLabel.h"
+#include "practice/PracticeWindow.h"
+#include "practice/Random.h"
+
+using namespace fm;
+
+namespace {
+
+struct Place {
+    const char* name;
+    int vLeft, vTop; // twips in the vertical design
+    int hLeft, hTop; // twips in the horizontal design
+    int width, height;
+};
+
+// Places the designs fix, in twips.
+const Place kPlaces[] = {
+    {"Start", 390, 540, 3600, 540, 975, 615},
+    {"Pause", 1530, 540, 4740, 540, 975, 615},
+    {"Stop", 2850, 540, 6060, 540, 975, 615},
+    {"Reset", 4710, 540, 7920, 540, 975, 615},
+    {"StaffPicture", 270, 2490, 180, 180, 2160, 2685},
+    {"StaffBorder", 270, 2490, 180, 180, 2160, 2685},
+    {"FingeringBorder", 2580, 2745, 2520, 420, 825, 5025},
+    {"BlankUp", 2580, 2745, 2520, 420, 825, 5025},
+    {"Command1", 4410, 7020, 3780, 3660, 615, 615},
+    {"Command7", 4410, 2700, 8100, 3660, 615, 615},
+    {"Command33", 5130, 2520, 8280, 2940, 615, 615},
+    {"Command28", 5130, 5460, 5400, 2940, 615, 615},
+    {"Command31", 3690, 7200, 3600, 4380, 615, 615},
+    {"Command24", 3690, 2880, 7920, 4380, 615, 615},
+    {"InputButtons", 300, 6720, 180, 4380, 975, 555},
+    {"InputMic", 300, 6720, 180, 4380, 975, 555},
+    {"ViewModeBoth", 1410, 6720, 1290, 4380, 975, 555},
+    {"Setup", 300, 7380, 180, 5040, 975, 495},
+    {"ExitProgram", 1410, 7380, 1290, 5040, 975, 495},
+};
+
+const char* const kAllControls[] = {
+    "Background", "NoteDriller_True", "NoteDriller_False", "FollowMe_True", "FollowMe_False", "PickaNote_True",
+    "PickaNote_False", "Label10", "Label16", "Label8", "Label17", "ViewModeNotes", "ViewModeFingering",
+    "ViewModeBoth", "InputButtons", "InputMic", "Setup", "ExitProgram", "Label1", "Label2", "Label3", "Label4",
+    "Label5", "Label6", "Label7", "Label9", "Start", "Pause", "Stop", "Reset", "Clock", "ClockSleep",
+    "ClockGrayed", "Label12", "Label13", "Label14", "Label15", "Command1", "Command2", "Command3", "Command4",
+    "Command5", "Command6", "Command7", "Command23", "Command24", "Command26", "Command27", "Command28",
+    "Command29", "Command30", "Command31", "Command32", "Command33", "Line1", "Line2", "Line3", "Line4",
+    "ReplayUp", "ReplayDown", "Label11", "StaffPicture", "StaffBorder", "StaffBar1", "StaffBar2", "StaffBar3",
+    "StaffBar4", "StaffBar5", "NoteUp", "NoteDown", "Sharp", "Flat", "A", "AFlat", "ASharp", "B", "BFlat", "C",
+    "CSharp", "D", "DFlat", "DSharp", "E", "EFlat", "F", "FSharp", "G", "GFlat", "GSharp", "FingeringBorder",
+    "BlankUp", "BlankDown", "NoteStringReadout", "RandomStringReadout", "FinalStringReadout", "NextNoteReadout",
+    "NumAvailableReadout", "TotalWeightReadout", "NumberWeightedReadout", "NumberCheckedReadout",
+};
+
+} // namespace
+
+class PracticeWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    SeededRandom m_random{12345};
+    std::unique_ptr<PracticeWindow> m_window;
+
+    PracticeWindow& open(WindowLayout layout = WindowLayout::Horizontal)
+    {
+        m_window = std::make_unique<PracticeWindow>(layout, PracticeServices{m_random});
+        m_window->Load();
+        m_window->show();
+        return *m_window;
+    }
+    template <typename T = QWidget>
+    T* find(const char* name)
+    {
+        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString text(const char* name) { return find<QLabel>(name)->text(); }
+    bool shown(const char* name) { return find(name)->isVisible(); }
+    bool enabled(const char* name) { return find(name)->isEnabled(); }
+    void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    // The one visible view-mode button.
+    const char* visibleViewButton()
+    {
+        const char* visible = nullptr;
+        for (const char* n : {"ViewModeNotes", "ViewModeFingering", "ViewModeBoth"}) {
+            if (shown(n)) {
+                if (visible)
+                    return "more than one";
+                visible = n;
+            }
+        }
+        return visible ? visible : "none";
+    }
+
+private slots:
+    void cleanup() { m_window.reset(); }
+
+    void bothDesignsHoldEveryControl_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("Form1") << static_cast<int>(WindowLayout::Vertical);
+        QTest::newRow("Form8") << static_cast<int>(WindowLayout::Horizontal);
+    }
+    void bothDesignsHoldEveryControl()
+    {
+        QFETCH(int, layout);
+        auto& w = open(static_cast<WindowLayout>(layout));
+        QCOMPARE(w.objectName(), layout == static_cast<int>(WindowLayout::Vertical) ? "Form1" : "Form8");
+        for (const char* name : kAllControls)
+            QVERIFY2(w.findChild<QWidget*>(name), name);
+        QVERIFY(w.findChild<QTimer*>("Timer1"));
+        QVERIFY(w.findChild<QTimer*>("Timer2"));
+        const bool vertical = layout == static_cast<int>(WindowLayout::Vertical);
+        for (const Place& p : kPlaces) {
+            QWidget* c = find(p.name);
+            const QRect expected(twipsToPixels(vertical ? p.vLeft : p.hLeft), twipsToPixels(vertical ? p.vTop : p.hTop),
+                                 twipsToPixels(p.width), twipsToPixels(p.height));
+            QVERIFY2(c->geometry() == expected, p.name);
+        }
+        // Client area: outer size less frame and caption.
+        const QSize client = vertical ? QSize(twipsToPixels(6165 - 120), twipsToPixels(8430 - 420))
+                                      : QSize(twipsToPixels(9345 - 120), twipsToPixels(6050 - 420));
+        QCOMPARE(w.size(), client);
+    }
+
+    void startsInNoteDrillerWithDefaults()
+    {
+        auto& w = open();
+        QCOMPARE(w.windowTitle(), "Fipplemate (Soprano/Descant Recorders)");
+        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(w.settings().viewMode, "Both");
+        QVERIFY(w.currentNote() >= 1 && w.currentNote() <= 28);
+        QCOMPARE(text("Label4"), "0 (0%)");
+        QCOMPARE(text("Label5"), "0 (0%)");
+        QCOMPARE(text("Label6"), "0");
+        QCOMPARE(text("Label14"), "5 min 0 sec");
+        QCOMPARE(text("Label15"), "0 sec");
+        QVERIFY(shown("NoteDriller_True") && !shown("NoteDriller_False"));
+        QVERIFY(!shown("FollowMe_True") && shown("FollowMe_False"));
+        QVERIFY(!shown("PickaNote_True") && shown("PickaNote_False"));
+        QCOMPARE(visibleViewButton(), "ViewModeBoth");
+        QVERIFY(enabled("ViewModeBoth"));
+        QVERIFY(shown("ClockGrayed") && !shown("Clock") && !shown("ClockSleep"));
+        QVERIFY(enabled("Start") && enabled("Reset") && !enabled("Pause") && !enabled("Stop"));
+        QCOMPARE(find<QPushButton>("Pause")->text(), "Pause");
+        QVERIFY(shown("InputButtons") && !shown("InputMic"));
+        QVERIFY(!enabled("Label12") && !enabled("Label15") && enabled("Label4") && enabled("Label9"));
+        QVERIFY(shown("StaffPicture") && shown("StaffBorder") && shown("FingeringBorder"));
+        // The read-outs show a fresh pool of 28 notes at weight 1.
+        QCOMPARE(text("TotalWeightReadout"), "28");
+        QCOMPARE(text("NumberCheckedReadout"), "28");
+        QCOMPARE(text("NumberWeightedReadout"), "0");
+        QCOMPARE(text("NumAvailableReadout"), "28");
+        QCOMPARE(text("NextNoteReadout"), QString::number(w.currentNote()));
+        QVERIFY(text("FinalStringReadout").startsWith("  " + QString::number(w.currentNote()) + "  "));
+        QCOMPARE(w.pos(), QPoint(twipsToPixels(1000), twipsToPixels(1000)));
+    }
+
+    // Default preferences: B-Flat, C-Sharp, E-Flat, F-Sharp, A-Flat.
+    void accidentalButtonsFollowPreferences_data()
+    {
+        QTest::addColumn<QString>("ab");
+        QTest::addColumn<QString>("ga");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("defaults") << "B-Flat" << "A-Flat"
+                                  << QStringList{"Command32", "Command28", "Command27", "Command23", "Command31"}
+                                  << QStringList{"Command30", "Command29", "Command26", "Command24", "Command33",
+                                                 "Line1", "Line2", "Line3", "Line4"};
+        QTest::newRow("sharps") << "A-Sharp" << "G-Sharp" << QStringList{"Command30", "Command33"}
+                                << QStringList{"Command32", "Command31", "Line4"};
+        QTest::newRow("either") << "Either" << "Either"
+                                << QStringList{"Command30", "Command32", "Line4", "Command31", "Command33"}
+                                << QStringList{"Line1"};
+        QTest::newRow("unknown text acts as either") << "b-flat" << "x"
+                                                     << QStringList{"Command30", "Command32", "Line4", "Command31", "Command33"}
+                                                     << QStringList{};
+    }
+    void accidentalButtonsFollowPreferences()
+    {
+        QFETCH(QString, ab);
+        QFETCH(QString, ga);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        auto& w = open();
+        w.settings().abAccidental = ab.toStdString();
+        w.settings().gaAccidental = ga.toStdString();
+        w.InitializeWindow();
+        for (const QString& n : shown)
+            QVERIFY2(this->shown(n.toLatin1().constData()), qPrintable(n));
+        for (const QString& n : hidden)
+            QVERIFY2(!this->shown(n.toLatin1().constData()), qPrintable(n));
+    }
+
+    void noteDrillerLabelActsAsReset()
+    {
+        auto& w = open();
+        // Use up part of the pool by re-drawing through the read-outs' source.
+        const QString firstPool = text("FinalStringReadout");
+        click("Label10");
+        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(text("NumAvailableReadout"), "28");
+        QVERIFY(text("FinalStringReadout") != firstPool); // a fresh shuffle
+        QCOMPARE(text("Label4"), "0 (0%)");
+        click("Reset");
+        QCOMPARE(text("NumAvailableReadout"), "28");
+        QVERIFY(w.currentNote() >= 1);
+    }
+
+    void viewModeButtonCycles()
+    {
+        auto& w = open();
+        QCOMPARE(visibleViewButton(), "ViewModeBoth");
+        click("ViewModeBoth");
+        QCOMPARE(w.settings().viewMode, "Fingering");
+        QCOMPARE(visibleViewButton(), "ViewModeFingering");
+        QVERIFY(!shown("StaffPicture"));
+        QVERIFY(shown("BlankUp"));
+        click("ViewModeFingering");
+        QCOMPARE(w.settings().viewMode, "Notes");
+        QCOMPARE(visibleViewButton(), "ViewModeNotes");
+        QVERIFY(shown("StaffPicture"));
+        QVERIFY(!shown("BlankUp") && !shown("BlankDown"));
+        click("ViewModeNotes");
+        QCOMPARE(w.settings().viewMode, "Both");
+        QCOMPARE(visibleViewButton(), "ViewModeBoth");
+        QVERIFY(shown("StaffPicture") && shown("BlankUp"));
+        QCOMPARE(w.savedViewMode(), "Both");
+    }
+
+    void followMeDisablesTheWindowAndTicks()
+    {
+        auto& w = open();
+        w.settings().answerDelay = 25;
+        click("FollowMe_False");
+        QCOMPARE(w.practiceMode(), PracticeMode::FollowMe);
+        QVERIFY(shown("FollowMe_True") && !shown("FollowMe_False") && shown("NoteDriller_False"));
+        QCOMPARE(w.settings().viewMode, "Both"); // answer type "Both"
+        for (const char* n : {"Start", "Pause", "Stop", "Reset", "Setup", "InputMic", "InputButtons", "Command1",
+                              "Command32", "Label1", "Label7", "Label9", "Label12", "Label15", "ViewModeBoth"})
+            QVERIFY2(!enabled(n), n);
+        QVERIFY(enabled("ExitProgram"));
+        QVERIFY(w.currentNote() >= 1); // drawn and shown
+        QCOMPARE(text("NumAvailableReadout"), "28");
+        auto* timer1 = w.findChild<QTimer*>("Timer1");
+        QVERIFY(timer1->isActive());
+        QCOMPARE(timer1->interval(), 2500);
+        QVERIFY(!w.findChild<QTimer*>("Timer2")->isActive());
+
+        click("Label10"); // back to Note Driller stops the tick
+        QVERIFY(!timer1->isActive());
+        QVERIFY(enabled("Command1") && enabled("Setup") && enabled("Label1"));
+    }
+
+    void pickaNoteShowsBothViewDisabled()
+    {
+        auto& w = open();
+        click("Label8");
+        QCOMPARE(w.practiceMode(), PracticeMode::PickaNote);
+        QVERIFY(shown("PickaNote_True") && !shown("PickaNote_False"));
+        QCOMPARE(visibleViewButton(), "ViewModeBoth");
+        QVERIFY(!enabled("ViewModeBoth"));
+        QCOMPARE(w.currentNote(), 0);
+        for (const char* n : {"Start", "Pause", "Stop", "Reset", "Label1", "Label4", "Label9", "Label14"})
+            QVERIFY2(!enabled(n), n);
+        for (const char* n : {"Command1", "Command23", "Setup", "InputButtons"})
+            QVERIFY2(enabled(n), n);
+        QVERIFY(!shown("ReplayUp") && !shown("ReplayDown"));
+        QVERIFY(shown("BlankUp")); // idle chart
+    }
+
+    void forcedViewsRestoreTheLearnersOwn_data()
+    {
+        QTest::addColumn<bool>("throughSetup");
+        QTest::newRow("mode clicks") << false;
+        QTest::newRow("with Setup in Pick-a-Note") << true;
+    }
+    void forcedViewsRestoreTheLearnersOwn()
+    {
+        QFETCH(bool, throughSetup);
+        auto& w = open();
+        click("ViewModeBoth"); // Both -> Fingering
+        QCOMPARE(w.settings().viewMode, "Fingering");
+        w.settings().answerType = "Play";
+        click("Label16");
+        QCOMPARE(w.settings().viewMode, "Notes");
+        click("PickaNote_False");
+        QCOMPARE(w.settings().viewMode, "Both");
+        if (throughSetup) {
+            click("Setup");
+            QCOMPARE(w.practiceMode(), PracticeMode::PickaNote);
+            QCOMPARE(w.settings().viewMode, "Both");
+        }
+        click("NoteDriller_False");
+        QCOMPARE(w.settings().viewMode, "Fingering");
+        QCOMPARE(visibleViewButton(), "ViewModeFingering");
+        QVERIFY(!shown("StaffPicture"));
+    }
+
+    void setupReinitialisesForAChangedKey()
+    {
+        auto& w = open();
+        w.settings().recorderKey = "F";
+        w.settings().fgAccidental = "G-Flat";
+        w.settings().fActiveNotes.fill("No");
+        w.settings().fActiveNotes[1] = "Yes";
+        w.settings().fActiveNotes[2] = "Yes";
+        w.settings().fActiveNotes[3] = "Yes";
+        click("Setup");
+        QCOMPARE(w.windowTitle(), "Fipplemate (Alto/Treble Recorders)");
+        QVERIFY(!shown("Command23") && shown("Command24"));
+        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(text("NumberCheckedReadout"), "3");
+        QVERIFY(w.currentNote() >= 1 && w.currentNote() <= 3);
+        QCOMPARE(text("Label6"), "0");
+    }
+
+    void label11TogglesTheDiagnosticArea()
+    {
+        auto& w = open();
+        const int normal = w.height();
+        QVERIFY(find("NoteStringReadout")->geometry().top() > normal); // out of sight
+        QTest::mouseDClick(find("Label11"), Qt::LeftButton);
+        QCOMPARE(w.outerHeightTwips(), 9100);
+        QCOMPARE(w.height(), twipsToPixels(9100 - 420));
+        QVERIFY(find("NumberCheckedReadout")->geometry().bottom() < w.height());
+        QTest::mouseDClick(find("Label11"), Qt::LeftButton);
+        QCOMPARE(w.outerHeightTwips(), 6050);
+        QCOMPARE(w.height(), normal);
+    }
+
+    void exitAndCloseBoxEndTheProgram()
+    {
+        auto& w = open();
+        QSignalSpy ended(&w, &PracticeWindow::programEnded);
+        w.move(200, 100);
+        click("ExitProgram");
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(w.settings().windowLeft, 200 * 15);
+        QCOMPARE(w.settings().windowTop, 100 * 15);
+        w.close();
+        QCOMPARE(ended.count(), 2);
+    }
+
+    void drillLengthTexts_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("initialised");
+        QTest::addColumn<QString>("driller");
+        QTest::newRow("300") << 300 << " 5 min  0 sec" << "5 min 0 sec";
+        QTest::newRow("90") << 90 << " 1 min  30 sec" << "1 min 30 sec";
+        QTest::newRow("100") << 100 << " 1 min  40 sec" << "1 min 40 sec";
+        QTest::newRow("3600") << 3600 << " 60 min  0 sec" << "60 min 0 sec";
+    }
+    void drillLengthTexts()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, initialised);
+        QFETCH(QString, driller);
+        auto& w = open();
+        w.settings().drillTimer = static_cast<std::int16_t>(seconds);
+        w.InitializeWindow();
+        QCOMPARE(text("Label14"), initialised);
+        w.EnterNoteDriller();
+        QCOMPARE(text("Label14"), driller);
+    }
+};
+
+QTEST_MAIN(PracticeWindowTest)
+#include "PracticeWindowTest.moc"
