@@ -44,8 +44,6 @@ void NotePool::ComputeMaxWeight(const NoteTable<std::string>& activeNotes)
     long long maxWeight;
     if (m_numberChecked <= 2) {
         maxWeight = 1;
-    } else if (m_numberWeighted < 2) {
-        maxWeight = m_numberChecked - 1;
     } else {
         // Sum of the active weights less the largest, in one pass.
         long long runningMax = 0;
@@ -61,7 +59,14 @@ void NotePool::ComputeMaxWeight(const NoteTable<std::string>& activeNotes)
                 rest += w;
             }
         }
-        maxWeight = rest;
+        if (m_numberWeighted < 2) {
+            // The others all weigh 1, so this is rest as well, unless a
+            // hand-edited file gave some weight 0: those add no places to
+            // separate the heavy note, so they must not raise the limit.
+            maxWeight = std::min<long long>(m_numberChecked - 1, std::max<long long>(rest, 1));
+        } else {
+            maxWeight = rest;
+        }
     }
     if (maxWeight >= 100)
         maxWeight = 99;

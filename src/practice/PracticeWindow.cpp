@@ -50,9 +50,10 @@ void PracticeWindow::connectHandlers()
     connect(m_c.PickaNote_False, &ClickableLabel::clicked, this, &PracticeWindow::EnterPickaNote);
     connect(m_c.Label8, &ClickableLabel::clicked, this, &PracticeWindow::EnterPickaNote);
     connect(m_c.Reset, &QPushButton::clicked, this, &PracticeWindow::EnterNoteDriller);
-    connect(m_c.ViewModeNotes, &QPushButton::clicked, this, &PracticeWindow::CycleViewMode);
-    connect(m_c.ViewModeBoth, &QPushButton::clicked, this, &PracticeWindow::CycleViewMode);
-    connect(m_c.ViewModeFingering, &QPushButton::clicked, this, &PracticeWindow::CycleViewMode);
+    // Each view button stands for its own view and moves on to the next.
+    connect(m_c.ViewModeNotes, &QPushButton::clicked, this, [this] { ChangeViewMode("Both"); });
+    connect(m_c.ViewModeBoth, &QPushButton::clicked, this, [this] { ChangeViewMode("Fingering"); });
+    connect(m_c.ViewModeFingering, &QPushButton::clicked, this, [this] { ChangeViewMode("Notes"); });
     connect(m_c.Setup, &QPushButton::clicked, this, &PracticeWindow::SetupClick);
     connect(m_c.ExitProgram, &QPushButton::clicked, this, &PracticeWindow::ExitClick);
     connect(m_c.Label11, &ClickableLabel::doubleClicked, this, &PracticeWindow::Label11DoubleClick);
@@ -365,20 +366,8 @@ void PracticeWindow::UpdateViewModeButtons()
     }
 }
 
-void PracticeWindow::CycleViewMode()
+void PracticeWindow::ChangeViewMode(const std::string& next)
 {
-    // Each button stands for its own view and moves on to the next one.
-    const QObject* clicked = sender();
-    std::string next;
-    if (clicked == m_c.ViewModeNotes)
-        next = "Both";
-    else if (clicked == m_c.ViewModeBoth)
-        next = "Fingering";
-    else if (clicked == m_c.ViewModeFingering)
-        next = "Notes";
-    else
-        next = m_settings.viewMode == "Notes" ? "Both" : m_settings.viewMode == "Both" ? "Fingering" : "Notes";
-
     m_settings.viewMode = next;
     m_c.StaffPicture->setVisible(next != "Fingering");
     m_showFingeringFlag = "Yes";

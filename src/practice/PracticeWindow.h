@@ -43,7 +43,8 @@ public:
     void EnterNoteDriller();
     void EnterFollowMe();
     void EnterPickaNote();
-    void CycleViewMode();
+    // The view-mode cycle: Notes to Both to Fingering to Notes.
+    void ChangeViewMode(const std::string& next);
     void SetupClick();
     void ExitClick();
     void Label11DoubleClick();
