@@ -13,10 +13,12 @@ bool isActive(const NoteTable<std::string>& activeNotes, int i)
     return activeNotes[static_cast<std::size_t>(i)] == "Yes";
 }
 
+// One blank, then the plain rendering of a note index (which brings the
+// second blank, indices never being negative).
 void appendNumber(std::string& text, int value)
 {
-    text += ' ';
-    text += plain(value); // plain rendering brings the second blank
+    text += "  ";
+    text += std::to_string(value);
 }
 
 } // namespace

@@ -25,8 +25,8 @@ std::string fixedAwayFromZero(double value, int decimals)
         return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
     long double r = std::roundl(scaled(value, decimals)); // halves away from zero
     bool negative = r < 0;
-    // fabsl: a small negative value rounds to -0, which must print as 0.
-    long double magnitude = std::fabsl(r);
+    // A small negative value rounds to -0, which must print as 0.
+    long double magnitude = std::fabs(r);
     // Room for the largest double times 100 (311 digits).
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.0Lf", magnitude);
