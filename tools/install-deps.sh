@@ -9,8 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # fonts the windows use, and a display server for screenshots and ./run without a desktop
-  fonts-liberation fontconfig xvfb xauth
+  # fonts the windows use (text and engraved music), and a display server for screenshots and ./run without a desktop
+  fonts-liberation fontconfig lilypond-fonts xvfb xauth
 )
 
 missing=()

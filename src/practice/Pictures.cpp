@@ -142,38 +142,4 @@ QPixmap replay(bool pressed, qreal dpr)
     return pm;
 }
 
-QPixmap staff(QSize size, qreal dpr)
-{
-    QPixmap pm = canvas(size, dpr);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
-    for (int i = 0; i < 5; ++i) {
-        const qreal y = (1275 + 195 * i) / 15.0 + 0.5;
-        p.drawLine(QPointF(8, y), QPointF(size.width() - 8, y));
-    }
-    return pm;
-}
-
-QPixmap blankStrip(bool flipped, qreal dpr)
-{
-    const QSize size(55, 335);
-    QPixmap pm = canvas(size, dpr);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    const qreal border = 3;
-    p.drawRect(QRectF(0, 0, size.width(), border));
-    p.drawRect(QRectF(0, size.height() - border, size.width(), border));
-    p.drawRect(QRectF(0, 0, border, size.height()));
-    p.drawRect(QRectF(size.width() - border, 0, border, size.height()));
-    for (int top : {855, 2595}) {
-        const int t = flipped ? 5025 - top - 45 : top;
-        p.drawRect(QRectF(0, t / 15.0, size.width(), 3));
-    }
-    return pm;
-}
-
 } // namespace fm::Pictures

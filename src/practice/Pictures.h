@@ -18,11 +18,6 @@ QPixmap viewMode(ViewIcon icon, qreal dpr);
 QPixmap inputButtons(qreal dpr);
 QPixmap inputMic(qreal dpr);
 QPixmap replay(bool pressed, qreal dpr);
-// Staff box: frame and the five lines 1275..2055 twips below the top.
-QPixmap staff(QSize size, qreal dpr);
-// Empty fingering strip, 825 x 5025 twips: thumb section, upper and lower
-// groups, bars at 855-900 and 2595-2640 twips (mirrored when flipped).
-QPixmap blankStrip(bool flipped, qreal dpr);
 
 } // namespace Pictures
 } // namespace fm

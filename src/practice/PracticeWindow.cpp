@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "practice/ClickableLabel.h"
@@ -15,6 +16,7 @@
 #include "practice/Pictures.h"
 #include "practice/Random.h"
 #include "notation/Fingering.h"
+#include "notation/FingeringChart.h"
 
 namespace fm {
 
@@ -34,8 +36,6 @@ PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, Q
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFocusPolicy(Qt::StrongFocus);
     m_c = buildPracticeDesign(this, layout);
-    m_c.BlankUp->setPixmap(Pictures::blankStrip(false, devicePixelRatioF()));
-    m_c.BlankDown->setPixmap(Pictures::blankStrip(true, devicePixelRatioF()));
     setOuterSizeTwips(layout == WindowLayout::Vertical ? kForm1Width : kForm8Width,
                       layout == WindowLayout::Vertical ? kForm1Height : kForm8Height);
     connectHandlers();
@@ -444,46 +444,75 @@ void PracticeWindow::ShowReadouts()
 
 void PracticeWindow::PlaceStaff()
 {
-    // Ledger lines, note and sign placement come with the staff artwork.
+    const QRect box = m_c.StaffPicture->geometry();
+    m_placement = placeStaff(m_settings.recorderKey, box.left() * kTwipsPerPixel, box.top() * kTwipsPerPixel);
+    for (std::size_t i = 0; i < m_c.StaffBar.size(); ++i)
+        m_c.StaffBar[i]->move(twipsToPixels(m_placement.barLeft), twipsToPixels(m_placement.barTop[i]));
+    m_c.NoteUp->move(twipsToPixels(m_placement.noteLeft), m_c.NoteUp->y());
+    m_c.NoteDown->move(twipsToPixels(m_placement.noteLeft), m_c.NoteDown->y());
+    m_c.Flat->move(twipsToPixels(m_placement.flatLeft), m_c.Flat->y());
+    m_c.Sharp->move(twipsToPixels(m_placement.sharpLeft), m_c.Sharp->y());
 }
 
 void PracticeWindow::ShowStaffNote()
 {
+    const StaffView view =
+        showStaffNote(m_placement, m_settings.recorderKey, m_currentNote, m_enharmonicFlag, m_settings.viewMode);
     HideStaffItems();
-    if (m_currentNote == 0)
-        return;
-    if (m_settings.viewMode == "Fingering") {
+    if (view.staffPicture == StaffView::Picture::Hide)
         m_c.StaffPicture->hide();
-        return;
+    else if (view.staffPicture == StaffView::Picture::Show)
+        m_c.StaffPicture->show();
+    for (std::size_t i = 0; i < m_c.StaffBar.size(); ++i)
+        m_c.StaffBar[i]->setVisible(view.bars[i]);
+    if (view.sharp || view.flat) {
+        QLabel* sign = view.sharp ? m_c.Sharp : m_c.Flat;
+        sign->move(sign->x(), twipsToPixels(view.signTop));
+        sign->show();
     }
-    m_c.StaffPicture->show();
+    if (view.noteUp || view.noteDown) {
+        QLabel* note = view.noteUp ? m_c.NoteUp : m_c.NoteDown;
+        note->move(note->x(), twipsToPixels(view.noteTop));
+        note->show();
+    }
 }
 
 void PracticeWindow::ShowNoteName()
 {
     for (auto& [name, picture] : m_c.names)
         picture->hide();
-    if (m_currentNote == 0 || m_showNameFlag == "No")
-        return;
+    const std::string name = noteNamePicture(m_settings.recorderKey, m_currentNote, m_enharmonicFlag, m_showNameFlag);
+    if (auto it = m_c.names.find(name); it != m_c.names.end())
+        it->second->show();
 }
 
 void PracticeWindow::ShowFingering()
 {
-    m_c.BlankUp->hide();
-    m_c.BlankDown->hide();
-    if (m_showFingeringFlag == "No")
-        return;
-    if (m_currentNote != 0) {
-        if (m_settings.viewMode == "Notes")
-            return;
-        if (m_settings.flip == 0)
-            m_c.BlankUp->show();
-        else if (m_settings.flip == 1)
-            m_c.BlankDown->show();
-        return;
+    const ChartView view = showFingering(m_currentFingering[static_cast<std::size_t>(std::clamp<int>(m_currentNote, 0, kNoteCount))],
+                                         m_currentNote, m_settings.viewMode, m_settings.flip, m_showFingeringFlag);
+    m_c.BlankUp->setVisible(view.blankUp);
+    m_c.BlankDown->setVisible(view.blankDown);
+    for (auto& [name, picture] : m_c.holes)
+        picture->hide();
+    // Each hole is painted as soon as it shows, so the chart is complete at
+    // once even while a long handler keeps the event loop busy.
+    for (const std::string& name : view.holes) {
+        if (auto it = m_c.holes.find(name); it != m_c.holes.end()) {
+            it->second->show();
+            it->second->repaint();
+        }
     }
-    // No current note: the idle chart, whatever the view.
-    (m_settings.flip != 0 ? m_c.BlankDown : m_c.BlankUp)->show();
+}
+
+void PracticeWindow::ShowNote(NoteIndex note, const std::string& enharmonicFlag, bool showName)
+{
+    m_currentNote = std::clamp<NoteIndex>(note, 0, kNoteCount);
+    m_enharmonicFlag = enharmonicFlag;
+    ShowStaffNote();
+    m_showFingeringFlag = "Yes";
+    ShowFingering();
+    m_showNameFlag = showName ? "Yes" : "No";
+    ShowNoteName();
 }
 
 int PracticeWindow::CountMidiOutputDevices()

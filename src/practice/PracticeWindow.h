@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "notation/StaffLayout.h"
 #include "practice/NoteCatalogue.h"
 #include "practice/NotePool.h"
 #include "practice/PracticeWindowDesign.h"
@@ -48,6 +49,10 @@ public:
     void SetupClick();
     void ExitClick();
     void Label11DoubleClick();
+
+    // Shows a note as Pick-a-Note does: staff, chart and, when asked, its
+    // name. Used by the picture gallery too.
+    void ShowNote(NoteIndex note, const std::string& enharmonicFlag, bool showName);
 
     // Outer size and height in twips, frame and caption included.
     void setOuterSizeTwips(int width, int height);
@@ -103,6 +108,7 @@ private:
     WindowLayout m_layout;
     PracticeServices m_services;
     PracticeControls m_c;
+    StaffPlacement m_placement;
     int m_outerHeightTwips = 0;
 
     PracticeSettings m_settings;

@@ -9,7 +9,11 @@
 #include <QWidget>
 
 #include <cmath>
+#include <vector>
 
+#include "notation/FingeringChart.h"
+#include "notation/NotationPictures.h"
+#include "notation/StaffLayout.h"
 #include "practice/ClickableLabel.h"
 #include "practice/NoteCatalogue.h"
 #include "practice/Pictures.h"
@@ -162,6 +166,7 @@ private:
 struct AnswerPlace {
     AnswerButton button;
     const char* caption;
+    const char* picture; // note-name picture of an accidental button
     Rect vertical;
     Rect horizontal;
 };
@@ -169,23 +174,23 @@ struct AnswerPlace {
 constexpr int kAnswer = 615;
 
 const AnswerPlace kAnswerPlaces[] = {
-    {AnswerButton::A, "A", {4410, 7020, kAnswer, kAnswer}, {3780, 3660, kAnswer, kAnswer}},
-    {AnswerButton::B, "B", {4410, 6300, kAnswer, kAnswer}, {4500, 3660, kAnswer, kAnswer}},
-    {AnswerButton::C, "C", {4410, 5580, kAnswer, kAnswer}, {5220, 3660, kAnswer, kAnswer}},
-    {AnswerButton::D, "D", {4410, 4860, kAnswer, kAnswer}, {5940, 3660, kAnswer, kAnswer}},
-    {AnswerButton::E, "E", {4410, 4140, kAnswer, kAnswer}, {6660, 3660, kAnswer, kAnswer}},
-    {AnswerButton::F, "F", {4410, 3420, kAnswer, kAnswer}, {7380, 3660, kAnswer, kAnswer}},
-    {AnswerButton::G, "G", {4410, 2700, kAnswer, kAnswer}, {8100, 3660, kAnswer, kAnswer}},
-    {AnswerButton::FSharp, "F#", {5130, 3240, kAnswer, kAnswer}, {7560, 2940, kAnswer, kAnswer}},
-    {AnswerButton::GFlat, "Gb", {3690, 2880, kAnswer, kAnswer}, {7920, 4380, kAnswer, kAnswer}},
-    {AnswerButton::DSharp, "D#", {5130, 4680, kAnswer, kAnswer}, {6120, 2940, kAnswer, kAnswer}},
-    {AnswerButton::EFlat, "Eb", {3690, 4320, kAnswer, kAnswer}, {6480, 4380, kAnswer, kAnswer}},
-    {AnswerButton::CSharp, "C#", {5130, 5460, kAnswer, kAnswer}, {5400, 2940, kAnswer, kAnswer}},
-    {AnswerButton::DFlat, "Db", {3690, 5040, kAnswer, kAnswer}, {5760, 4380, kAnswer, kAnswer}},
-    {AnswerButton::ASharp, "A#", {5130, 6840, kAnswer, kAnswer}, {3960, 2940, kAnswer, kAnswer}},
-    {AnswerButton::AFlat, "Ab", {3690, 7200, kAnswer, kAnswer}, {3600, 4380, kAnswer, kAnswer}},
-    {AnswerButton::BFlat, "Bb", {3690, 6480, kAnswer, kAnswer}, {4320, 4380, kAnswer, kAnswer}},
-    {AnswerButton::GSharp, "G#", {5130, 2520, kAnswer, kAnswer}, {8280, 2940, kAnswer, kAnswer}},
+    {AnswerButton::A, "A", nullptr, {4410, 7020, kAnswer, kAnswer}, {3780, 3660, kAnswer, kAnswer}},
+    {AnswerButton::B, "B", nullptr, {4410, 6300, kAnswer, kAnswer}, {4500, 3660, kAnswer, kAnswer}},
+    {AnswerButton::C, "C", nullptr, {4410, 5580, kAnswer, kAnswer}, {5220, 3660, kAnswer, kAnswer}},
+    {AnswerButton::D, "D", nullptr, {4410, 4860, kAnswer, kAnswer}, {5940, 3660, kAnswer, kAnswer}},
+    {AnswerButton::E, "E", nullptr, {4410, 4140, kAnswer, kAnswer}, {6660, 3660, kAnswer, kAnswer}},
+    {AnswerButton::F, "F", nullptr, {4410, 3420, kAnswer, kAnswer}, {7380, 3660, kAnswer, kAnswer}},
+    {AnswerButton::G, "G", nullptr, {4410, 2700, kAnswer, kAnswer}, {8100, 3660, kAnswer, kAnswer}},
+    {AnswerButton::FSharp, "F#", "FSharp", {5130, 3240, kAnswer, kAnswer}, {7560, 2940, kAnswer, kAnswer}},
+    {AnswerButton::GFlat, "Gb", "GFlat", {3690, 2880, kAnswer, kAnswer}, {7920, 4380, kAnswer, kAnswer}},
+    {AnswerButton::DSharp, "D#", "DSharp", {5130, 4680, kAnswer, kAnswer}, {6120, 2940, kAnswer, kAnswer}},
+    {AnswerButton::EFlat, "Eb", "EFlat", {3690, 4320, kAnswer, kAnswer}, {6480, 4380, kAnswer, kAnswer}},
+    {AnswerButton::CSharp, "C#", "CSharp", {5130, 5460, kAnswer, kAnswer}, {5400, 2940, kAnswer, kAnswer}},
+    {AnswerButton::DFlat, "Db", "DFlat", {3690, 5040, kAnswer, kAnswer}, {5760, 4380, kAnswer, kAnswer}},
+    {AnswerButton::ASharp, "A#", "ASharp", {5130, 6840, kAnswer, kAnswer}, {3960, 2940, kAnswer, kAnswer}},
+    {AnswerButton::AFlat, "Ab", "AFlat", {3690, 7200, kAnswer, kAnswer}, {3600, 4380, kAnswer, kAnswer}},
+    {AnswerButton::BFlat, "Bb", "BFlat", {3690, 6480, kAnswer, kAnswer}, {4320, 4380, kAnswer, kAnswer}},
+    {AnswerButton::GSharp, "G#", "GSharp", {5130, 2520, kAnswer, kAnswer}, {8280, 2940, kAnswer, kAnswer}},
 };
 
 // The line of a pair runs through the gap between two letter buttons, from
@@ -201,11 +206,6 @@ const LinePlace kLinePlaces[4] = {
     {"Line3", {4305, 5520, 825, 15}, {5880, 3555, 15, 825}},
     {"Line4", {4305, 6960, 825, 15}, {4440, 3555, 15, 825}},
 };
-
-// Note-name pictures: naturals and accidentals sit at slightly different
-// places in the staff box's upper left corner.
-const char* const kNaturalNames[] = {"A", "B", "C", "D", "E", "F", "G"};
-const char* const kAccidentalNames[] = {"AFlat", "ASharp", "BFlat", "CSharp", "DFlat", "DSharp", "EFlat", "FSharp", "GFlat", "GSharp"};
 
 } // namespace
 
@@ -258,32 +258,54 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
 
     // Staff box
     const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
-    c.StaffPicture = b.picture("StaffPicture", staffBox,
-                               Pictures::staff({twipsToPixels(staffBox.width), twipsToPixels(staffBox.height)}, dpr));
+    c.StaffPicture = b.picture("StaffPicture", staffBox, NotationPictures::staff(dpr));
     c.StaffBorder = b.picture("StaffBorder", staffBox);
     c.StaffBorder->setFrameShape(QFrame::Box);
     c.StaffBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Movable pictures start at the box's top; the staff placement moves them.
+    const QPixmap ledger = NotationPictures::ledgerLine(dpr);
     for (int i = 0; i < 5; ++i) {
         const std::string name = "StaffBar" + std::to_string(i + 1);
-        c.StaffBar[static_cast<std::size_t>(i)] = b.picture(name.c_str(), {staffBox.left + 1280, staffBox.top, 510, 45});
+        c.StaffBar[static_cast<std::size_t>(i)] = b.picture(name.c_str(), {staffBox.left + 1280, staffBox.top, 510, 45}, ledger);
     }
-    c.Sharp = b.picture("Sharp", {staffBox.left + 1100, staffBox.top, 240, 570});
-    c.Flat = b.picture("Flat", {staffBox.left + 1175, staffBox.top, 195, 570});
-    c.NoteUp = b.picture("NoteUp", {staffBox.left + 1395, staffBox.top, 300, 720});
-    c.NoteDown = b.picture("NoteDown", {staffBox.left + 1395, staffBox.top, 300, 1215});
-    for (const char* n : kNaturalNames)
-        c.names[n] = b.picture(n, {staffBox.left + 150, staffBox.top + 210, 330, 330});
-    for (const char* n : kAccidentalNames)
-        c.names[n] = b.picture(n, {staffBox.left + 180, staffBox.top + 180, 375, 330});
+    c.Sharp = b.picture("Sharp", {staffBox.left + 1100, staffBox.top, 240, 570}, NotationPictures::sharp(dpr));
+    c.Flat = b.picture("Flat", {staffBox.left + 1175, staffBox.top, 195, 570}, NotationPictures::flat(dpr));
+    c.NoteUp = b.picture("NoteUp", {staffBox.left + 1395, staffBox.top, 300, 720}, NotationPictures::noteUp(dpr));
+    c.NoteDown = b.picture("NoteDown", {staffBox.left + 1395, staffBox.top, 300, 1215}, NotationPictures::noteDown(dpr));
+    for (const char* n : kNoteNamePictures) {
+        const bool accidental = n[1] != '\0';
+        const QSize px = NotationPictures::noteNameSize(n);
+        const Rect place = accidental ? Rect{staffBox.left + 180, staffBox.top + 180, px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel}
+                                      : Rect{staffBox.left + 150, staffBox.top + 210, px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel};
+        c.names[n] = b.picture(n, place, NotationPictures::noteName(n, dpr));
+    }
     const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
     c.ReplayUp->setToolTip("Replay");
 
-    // Fingering strip
-    const Rect strip = b.inGroup({2520, 420, 825, 5025}, kChartGroupToVertical);
-    c.BlankUp = b.picture("BlankUp", strip);
-    c.BlankDown = b.picture("BlankDown", strip);
+    // Fingering strip: blank strips, then the hole pictures over them.
+    const Rect strip = b.inGroup({2520, 420, kChartWidth, kChartHeight}, kChartGroupToVertical);
+    c.BlankUp = b.picture("BlankUp", strip, NotationPictures::blankStrip(false, dpr));
+    c.BlankDown = b.picture("BlankDown", strip, NotationPictures::blankStrip(true, dpr));
+    for (bool down : {false, true}) {
+        for (int position = 1; position <= 9; ++position) {
+            const HolePosition& hp = holePositions()[static_cast<std::size_t>(position - 1)];
+            std::vector<const char*> states(hp.states.begin(), hp.states.end());
+            // The open bell never shows, yet its picture belongs to the set.
+            if (position == 9)
+                states = {"Open", "Closed"};
+            for (const char* state : states) {
+                if (!state)
+                    continue;
+                const std::string name = std::string(hp.stem) + state + (down ? "Down" : "Up");
+                QLabel* l = b.picture(name.c_str(), {strip.left, strip.top + holeOffset(position, down), kChartWidth, hp.height},
+                                      NotationPictures::hole(position, state, down, dpr));
+                l->hide();
+                c.holes[name] = l;
+            }
+        }
+    }
     c.FingeringBorder = b.picture("FingeringBorder", strip);
     c.FingeringBorder->setFrameShape(QFrame::Box);
     c.FingeringBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -332,11 +354,19 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         c.lines[static_cast<std::size_t>(i)] = b.line(lp.name, b.pick(lp.vertical, lp.horizontal));
     }
     for (const AnswerPlace& ap : kAnswerPlaces) {
-        QPushButton* btn = b.button(buttonObjectName(ap.button), ap.caption, b.pick(ap.vertical, ap.horizontal));
-        QFont f = btn->font();
-        f.setPointSize(ap.caption[1] == '\0' ? 14 : 11);
-        f.setBold(true);
-        btn->setFont(f);
+        const bool letter = ap.caption[1] == '\0';
+        QPushButton* btn = b.button(buttonObjectName(ap.button), letter ? ap.caption : "", b.pick(ap.vertical, ap.horizontal));
+        if (letter) {
+            QFont f = btn->font();
+            f.setPointSize(14);
+            f.setBold(true);
+            btn->setFont(f);
+        } else {
+            const QPixmap name = NotationPictures::noteName(ap.picture, dpr);
+            btn->setIcon(QIcon(name));
+            btn->setIconSize(name.deviceIndependentSize().toSize());
+            btn->setToolTip(ap.caption);
+        }
         c.answerButtons[static_cast<std::size_t>(ap.button)] = btn;
     }
     // A transparent label in the empty place of the flat column.

@@ -101,6 +101,7 @@ struct PracticeControls {
     QLabel* FingeringBorder = nullptr;
     QLabel* BlankUp = nullptr;
     QLabel* BlankDown = nullptr;
+    std::map<std::string, QLabel*> holes; // "HoleOneOpenUp", ... both sets
 
     // Diagnostic read-outs
     QLabel* NoteStringReadout = nullptr;
