@@ -15,6 +15,9 @@
 #include "practice/NoteCatalogue.h"
 #include "practice/PracticeWindow.h"
 #include "practice/Random.h"
+#include "practice/Wait.h"
+#include "audio/MIDIFunctions.h"
+#include "audio/SystemMidiOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -27,8 +30,11 @@ int main(int argc, char* argv[])
     font.setPointSize(8);
     app.setFont(font);
 
+    fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
+    fm::MIDIFunctions midi(output);
+    fm::SleepWait wait;
     fm::SeededRandom random(1);
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random});
+    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random, wait, midi, {}, {}});
     window.Load();
     window.show();
     const auto& c = window.controls();

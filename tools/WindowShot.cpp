@@ -9,6 +9,9 @@
 
 #include "practice/PracticeWindow.h"
 #include "practice/Random.h"
+#include "practice/Wait.h"
+#include "audio/MIDIFunctions.h"
+#include "audio/SystemMidiOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -22,9 +25,12 @@ int main(int argc, char* argv[])
     app.setFont(font);
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
+    fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
+    fm::MIDIFunctions midi(output);
+    fm::SleepWait wait;
     fm::SeededRandom random(7);
     for (auto layout : {fm::WindowLayout::Vertical, fm::WindowLayout::Horizontal}) {
-        fm::PracticeWindow window(layout, fm::PracticeServices{random});
+        fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, {}, {}});
         window.Load();
         window.show();
         const QString name = window.objectName();

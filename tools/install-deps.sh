@@ -7,8 +7,13 @@ PACKAGES=(
   # build
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libfluidsynth-dev librtmidi-dev
+  # the built-in synthesizer's General MIDI soundfont
+  timgm6mb-soundfont
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # a private sound server for the end-to-end tests
+  pulseaudio pulseaudio-utils
   # fonts the windows use (text and engraved music), and a display server for screenshots and ./run without a desktop
   fonts-liberation fontconfig lilypond-fonts xvfb xauth
 )

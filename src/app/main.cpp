@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/MIDIFunctions.h"
+#include "audio/SystemMidiOutput.h"
 #include "practice/PracticeWindow.h"
 #include "practice/Random.h"
+#include "practice/Wait.h"
 
 namespace {
 
@@ -33,8 +36,13 @@ int main(int argc, char* argv[])
     font.setPointSize(8);
     app.setFont(font);
 
+    // The soundfont starts loading now, off this thread.
+    fm::SystemMidiOutput midiOutput;
+    fm::MIDIFunctions midi(midiOutput);
     fm::SeededRandom random(fm::clockSeed());
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random});
+    fm::SleepWait wait;
+    fm::PracticeWindow window(fm::WindowLayout::Horizontal,
+                              fm::PracticeServices{random, wait, midi, fm::systemBeep(), fm::warningBox(nullptr)});
     QObject::connect(&window, &fm::PracticeWindow::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
     window.Load();
     window.setOuterSizeTwips(fm::kForm8Width, fm::kForm8Height);

@@ -1,7 +1,10 @@
 #include "PracticeWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
@@ -10,11 +13,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "audio/MIDIFunctions.h"
 #include "practice/ClickableLabel.h"
 #include "practice/NumberFormat.h"
 #include "practice/Pictures.h"
 #include "practice/Random.h"
+#include "practice/Wait.h"
 #include "notation/Fingering.h"
 #include "notation/FingeringChart.h"
 
@@ -28,6 +34,16 @@ QString qs(const std::string& s)
 }
 
 } // namespace
+
+std::function<void()> systemBeep()
+{
+    return [] { QApplication::beep(); };
+}
+
+std::function<void(const QString&)> warningBox(QWidget* owner)
+{
+    return [owner](const QString& message) { QMessageBox::warning(owner, "Fipplemate", message); };
+}
 
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_services(services)
@@ -57,6 +73,10 @@ void PracticeWindow::connectHandlers()
     connect(m_c.Setup, &QPushButton::clicked, this, &PracticeWindow::SetupClick);
     connect(m_c.ExitProgram, &QPushButton::clicked, this, &PracticeWindow::ExitClick);
     connect(m_c.Label11, &ClickableLabel::doubleClicked, this, &PracticeWindow::Label11DoubleClick);
+    for (AnswerButton b : allAnswerButtons())
+        connect(m_c.answerButtons[static_cast<std::size_t>(b)], &QPushButton::clicked, this, [this, b] { AnswerClick(b); });
+    connect(m_c.ReplayUp, &ClickableLabel::clicked, this, &PracticeWindow::ReplayClick);
+    connect(m_c.Timer1, &QTimer::timeout, this, &PracticeWindow::FollowMeTick);
 }
 
 void PracticeWindow::setOuterSizeTwips(int width, int height)
@@ -67,7 +87,7 @@ void PracticeWindow::setOuterSizeTwips(int width, int height)
 
 void PracticeWindow::Load()
 {
-    m_midiDeviceCount = CountMidiOutputDevices();
+    m_midiDeviceCount = m_services.midi.output().deviceCount();
     // The random generator handed in is already seeded from the clock.
     ReadINI();
     move(twipsToPixels(m_settings.windowLeft), twipsToPixels(m_settings.windowTop));
@@ -515,10 +535,222 @@ void PracticeWindow::ShowNote(NoteIndex note, const std::string& enharmonicFlag,
     ShowNoteName();
 }
 
-int PracticeWindow::CountMidiOutputDevices()
+void PracticeWindow::AnswerClick(AnswerButton button)
 {
-    // Filled by the MIDI output layer.
-    return 0;
+    // A key other than "C" or "F" names no index: the buttons do nothing.
+    const auto indices = buttonIndices(m_settings.recorderKey, button);
+    if (indices.empty())
+        return;
+
+    if (m_practiceMode == PracticeMode::PickaNote) {
+        // Each press moves on to the button's next index, low to high, and
+        // from the highest (or any other note) back to the lowest.
+        NoteIndex next = indices.front();
+        for (std::size_t i = 0; i + 1 < indices.size(); ++i)
+            if (m_currentNote == indices[i])
+                next = indices[i + 1];
+        m_currentNote = next;
+        m_enharmonicFlag = buttonSpelling(button);
+        if (m_midiDeviceCount > 0) {
+            m_c.ReplayDown->show();
+            m_c.ReplayUp->show();
+            m_c.ReplayUp->raise();
+        }
+        ShowStaffNote();
+        m_showFingeringFlag = "Yes";
+        ShowFingering();
+        m_showNameFlag = "Yes";
+        ShowNoteName();
+        repaint();
+        PlayNoteSound();
+        return;
+    }
+
+    if (std::find(indices.begin(), indices.end(), m_currentNote) != indices.end())
+        Correct(m_currentNote, m_numCorrect, m_total);
+    else
+        Incorrect(m_currentNote, m_numInCorrect, m_total);
+}
+
+void PracticeWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Follow Me reveals answers by itself; a held key answers once.
+    if (m_practiceMode == PracticeMode::FollowMe || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrlOrAlt = mods & (Qt::ControlModifier | Qt::AltModifier);
+    std::optional<AnswerButton> button;
+    switch (event->key()) {
+    case Qt::Key_A: button = shift ? AnswerButton::ASharp : ctrlOrAlt ? AnswerButton::AFlat : AnswerButton::A; break;
+    case Qt::Key_B:
+        if (ctrlOrAlt)
+            button = AnswerButton::BFlat;
+        else if (!shift)
+            button = AnswerButton::B;
+        break;
+    case Qt::Key_C: button = shift ? AnswerButton::CSharp : AnswerButton::C; break;
+    case Qt::Key_D: button = shift ? AnswerButton::DSharp : ctrlOrAlt ? AnswerButton::DFlat : AnswerButton::D; break;
+    case Qt::Key_E:
+        if (ctrlOrAlt)
+            button = AnswerButton::EFlat;
+        else if (!shift)
+            button = AnswerButton::E;
+        break;
+    case Qt::Key_F: button = shift ? AnswerButton::FSharp : AnswerButton::F; break;
+    case Qt::Key_G: button = shift ? AnswerButton::GSharp : ctrlOrAlt ? AnswerButton::GFlat : AnswerButton::G; break;
+    default: break;
+    }
+    if (!button) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Outside Pick-a-Note a key with no note asked (a paused or stopped
+    // drill) would only count misses against nothing.
+    if (m_currentNote == 0 && m_practiceMode != PracticeMode::PickaNote)
+        return;
+    AnswerClick(*button);
+}
+
+void PracticeWindow::SetScoreLabels()
+{
+    const double percent = m_total > 0 ? roundHalfEven(m_numCorrect * 100.0 / m_total) : 0.0;
+    m_c.Label4->setText(qs(plain(m_numCorrect) + " (" + plain(percent) + "%)"));
+    m_c.Label5->setText(qs(plain(m_numInCorrect) + " (" + plain(100 - percent) + "%)"));
+    m_c.Label6->setText(qs(plain(m_total)));
+}
+
+void PracticeWindow::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total)
+{
+    (void)Note; // the note answered is the current one; the pool moves on
+    NumCorrect = saturatingAdd16(NumCorrect, 1);
+    Total = saturatingAdd16(Total, 1);
+    SetScoreLabels();
+    m_wrongTries = 0;
+    BuildNotePools();
+    m_showNameFlag = "No";
+    ShowNoteName();
+    ShowStaffNote();
+    m_showFingeringFlag = "Yes";
+    ShowFingering();
+}
+
+void PracticeWindow::Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::int16_t& Total)
+{
+    // A note counts once per presentation for automatic weighting.
+    if (m_wrongTries == 0)
+        m_pool.addMiss(Note);
+    m_wrongTries = saturatingAdd16(m_wrongTries, 1);
+    if (m_wrongTries == 3) {
+        m_showNameFlag = "Yes";
+        ShowNoteName();
+    }
+    NumInCorrect = saturatingAdd16(NumInCorrect, 1);
+    Total = saturatingAdd16(Total, 1);
+    SetScoreLabels();
+    m_c.Label4->repaint();
+    m_c.Label5->repaint();
+    m_c.Label6->repaint();
+
+    if (m_midiDeviceCount == 0 && m_settings.soundOnError == "Yes") {
+        if (m_services.beep)
+            m_services.beep();
+    } else if (m_settings.soundOnError != "Yes") {
+        // The blink: the background goes off and on twice.
+        for (bool visible : {false, true, false}) {
+            m_c.Background->setVisible(visible);
+            Sleep(200);
+        }
+        m_c.Background->show();
+        m_c.Background->repaint();
+    } else {
+        m_c.Background->hide();
+        repaint();
+        PlayErrorSound();
+        m_c.Background->show();
+        repaint();
+    }
+}
+
+void PracticeWindow::ReplayClick()
+{
+    m_c.ReplayUp->hide();
+    m_c.ReplayDown->show();
+    m_c.ReplayDown->repaint();
+    PlayCurrentNote();
+    m_c.ReplayUp->show();
+    m_c.ReplayDown->hide();
+}
+
+void PracticeWindow::FollowMeTick()
+{
+    m_showNameFlag = "Yes";
+    ShowNoteName();
+    repaint();
+    if (m_settings.answerType == "Fingering") {
+        m_showFingeringFlag = "Yes";
+        ShowFingering();
+        Sleep(1000);
+    } else if (m_settings.answerType == "Play") {
+        PlayNoteSound();
+    } else if (m_settings.answerType == "Both") {
+        m_showFingeringFlag = "Yes";
+        ShowFingering();
+        PlayNoteSound();
+    }
+    // The answer time, tenths of a second taken as thousandths: no wait for
+    // the values the Setup dialog allows.
+    Sleep(static_cast<int>(std::lround(m_settings.answerDuration / 1000.0)));
+    m_showNameFlag = "No";
+    ShowNoteName();
+    BuildNotePools();
+    ShowStaffNote();
+    m_showNameFlag = "No";
+    ShowNoteName();
+    m_showFingeringFlag = "No";
+    ShowFingering();
+    repaint();
+}
+
+void PracticeWindow::Sleep(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    // What the learner sees during the wait is what the handler has drawn.
+    repaint();
+    m_services.wait.wait(milliseconds);
+}
+
+void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds)
+{
+    MIDIFunctions& midi = m_services.midi;
+    if (!midi.OpenMIDIPort(m_settings.midiDeviceNumber, instrument) && m_services.warn)
+        m_services.warn("Could not open MIDI port");
+    midi.NoteOn(midiNote, m_settings.volume);
+    Sleep(milliseconds);
+    midi.NoteOff(midiNote, m_settings.volume);
+    midi.CloseMIDIPort();
+}
+
+void PracticeWindow::PlayNoteSound()
+{
+    if ((m_practiceMode == PracticeMode::PickaNote && m_settings.pickaNoteSound == "No") || m_midiDeviceCount == 0)
+        return;
+    PlayCurrentNote();
+}
+
+void PracticeWindow::PlayCurrentNote()
+{
+    PlayNote(static_cast<std::int16_t>(midiNote(m_settings.recorderKey, m_currentNote)), m_settings.instrumentNumber,
+             m_settings.noteDuration);
+}
+
+void PracticeWindow::PlayErrorSound()
+{
+    PlayNote(kErrorMidiNote, kErrorInstrument, 600);
 }
 
 void PracticeWindow::MicrophoneOff()

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "notation/StaffLayout.h"
@@ -13,12 +14,23 @@
 
 namespace fm {
 
+class MIDIFunctions;
 class Random;
+class Wait;
 
 // What the practice window takes from outside, so tests can script it.
 struct PracticeServices {
     Random& random;
+    Wait& wait;
+    MIDIFunctions& midi;
+    // The system beep, and a warning message box with the program's caption.
+    std::function<void()> beep;
+    std::function<void(const QString& message)> warn;
 };
+
+// The services of a running program: the system beep and message boxes.
+std::function<void()> systemBeep();
+std::function<void(const QString&)> warningBox(QWidget* owner);
 
 enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
 
@@ -50,6 +62,16 @@ public:
     void ExitClick();
     void Label11DoubleClick();
 
+    // Answering.
+    void AnswerClick(AnswerButton button);
+    void Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total);
+    void Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::int16_t& Total);
+    void ReplayClick();
+    void FollowMeTick();
+    void PlayNoteSound();
+    void PlayCurrentNote();
+    void PlayErrorSound();
+
     // Shows a note as Pick-a-Note does: staff, chart and, when asked, its
     // name. Used by the picture gallery too.
     void ShowNote(NoteIndex note, const std::string& enharmonicFlag, bool showName);
@@ -72,6 +94,10 @@ public:
     const std::string& viewButtonsOn() const { return m_viewButtonsOn; }
     std::int16_t inputSource() const { return m_inputSource; }
     int midiDeviceCount() const { return m_midiDeviceCount; }
+    std::int16_t numCorrect() const { return m_numCorrect; }
+    std::int16_t numInCorrect() const { return m_numInCorrect; }
+    std::int16_t total() const { return m_total; }
+    std::int16_t wrongTries() const { return m_wrongTries; }
 
 signals:
     // The program ends: Exit after saving, or the close box without saving.
@@ -79,6 +105,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void connectHandlers();
@@ -97,10 +124,12 @@ private:
     void HideStaffItems();
     void ButtonsAsInput();
     QString DrillLengthText() const;
+    void SetScoreLabels();
+    void Sleep(int milliseconds);
+    void PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds);
     const NoteTable<std::string>& activeNotesOfKey() const;
 
     // Calls into parts of the program that later steps fill.
-    int CountMidiOutputDevices();
     void MicrophoneOff();
     void ShowCountdown();
     void RunSetupDialog();

@@ -6,6 +6,7 @@
 
 #include "practice/PracticeWindow.h"
 #include "practice/Random.h"
+#include "support/TestServices.h"
 
 using namespace fm;
 
@@ -14,12 +15,12 @@ class NotationWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    SeededRandom m_random{99};
+    test::TestServices m_env;
     std::unique_ptr<PracticeWindow> m_window;
 
     PracticeWindow& open(const char* key, int flip = 0, WindowLayout layout = WindowLayout::Horizontal)
     {
-        m_window = std::make_unique<PracticeWindow>(layout, PracticeServices{m_random});
+        m_window = std::make_unique<PracticeWindow>(layout, m_env.services());
         m_window->Load();
         m_window->settings().recorderKey = key;
         m_window->settings().flip = static_cast<std::int16_t>(flip);

@@ -9,6 +9,7 @@
 #include "practice/ClickableLabel.h"
 #include "practice/PracticeWindow.h"
 #include "practice/Random.h"
+#include "support/TestServices.h"
 
 using namespace fm;
 
@@ -65,12 +66,12 @@ class PracticeWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    SeededRandom m_random{12345};
+    test::TestServices m_env;
     std::unique_ptr<PracticeWindow> m_window;
 
     PracticeWindow& open(WindowLayout layout = WindowLayout::Horizontal)
     {
-        m_window = std::make_unique<PracticeWindow>(layout, PracticeServices{m_random});
+        m_window = std::make_unique<PracticeWindow>(layout, m_env.services());
         m_window->Load();
         m_window->show();
         return *m_window;

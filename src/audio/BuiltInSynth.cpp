@@ -1,0 +1,120 @@
+#include "BuiltInSynth.h"
+
+#include <fluidsynth.h>
+
+#include <filesystem>
+
+namespace fm {
+
+namespace {
+
+// The default gain of 0.2 leaves notes quiet (peaks near -24 dBFS); 1.5
+// brings a single recorder note near -9 dBFS.
+constexpr double kGain = 1.5;
+
+void quiet(int, const char*, void*) {}
+
+fluid_settings_t* asSettings(void* p) { return static_cast<fluid_settings_t*>(p); }
+fluid_synth_t* asSynth(void* p) { return static_cast<fluid_synth_t*>(p); }
+
+} // namespace
+
+std::string BuiltInSynth::findSoundfont()
+{
+    // Small first: loads in tens of milliseconds and plays a fine recorder.
+    for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                             "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            return path;
+    }
+    return {};
+}
+
+BuiltInSynth::BuiltInSynth(const std::string& soundfont)
+    : m_soundfontPath(soundfont.empty() ? findSoundfont() : soundfont)
+{
+    // FluidSynth reports to stderr by default; this program keeps no log.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, quiet, nullptr);
+
+    if (m_soundfontPath.empty())
+        return;
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setstr(settings, "audio.driver", "pulseaudio");
+    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+    fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings, "audio.period-size", 512);
+    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (!synth || fluid_synth_sfload(synth, m_soundfontPath.c_str(), 1) == FLUID_FAILED) {
+        if (synth)
+            delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        return;
+    }
+    m_settings = settings;
+    m_synth = synth;
+}
+
+BuiltInSynth::~BuiltInSynth()
+{
+    if (m_driver)
+        delete_fluid_audio_driver(static_cast<fluid_audio_driver_t*>(m_driver));
+    if (m_synth)
+        delete_fluid_synth(asSynth(m_synth));
+    if (m_settings)
+        delete_fluid_settings(asSettings(m_settings));
+}
+
+bool BuiltInSynth::isLoaded() const
+{
+    return m_synth != nullptr;
+}
+
+bool BuiltInSynth::startAudio()
+{
+    if (!m_synth)
+        return false;
+    if (!m_driver)
+        m_driver = new_fluid_audio_driver(asSettings(m_settings), asSynth(m_synth));
+    return m_driver != nullptr;
+}
+
+void BuiltInSynth::handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    if (!m_synth)
+        return;
+    fluid_synth_t* synth = asSynth(m_synth);
+    const int channel = status & 0x0F;
+    // Out-of-range data (a hand-edited volume, say) is refused by the
+    // synthesizer; nothing else to do about it.
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(synth, channel, data1);
+        else
+            fluid_synth_noteon(synth, channel, data1, data2);
+        break;
+    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
+    default: break;
+    }
+}
+
+std::vector<std::int16_t> BuiltInSynth::render(int frames)
+{
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames > 0 ? frames : 0));
+    if (!m_synth || out.empty())
+        return out;
+    // Stereo interleaved from the synthesizer; keep the left channel.
+    std::vector<std::int16_t> stereo(out.size() * 2);
+    fluid_synth_write_s16(asSynth(m_synth), frames, stereo.data(), 0, 2, stereo.data(), 1, 2);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = stereo[2 * i];
+    return out;
+}
+
+} // namespace fm

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fm {
+
+// The General MIDI synthesizer that is always the first MIDI device. It
+// renders with FluidSynth from a soundfont of the system's packages and
+// plays through the desktop's sound server. The synthesizer and its audio
+// stream live as long as the program; opening the device only claims it.
+class BuiltInSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    // Loads the soundfont; empty path searches the usual places.
+    explicit BuiltInSynth(const std::string& soundfont = {});
+    ~BuiltInSynth();
+    BuiltInSynth(const BuiltInSynth&) = delete;
+    BuiltInSynth& operator=(const BuiltInSynth&) = delete;
+
+    bool isLoaded() const;
+    const std::string& soundfontPath() const { return m_soundfontPath; }
+
+    // Starts the audio stream on the sound server if it is not running yet.
+    // False when there is no server (or no synthesizer); a later call tries
+    // again.
+    bool startAudio();
+    bool audioRunning() const { return m_driver != nullptr; }
+
+    // A short message (status, data 1, data 2) as a MIDI device receives it.
+    void handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+
+    // Renders the next `frames` of mono samples without a sound server.
+    std::vector<std::int16_t> render(int frames);
+
+    // The soundfont found on this system, or empty.
+    static std::string findSoundfont();
+
+private:
+    std::string m_soundfontPath;
+    void* m_settings = nullptr;
+    void* m_synth = nullptr;
+    void* m_driver = nullptr;
+};
+
+} // namespace fm

@@ -1,0 +1,54 @@
+#include "MIDIFunctions.h"
+
+namespace fm {
+
+std::uint32_t MIDIFunctions::pack(std::int32_t status, std::int32_t data1, std::int32_t data2)
+{
+    return static_cast<std::uint32_t>(status) + static_cast<std::uint32_t>(data1) * 256u +
+           static_cast<std::uint32_t>(data2) * 65536u;
+}
+
+bool MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
+{
+    if (!m_output.open(device))
+        return false;
+    m_open = true;
+    m_status = kProgramChange;
+    m_data1 = instrument;
+    m_data2 = 0;
+    SendShortMessage();
+    return true;
+}
+
+void MIDIFunctions::NoteOn(std::int16_t note, std::int32_t velocity)
+{
+    m_status = kNoteOn;
+    m_data1 = note;
+    m_data2 = velocity;
+    SendShortMessage();
+}
+
+void MIDIFunctions::NoteOff(std::int16_t note, std::int32_t velocity)
+{
+    m_status = kNoteOff;
+    m_data1 = note;
+    m_data2 = velocity;
+    SendShortMessage();
+}
+
+void MIDIFunctions::SendShortMessage()
+{
+    // With no device open a message has nowhere to go.
+    if (m_open)
+        m_output.send(pack(m_status, m_data1, m_data2));
+}
+
+void MIDIFunctions::CloseMIDIPort()
+{
+    if (!m_open)
+        return;
+    m_output.close();
+    m_open = false;
+}
+
+} // namespace fm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "audio/MidiOutput.h"
+
+namespace fm {
+
+// The program's one MIDI output: every message goes to channel 2.
+class MIDIFunctions {
+public:
+    static constexpr std::int32_t kProgramChange = 193; // C1
+    static constexpr std::int32_t kNoteOn = 145;        // 91
+    static constexpr std::int32_t kNoteOff = 129;       // 81
+
+    explicit MIDIFunctions(MidiOutput& output) : m_output(output) {}
+
+    MidiOutput& output() { return m_output; }
+
+    // Opens the device and selects the instrument. False when the device
+    // could not be opened; the caller reports it and goes on.
+    bool OpenMIDIPort(std::int32_t device, std::int32_t instrument);
+    void NoteOn(std::int16_t note, std::int32_t velocity);
+    void NoteOff(std::int16_t note, std::int32_t velocity);
+    void SendShortMessage();
+    void CloseMIDIPort();
+    bool isOpen() const { return m_open; }
+
+    static std::uint32_t pack(std::int32_t status, std::int32_t data1, std::int32_t data2);
+
+private:
+    MidiOutput& m_output;
+    bool m_open = false;
+    std::int32_t m_status = 0;
+    std::int32_t m_data1 = 0;
+    std::int32_t m_data2 = 0;
+};
+
+} // namespace fm

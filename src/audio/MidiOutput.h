@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fm {
+
+// A MIDI output service: devices counted from 0, -1 opening the default one;
+// at most one open at a time. Messages are packed short messages: status in
+// the lowest byte, then data 1, then data 2.
+class MidiOutput {
+public:
+    virtual ~MidiOutput() = default;
+    virtual int deviceCount() = 0;
+    virtual std::string deviceName(int device) = 0;
+    virtual bool open(int device) = 0;
+    virtual void send(std::uint32_t message) = 0;
+    virtual void close() = 0;
+};
+
+} // namespace fm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "audio/MidiOutput.h"
+
+class RtMidiOut;
+
+namespace fm {
+
+class BuiltInSynth;
+
+// Device -1 and 0: the built-in synthesizer. Devices 1 and up: the ALSA
+// sequencer's output ports, for external synthesizers and keyboards.
+class SystemMidiOutput final : public MidiOutput {
+public:
+    enum class Audio { SoundServer, Offline };
+
+    // The synthesizer is loaded on a worker thread so that start-up never
+    // waits for the soundfont. Offline leaves the sound server alone (tests
+    // render the synthesizer's output themselves).
+    explicit SystemMidiOutput(Audio audio = Audio::SoundServer, std::string soundfont = {});
+    ~SystemMidiOutput() override;
+
+    int deviceCount() override;
+    std::string deviceName(int device) override;
+    bool open(int device) override;
+    void send(std::uint32_t message) override;
+    void close() override;
+
+    // Waits for the load if it still runs.
+    BuiltInSynth* synth();
+
+private:
+    RtMidiOut* ports();
+
+    Audio m_audio;
+    std::future<std::unique_ptr<BuiltInSynth>> m_loading;
+    std::unique_ptr<BuiltInSynth> m_synth;
+    std::unique_ptr<RtMidiOut> m_ports;
+    bool m_portsTried = false;
+    enum class Target { None, Synth, Port } m_target = Target::None;
+};
+
+} // namespace fm

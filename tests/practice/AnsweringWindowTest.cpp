@@ -1,0 +1,370 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include "practice/PracticeWindow.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+using Log = std::vector<std::string>;
+
+Q_DECLARE_METATYPE(Log)
+
+namespace {
+
+Log noteSequence(int device, int program, int note, int velocity, int ms)
+{
+    return {"open " + std::to_string(device),
+            "msg 193 " + std::to_string(program) + " 0",
+            "msg 145 " + std::to_string(note) + " " + std::to_string(velocity),
+            "wait " + std::to_string(ms),
+            "msg 129 " + std::to_string(note) + " " + std::to_string(velocity),
+            "close"};
+}
+
+} // namespace
+
+class AnsweringWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestServices> m_env;
+    std::unique_ptr<PracticeWindow> m_window;
+
+    PracticeWindow& open(const char* key = "C", int devices = 1)
+    {
+        m_env->output.devices = devices;
+        m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
+        m_window->Load();
+        m_window->settings().recorderKey = key;
+        m_window->InitializeWindow();
+        m_window->EnterNoteDriller();
+        m_window->show();
+        m_env->output.log.clear();
+        return *m_window;
+    }
+    QWidget* find(const char* name)
+    {
+        auto* w = m_window->findChild<QWidget*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString text(const char* name) { return static_cast<QLabel*>(find(name))->text(); }
+    bool shown(const char* name) { return find(name)->isVisible(); }
+    // A button that answers the current note right, or one that answers it wrong.
+    AnswerButton buttonFor(bool right)
+    {
+        for (AnswerButton b : allAnswerButtons()) {
+            const auto idx = buttonIndices(m_window->settings().recorderKey, b);
+            const bool names = std::find(idx.begin(), idx.end(), m_window->currentNote()) != idx.end();
+            if (names == right)
+                return b;
+        }
+        qFatal("no such button");
+    }
+    void answer(bool right) { QTest::mouseClick(find(buttonObjectName(buttonFor(right))), Qt::LeftButton); }
+    QStringList visibleNames()
+    {
+        QStringList out;
+        for (const auto& [name, picture] : m_window->controls().names)
+            if (picture->isVisible())
+                out << QString::fromStdString(name);
+        return out;
+    }
+
+private slots:
+    void init() { m_env = std::make_unique<test::TestServices>(); }
+    void cleanup()
+    {
+        m_window.reset();
+        m_env.reset();
+    }
+
+    void scoreLabels_data()
+    {
+        QTest::addColumn<QString>("answers"); // R right, W wrong, in order
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("wrong");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("first right") << "R" << " 1 ( 100%)" << " 0 ( 0%)" << " 1";
+        QTest::newRow("first wrong") << "W" << " 0 ( 0%)" << " 1 ( 100%)" << " 1";
+        QTest::newRow("1 of 8: 12.5 to even") << "RWWWWWWW" << " 1 ( 12%)" << " 7 ( 88%)" << " 8";
+        QTest::newRow("3 of 8: 37.5 to even") << "RRRWWWWW" << " 3 ( 38%)" << " 5 ( 62%)" << " 8";
+        QTest::newRow("3 of 4") << "WRRR" << " 3 ( 75%)" << " 1 ( 25%)" << " 4";
+    }
+    void scoreLabels()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QString, right);
+        QFETCH(QString, wrong);
+        QFETCH(QString, total);
+        open();
+        for (QChar a : answers)
+            answer(a == 'R');
+        QCOMPARE(text("Label4"), right);
+        QCOMPARE(text("Label5"), wrong);
+        QCOMPARE(text("Label6"), total);
+    }
+
+    void thirdWrongTryShowsTheName()
+    {
+        auto& w = open();
+        const NoteIndex asked = w.currentNote();
+        const auto misses = w.pool().missCount()[static_cast<std::size_t>(asked)];
+        answer(false);
+        answer(false);
+        QVERIFY(visibleNames().isEmpty());
+        answer(false);
+        QCOMPARE(visibleNames().size(), 1);
+        answer(false);
+        QCOMPARE(visibleNames().size(), 1);
+        QCOMPARE(w.currentNote(), asked); // the note stays
+        QCOMPARE(w.pool().missCount()[static_cast<std::size_t>(asked)], misses + 1); // once per presentation
+        QCOMPARE(w.wrongTries(), 4);
+        answer(true);
+        QVERIFY(visibleNames().isEmpty());
+        QCOMPARE(w.wrongTries(), 0);
+        QVERIFY(w.currentNote() != asked); // the pool never repeats a note at once
+    }
+
+    void blinkWithoutSound()
+    {
+        open();
+        QList<bool> background;
+        m_env->wait.probe = [&] { background << shown("Background"); };
+        answer(false);
+        QCOMPARE(m_env->output.log, (Log{"wait 200", "wait 200", "wait 200"}));
+        QCOMPARE(background, (QList<bool>{false, true, false}));
+        QVERIFY(shown("Background"));
+        QCOMPARE(m_env->beeps, 0);
+    }
+
+    void errorSoundOrBeep_data()
+    {
+        QTest::addColumn<int>("devices");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Log>("log");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("soprano") << 1 << "C" << noteSequence(-1, 20, 22, 127, 600) << 0;
+        QTest::newRow("alto") << 1 << "F" << noteSequence(-1, 20, 22, 127, 600) << 0;
+        QTest::newRow("no MIDI device") << 0 << "C" << Log{} << 1;
+    }
+    void errorSoundOrBeep()
+    {
+        QFETCH(int, devices);
+        QFETCH(QString, key);
+        QFETCH(Log, log);
+        QFETCH(int, beeps);
+        auto& w = open(key.toLatin1().constData(), devices);
+        w.settings().soundOnError = "Yes";
+        w.settings().instrumentNumber = 5; // not used by the error sound
+        QList<bool> background;
+        m_env->wait.probe = [&] { background << shown("Background"); };
+        answer(false);
+        QCOMPARE(m_env->output.log, log);
+        QCOMPARE(m_env->beeps, beeps);
+        if (!log.empty())
+            QCOMPARE(background, QList<bool>{false}); // hidden while it sounds
+        QVERIFY(shown("Background"));
+    }
+
+    // Each key names one button; in Pick-a-Note that button picks its first
+    // index with its own spelling, so the pick shows which button it was.
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("note"); // 0: the key does nothing
+        QTest::addColumn<QString>("flag");
+        const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier, none = 0;
+        QTest::newRow("A") << int(Qt::Key_A) << none << 10 << "";
+        QTest::newRow("Shift+A: A#") << int(Qt::Key_A) << shift << 11 << "Yes";
+        QTest::newRow("Ctrl+A: Ab") << int(Qt::Key_A) << ctrl << 9 << "No";
+        QTest::newRow("Shift+Ctrl+A: shift wins") << int(Qt::Key_A) << (shift | ctrl) << 11 << "Yes";
+        QTest::newRow("B") << int(Qt::Key_B) << none << 12 << "";
+        QTest::newRow("Shift+B: nothing") << int(Qt::Key_B) << shift << 0 << "";
+        QTest::newRow("Alt+B: Bb") << int(Qt::Key_B) << alt << 11 << "No";
+        QTest::newRow("Shift+Alt+B: Bb") << int(Qt::Key_B) << (shift | alt) << 11 << "No";
+        QTest::newRow("C") << int(Qt::Key_C) << none << 1 << "";
+        QTest::newRow("Shift+C: C#") << int(Qt::Key_C) << shift << 2 << "No";
+        QTest::newRow("Ctrl+C: C") << int(Qt::Key_C) << ctrl << 1 << "";
+        QTest::newRow("Shift+D: D#") << int(Qt::Key_D) << shift << 4 << "Yes";
+        QTest::newRow("Alt+D: Db") << int(Qt::Key_D) << alt << 2 << "Yes";
+        QTest::newRow("E") << int(Qt::Key_E) << none << 5 << "";
+        QTest::newRow("Shift+E: nothing") << int(Qt::Key_E) << shift << 0 << "";
+        QTest::newRow("Ctrl+E: Eb") << int(Qt::Key_E) << ctrl << 4 << "No";
+        QTest::newRow("Shift+F: F#") << int(Qt::Key_F) << shift << 7 << "No";
+        QTest::newRow("Ctrl+F: F") << int(Qt::Key_F) << ctrl << 6 << "";
+        QTest::newRow("Shift+G: G#") << int(Qt::Key_G) << shift << 9 << "Yes";
+        QTest::newRow("Ctrl+G: Gb") << int(Qt::Key_G) << ctrl << 7 << "Yes";
+        QTest::newRow("H: nothing") << int(Qt::Key_H) << none << 0 << "";
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, note);
+        QFETCH(QString, flag);
+        auto& w = open();
+        w.EnterPickaNote();
+        QTest::keyClick(&w, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(int(w.currentNote()), note);
+        if (note)
+            QCOMPARE(QString::fromStdString(w.enharmonicFlag()), flag);
+    }
+
+    void hiddenButtonStillAnswersFromTheKeyboard()
+    {
+        auto& w = open();
+        w.settings().abAccidental = "B-Flat"; // A# hidden
+        w.settings().cActiveNotes.fill("No");
+        w.settings().cActiveNotes[11] = "Yes"; // Bb4
+        w.settings().cActiveNotes[23] = "Yes"; // Bb5
+        w.settings().cActiveNotes[1] = "Yes";
+        w.InitializeWindow();
+        w.EnterNoteDriller();
+        QVERIFY(!shown("Command30"));
+        while (w.currentNote() == 1)
+            QTest::keyClick(&w, Qt::Key_C); // right: move on
+        QTest::keyClick(&w, Qt::Key_A, Qt::ShiftModifier);
+        QCOMPARE(w.numCorrect() >= 1, true);
+        QCOMPARE(w.numInCorrect(), 0);
+    }
+
+    void pickaNoteCyclesThroughTheButtonsIndices()
+    {
+        auto& w = open("F");
+        w.EnterPickaNote();
+        QList<int> picked;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&w, Qt::Key_F);
+            picked << w.currentNote();
+        }
+        QCOMPARE(picked, (QList<int>{1, 13, 25, 1}));
+        picked.clear();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(&w, Qt::Key_C);
+            picked << w.currentNote();
+        }
+        QCOMPARE(picked, (QList<int>{8, 20}));
+        QVERIFY(shown("ReplayUp"));
+        QCOMPARE(visibleNames(), QStringList{"C"});
+        QCOMPARE(w.numCorrect() + w.numInCorrect(), 0); // nothing scored
+    }
+
+    void pickaNoteSoundAndReplay()
+    {
+        auto& w = open("F");
+        w.settings().volume = 27;
+        w.settings().midiDeviceNumber = 3;
+        w.settings().noteDuration = 450;
+        w.EnterPickaNote();
+        QTest::keyClick(&w, Qt::Key_G, Qt::ShiftModifier); // G#4 alto = index 4, note 68
+        QCOMPARE(m_env->output.log, noteSequence(3, 74, 68, 27, 450));
+
+        m_env->output.log.clear();
+        w.settings().pickaNoteSound = "No";
+        QTest::keyClick(&w, Qt::Key_D); // index 10, silent
+        QVERIFY(m_env->output.log.empty());
+        bool pressedWhilePlaying = false;
+        m_env->wait.probe = [&] { pressedWhilePlaying = shown("ReplayDown") && !shown("ReplayUp"); };
+        QTest::mouseClick(find("ReplayUp"), Qt::LeftButton);
+        QCOMPARE(m_env->output.log, noteSequence(3, 74, 74, 27, 450)); // replay plays anyway
+        QVERIFY(pressedWhilePlaying);
+        QVERIFY(shown("ReplayUp") && !shown("ReplayDown"));
+    }
+
+    void noMidiDeviceKeepsReplayHidden()
+    {
+        auto& w = open("C", 0);
+        w.EnterPickaNote();
+        QTest::keyClick(&w, Qt::Key_A);
+        QCOMPARE(w.currentNote(), 10);
+        QVERIFY(!shown("ReplayUp") && !shown("ReplayDown"));
+        QVERIFY(m_env->output.log.empty());
+    }
+
+    void failedOpenIsReportedEachTimeAndStillWaits()
+    {
+        auto& w = open();
+        m_env->output.openSucceeds = false;
+        w.EnterPickaNote();
+        QTest::keyClick(&w, Qt::Key_C);
+        QTest::keyClick(&w, Qt::Key_C);
+        QCOMPARE(m_env->output.log, (Log{"open -1 failed", "wait 1000", "open -1 failed", "wait 1000"}));
+        QCOMPARE(m_env->warnings, (std::vector<QString>{"Could not open MIDI port", "Could not open MIDI port"}));
+    }
+
+    void followMeTick_data()
+    {
+        QTest::addColumn<QString>("answerType");
+        QTest::addColumn<bool>("chartDuringAnswer");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("Fingering") << "Fingering" << true << false;
+        QTest::newRow("Play") << "Play" << false << true;
+        QTest::newRow("Both") << "Both" << true << true;
+    }
+    void followMeTick()
+    {
+        QFETCH(QString, answerType);
+        QFETCH(bool, chartDuringAnswer);
+        QFETCH(bool, plays);
+        auto& w = open();
+        w.settings().answerType = answerType.toStdString();
+        w.EnterFollowMe();
+        const NoteIndex asked = w.currentNote();
+        QVERIFY(asked > 0);
+        QVERIFY(visibleNames().isEmpty());
+        QVERIFY(!shown("BlankUp")); // the chart waits for the answer
+        m_env->output.log.clear();
+        bool nameShown = false, chartShown = false;
+        m_env->wait.probe = [&] {
+            nameShown = visibleNames().size() == 1;
+            chartShown = shown("BlankUp");
+        };
+        QTest::keyClick(&w, Qt::Key_C); // keys are ignored in Follow Me
+        QCOMPARE(w.currentNote(), asked);
+        w.FollowMeTick();
+        QVERIFY(nameShown);
+        QCOMPARE(chartShown, chartDuringAnswer);
+        const int midi = asked + 71;
+        if (plays)
+            QCOMPARE(m_env->output.log, noteSequence(-1, 74, midi, 127, 1000));
+        else
+            QCOMPARE(m_env->output.log, Log{"wait 1000"});
+        QVERIFY(w.currentNote() != asked);
+        QVERIFY(visibleNames().isEmpty());
+        QVERIFY(!shown("BlankUp"));
+        QVERIFY(shown("NoteUp") || shown("NoteDown"));
+    }
+
+    void countersSaturate()
+    {
+        auto& w = open();
+        std::int16_t right = 32767, total = 32767;
+        w.Correct(w.currentNote(), right, total);
+        QCOMPARE(right, 32767);
+        QCOMPARE(total, 32767);
+        std::int16_t wrong = 32767;
+        w.Incorrect(w.currentNote(), wrong, total);
+        QCOMPARE(wrong, 32767);
+    }
+
+    void otherKeyTextMakesButtonsDoNothing()
+    {
+        auto& w = open("c");
+        const NoteIndex asked = w.currentNote();
+        for (AnswerButton b : allAnswerButtons())
+            w.AnswerClick(b);
+        QCOMPARE(w.currentNote(), asked);
+        QCOMPARE(w.numCorrect() + w.numInCorrect(), 0);
+    }
+};
+
+QTEST_MAIN(AnsweringWindowTest)
+#include "AnsweringWindowTest.moc"
