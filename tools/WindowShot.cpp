@@ -1,10 +1,13 @@
 // Renders the practice window in both designs to PNG files, for looking at
 // them without a desktop: fipplemate_window_shot OUTDIR
+// For each design: as it starts, and after three wrong answers (the name
+// shows); for the horizontal one also with the diagnostic read-outs.
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "practice/PracticeWindow.h"
@@ -27,7 +30,7 @@ int main(int argc, char* argv[])
 
     fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
     fm::MIDIFunctions midi(output);
-    fm::SleepWait wait;
+    fm::SleepWait wait; // the blink really waits, 0.6 s per wrong answer
     fm::SeededRandom random(7);
     for (auto layout : {fm::WindowLayout::Vertical, fm::WindowLayout::Horizontal}) {
         fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, {}, {}});
@@ -35,6 +38,17 @@ int main(int argc, char* argv[])
         window.show();
         const QString name = window.objectName();
         window.grab().save(out.filePath(name + ".png"));
+        // Three wrong answers to the note asked show its name.
+        for (int i = 0; i < 3; ++i) {
+            for (fm::AnswerButton b : fm::allAnswerButtons()) {
+                const auto idx = fm::buttonIndices(window.settings().recorderKey, b);
+                if (std::find(idx.begin(), idx.end(), window.currentNote()) == idx.end()) {
+                    window.AnswerClick(b);
+                    break;
+                }
+            }
+        }
+        window.grab().save(out.filePath(name + "-three-wrong.png"));
         if (layout == fm::WindowLayout::Horizontal) {
             window.Label11DoubleClick();
             window.grab().save(out.filePath(name + "-diagnostics.png"));
