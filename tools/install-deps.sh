@@ -12,6 +12,8 @@ PACKAGES=(
   timgm6mb-soundfont
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the settings fuzzer
+  clang libclang-rt-14-dev
   # a private sound server for the end-to-end tests
   pulseaudio pulseaudio-utils
   # fonts the windows use (text and engraved music), and a display server for screenshots and ./run without a desktop

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,6 +22,8 @@
 #include "practice/Pictures.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
+#include "settings/ProfileStore.h"
+#include "settings/SettingsFile.h"
 #include "notation/Fingering.h"
 #include "notation/FingeringChart.h"
 
@@ -90,22 +93,38 @@ void PracticeWindow::Load()
     m_midiDeviceCount = m_services.midi.output().deviceCount();
     // The random generator handed in is already seeded from the clock.
     ReadINI();
-    move(twipsToPixels(m_settings.windowLeft), twipsToPixels(m_settings.windowTop));
+    PlaceOnScreen();
     InitializeWindow();
     m_inputSource = 0;
     EnterNoteDriller();
 }
 
+void PracticeWindow::PlaceOnScreen()
+{
+    QPoint place(twipsToPixels(m_settings.windowLeft), twipsToPixels(m_settings.windowTop));
+    // A position saved on a larger or another screen, or edited by hand, must
+    // not leave the window out of reach.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (!area.intersects(QRect(place, size()).adjusted(40, 20, -40, -20)))
+            place = area.topLeft() + QPoint(twipsToPixels(100), twipsToPixels(100));
+    }
+    move(place);
+}
+
 void PracticeWindow::ReadINI()
 {
-    // Defaults until the settings file is read; it comes with its own store.
-    m_settings = PracticeSettings{};
+    m_settings = fm::ReadINI(ProfileStore(settingsFilePath()).load());
     m_currentFingering[0] = kAllOpenFingering;
 }
 
 void PracticeWindow::WriteINI()
 {
-    // Saving the position, view mode and layout comes with the settings store.
+    const ProfileStore store(settingsFilePath());
+    const auto error = store.update([this](Profile& p) { fm::WriteINI(p, m_settings); });
+    if (error && m_services.warn)
+        m_services.warn(QString("The settings could not be saved to \"%1\" (%2).")
+                            .arg(QString::fromStdString(store.path().string()), QString::fromStdString(*error)));
 }
 
 void PracticeWindow::UpdateValues()

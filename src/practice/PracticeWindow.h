@@ -109,6 +109,7 @@ protected:
 
 private:
     void connectHandlers();
+    void PlaceOnScreen();
     void BuildNotePools();
     void ShowReadouts();
     void ShowStaffNote();

@@ -1,0 +1,115 @@
+#include "ProfileStore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fm {
+
+namespace {
+
+std::string lastError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+Profile ProfileStore::load() const
+{
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream content;
+    content << in.rdbuf();
+    return Profile::fromText(std::move(content).str());
+}
+
+std::optional<std::string> ProfileStore::save(const Profile& profile) const
+{
+    // Write beside the real file (through a link, beside its target) so the
+    // rename stays on one file system.
+    std::error_code ec;
+    std::filesystem::path target = m_path;
+    if (std::filesystem::is_symlink(m_path, ec)) {
+        auto resolved = std::filesystem::weakly_canonical(m_path, ec);
+        if (!ec)
+            target = resolved;
+    }
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return lastError("cannot create a file in its folder");
+    auto fail = [&](const char* what) {
+        std::string reason = lastError(what);
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        return std::optional<std::string>(reason);
+    };
+
+    // Keep the old file's permissions; a new file gets the usual ones.
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0)
+        return fail("cannot set its permissions");
+    if (!writeAll(fd, profile.text()))
+        return fail("cannot write it");
+    if (::fsync(fd) != 0)
+        return fail("cannot flush it to disk");
+    if (::close(fd) != 0) {
+        std::string reason = lastError("cannot close it");
+        ::unlink(tmpl.c_str());
+        return reason;
+    }
+    if (::rename(tmpl.c_str(), target.c_str()) != 0) {
+        std::string reason = lastError("cannot replace it");
+        ::unlink(tmpl.c_str());
+        return reason;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProfileStore::update(const std::function<void(Profile&)>& change) const
+{
+    // A file that exists but cannot be read must not be replaced by one
+    // holding only the keys written now.
+    std::error_code ec;
+    if (std::filesystem::exists(m_path, ec)) {
+        std::ifstream in(m_path, std::ios::binary);
+        if (!in || std::filesystem::is_directory(m_path, ec))
+            return lastError("cannot read it");
+    }
+    Profile p = load();
+    change(p);
+    return save(p);
+}
+
+} // namespace fm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/PracticeSettings.h"
+#include "settings/Profile.h"
+
+// Every key of the settings file: how it is read, and who writes which keys
+// in which order.
+namespace fm {
+
+inline constexpr const char* kSettingsFileName = "Fipplemate.ini";
+
+// The file in the current working directory, formed anew each time.
+std::filesystem::path settingsFilePath();
+
+// The four ways a value is read.
+// Int: the read-number operation, keeping the low 16 bits.
+std::int16_t readInt(const Profile& p, std::string_view section, std::string_view key, std::int32_t fallback);
+// Text->Long: the whole text as a number, a fraction rounded half to even;
+// a text that is no number (or out of range) gives the key's default.
+std::int32_t textToLong(std::string_view text, std::int32_t fallback);
+// Text->Weight: the number at the start of the text (0 when it starts with
+// none), rounded half to even, held to 16 bits.
+std::int16_t textToWeight(std::string_view text);
+
+// Number styles when written: B puts a blank before a value of zero or
+// more (" 1", "-1"); P writes the digits alone ("3", "-3").
+std::string styleB(long long value);
+std::string styleP(long long value);
+
+// ReadINI: every key, defaults for what is missing. Then values that make no
+// sense (a weight below 1, a drill of no length, a velocity beyond MIDI...)
+// fall back to their defaults.
+PracticeSettings ReadINI(const Profile& profile);
+void sanitize(PracticeSettings& settings);
+
+// The writers, each with its keys in its own order.
+void WriteINI(Profile& p, const PracticeSettings& s);                     // Exit, layout switch
+void writeSetupKeys(Profile& p, const PracticeSettings& s);               // Setup OK
+void writeSelectNotesKeys(Profile& p, const PracticeSettings& s, std::string_view recorderKey); // Select Notes OK
+void writeFingeringKeys(Profile& p, std::string_view recorderKey, const NoteTable<std::string>& fingering); // fingering editor OK
+void writeMicrophoneKeys(Profile& p, const PracticeSettings& s);          // Microphone Setup OK
+void writeSoundKeys(Profile& p, const PracticeSettings& s);               // Sound Setup OK
+
+} // namespace fm
