@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,21 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// Runs a test in a fresh working directory, where the settings file lives.
+class ScopedWorkingDir {
+public:
+    ScopedWorkingDir() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~ScopedWorkingDir() { QDir::setCurrent(m_previous); }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
 struct TestServices {
+    ScopedWorkingDir workingDir;
     SeededRandom random{2024};
     RecordingMidiOutput output;
     MIDIFunctions midi{output};
