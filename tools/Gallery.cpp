@@ -14,6 +14,7 @@
 
 #include "practice/NoteCatalogue.h"
 #include "practice/PracticeWindow.h"
+#include "practice/Clock.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 #include "audio/MIDIFunctions.h"
@@ -33,8 +34,10 @@ int main(int argc, char* argv[])
     fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
     fm::MIDIFunctions midi(output);
     fm::SleepWait wait;
+    fm::SteadyClock clock;
+    fm::ModalDialogs dialogs;
     fm::SeededRandom random(1);
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random, wait, midi, {}, {}});
+    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random, wait, midi, clock, dialogs, {}, {}});
     window.Load();
     window.show();
     const auto& c = window.controls();

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "practice/PracticeWindow.h"
+#include "practice/Clock.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 #include "audio/MIDIFunctions.h"
@@ -30,10 +31,12 @@ int main(int argc, char* argv[])
 
     fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
     fm::MIDIFunctions midi(output);
-    fm::SleepWait wait; // the blink really waits, 0.6 s per wrong answer
+    fm::SleepWait wait;
+    fm::SteadyClock clock;
+    fm::ModalDialogs dialogs; // the blink really waits, 0.6 s per wrong answer
     fm::SeededRandom random(7);
     for (auto layout : {fm::WindowLayout::Vertical, fm::WindowLayout::Horizontal}) {
-        fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, {}, {}});
+        fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, clock, dialogs, {}, {}});
         window.Load();
         window.show();
         const QString name = window.objectName();

@@ -7,6 +7,7 @@
 #include "audio/MIDIFunctions.h"
 #include "audio/SystemMidiOutput.h"
 #include "practice/PracticeWindow.h"
+#include "practice/Clock.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 
@@ -41,8 +42,10 @@ int main(int argc, char* argv[])
     fm::MIDIFunctions midi(midiOutput);
     fm::SeededRandom random(fm::clockSeed());
     fm::SleepWait wait;
+    fm::SteadyClock clock;
+    fm::ModalDialogs dialogs;
     fm::PracticeWindow window(fm::WindowLayout::Horizontal,
-                              fm::PracticeServices{random, wait, midi, fm::systemBeep(), fm::warningBox(nullptr)});
+                              fm::PracticeServices{random, wait, midi, clock, dialogs, fm::systemBeep(), fm::warningBox(nullptr)});
     QObject::connect(&window, &fm::PracticeWindow::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
     window.Load();
     window.setOuterSizeTwips(fm::kForm8Width, fm::kForm8Height);

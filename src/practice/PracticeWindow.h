@@ -14,15 +14,36 @@
 
 namespace fm {
 
+class Clock;
 class MIDIFunctions;
 class Random;
 class Wait;
+
+// The modal windows the practice window opens: the countdown (Form9) and the
+// timed test's results (Form10). Tests script them.
+class PracticeDialogs {
+public:
+    virtual ~PracticeDialogs() = default;
+    virtual void countdown(QWidget* owner) = 0;
+    virtual void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
+                         std::int16_t total) = 0;
+};
+
+// The real ones, shown modally.
+class ModalDialogs final : public PracticeDialogs {
+public:
+    void countdown(QWidget* owner) override;
+    void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
+                 std::int16_t total) override;
+};
 
 // What the practice window takes from outside, so tests can script it.
 struct PracticeServices {
     Random& random;
     Wait& wait;
     MIDIFunctions& midi;
+    Clock& clock;
+    PracticeDialogs& dialogs;
     // The system beep, and a warning message box with the program's caption.
     std::function<void()> beep;
     std::function<void(const QString& message)> warn;
@@ -72,6 +93,12 @@ public:
     void PlayCurrentNote();
     void PlayErrorSound();
 
+    // The timed drill.
+    void StartClick();
+    void PauseClick();
+    void StopClick();
+    void Timer2Tick();
+
     // Shows a note as Pick-a-Note does: staff, chart and, when asked, its
     // name. Used by the picture gallery too.
     void ShowNote(NoteIndex note, const std::string& enharmonicFlag, bool showName);
@@ -98,6 +125,9 @@ public:
     std::int16_t numInCorrect() const { return m_numInCorrect; }
     std::int16_t total() const { return m_total; }
     std::int16_t wrongTries() const { return m_wrongTries; }
+    double elapsedTime() const { return m_elapsedTime; }
+    const std::string& drillRunning() const { return m_drillRunning; }
+    const std::string& paused() const { return m_paused; }
 
 signals:
     // The program ends: Exit after saving, or the close box without saving.
@@ -132,7 +162,6 @@ private:
 
     // Calls into parts of the program that later steps fill.
     void MicrophoneOff();
-    void ShowCountdown();
     void RunSetupDialog();
 
     WindowLayout m_layout;
@@ -163,9 +192,12 @@ private:
     std::int16_t m_total = 0;
     std::int16_t m_wrongTries = 0;
 
-    // Timed drill.
+    // Timed drill; clock readings in seconds.
     std::string m_paused = "No";
     std::string m_drillRunning = "No";
+    double m_drillStart = 0;
+    double m_pauseStart = 0;
+    double m_elapsedTime = 0;
 };
 
 } // namespace fm

@@ -75,13 +75,15 @@ Parsed parseLine(std::string_view line)
     std::string_view s = trim(line);
     if (s.empty() || s.front() == ';')
         return {};
-    if (s.front() == '[') {
-        const auto close = s.find(']');
-        if (close == std::string_view::npos)
-            return {};
-        return {Kind::Section, trim(s.substr(1, close - 1)), {}};
-    }
     const auto eq = s.find('=');
+    if (s.front() == '[') {
+        // "[name]" opens a section; "[name=value]" is a key whose name starts
+        // with a bracket, else a written key "[k" with a value holding "]"
+        // would turn into a section when read back.
+        const auto close = s.find(']');
+        if (close != std::string_view::npos && close < eq)
+            return {Kind::Section, trim(s.substr(1, close - 1)), {}};
+    }
     if (eq == std::string_view::npos)
         return {};
     const std::string_view key = trim(s.substr(0, eq));
@@ -114,23 +116,44 @@ std::string Profile::text() const
 std::vector<std::optional<std::string>> Profile::lookup(std::span<const Request> requests) const
 {
     std::vector<std::optional<std::string>> found(requests.size());
-    // Only the first section of each name counts.
-    std::vector<bool> sectionSeen(requests.size(), false);
-    std::vector<bool> inSection(requests.size(), false);
-    std::size_t remaining = requests.size();
+    if (requests.empty())
+        return found;
 
+    // Requests grouped by section, so a section line is compared with each
+    // wanted name once and a key line only with the keys of its section.
+    struct Group {
+        std::string_view section;
+        std::vector<std::size_t> members;
+        bool seen = false; // only the first section of a name counts
+    };
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        auto g = groups.begin();
+        while (g != groups.end() && !sameName(g->section, requests[i].section))
+            ++g;
+        if (g == groups.end())
+            g = groups.insert(groups.end(), Group{requests[i].section, {}, false});
+        g->members.push_back(i);
+    }
+
+    Group* current = nullptr;
+    std::size_t remaining = requests.size();
     forEachLine(m_text, [&](const Line& line) {
         const Parsed p = parseLine(std::string_view(m_text).substr(line.begin, line.contentEnd - line.begin));
         if (p.kind == Kind::Section) {
-            for (std::size_t i = 0; i < requests.size(); ++i) {
-                const bool match = !sectionSeen[i] && sameName(p.name, requests[i].section);
-                inSection[i] = match;
-                if (match)
-                    sectionSeen[i] = true;
+            current = nullptr;
+            for (Group& g : groups) {
+                if (sameName(p.name, g.section)) {
+                    if (!g.seen) {
+                        g.seen = true;
+                        current = &g;
+                    }
+                    break;
+                }
             }
-        } else if (p.kind == Kind::Key) {
-            for (std::size_t i = 0; i < requests.size(); ++i) {
-                if (inSection[i] && !found[i] && sameName(p.name, requests[i].key)) {
+        } else if (p.kind == Kind::Key && current) {
+            for (const std::size_t i : current->members) {
+                if (!found[i] && sameName(p.name, requests[i].key)) {
                     found[i] = std::string(p.value);
                     --remaining;
                 }
@@ -189,6 +212,9 @@ void Profile::writeText(std::string_view section, std::string_view key, std::str
     bool insertNeedsEol = false;
     std::optional<Line> keyLine;
     std::string keyName;
+    // A last line may end in a lone CR (a CRLF file cut short); only "\n"
+    // ends a line, so such a line still needs one before anything goes after.
+    auto endsLine = [&](const Line& line) { return line.next > line.begin && m_text[line.next - 1] == '\n'; };
 
     forEachLine(m_text, [&](const Line& line) {
         const std::string_view content = std::string_view(m_text).substr(line.begin, line.contentEnd - line.begin);
@@ -199,7 +225,7 @@ void Profile::writeText(std::string_view section, std::string_view key, std::str
             if (!sectionFound && sameName(p.name, section)) {
                 sectionFound = inSection = true;
                 insertAt = line.next;
-                insertNeedsEol = line.next == line.contentEnd;
+                insertNeedsEol = !endsLine(line);
             }
             return true;
         }
@@ -212,7 +238,7 @@ void Profile::writeText(std::string_view section, std::string_view key, std::str
         }
         if (!trim(content).empty()) {
             insertAt = line.next;
-            insertNeedsEol = line.next == line.contentEnd;
+            insertNeedsEol = !endsLine(line);
         }
         return true;
     });

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace fm {
 
@@ -33,16 +31,48 @@ bool writeAll(int fd, const std::string& data)
     return true;
 }
 
+enum class ReadResult { Ok, Missing, Unreadable };
+
+// The whole file, or why not. A directory or a failing read is Unreadable,
+// not Missing, so that update() does not replace what it could not see.
+ReadResult readFile(const std::filesystem::path& path, std::string& out)
+{
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::Unreadable;
+    }
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            out.clear();
+            return ReadResult::Unreadable;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
 } // namespace
 
 Profile ProfileStore::load() const
 {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (readFile(m_path, text) != ReadResult::Ok)
         return {};
-    std::ostringstream content;
-    content << in.rdbuf();
-    return Profile::fromText(std::move(content).str());
+    return Profile::fromText(std::move(text));
 }
 
 std::optional<std::string> ProfileStore::save(const Profile& profile) const
@@ -59,7 +89,7 @@ std::optional<std::string> ProfileStore::save(const Profile& profile) const
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
 
-    const int fd = ::mkstemp(tmpl.data());
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         return lastError("cannot create a file in its folder");
     auto fail = [&](const char* what) {
@@ -101,13 +131,10 @@ std::optional<std::string> ProfileStore::update(const std::function<void(Profile
 {
     // A file that exists but cannot be read must not be replaced by one
     // holding only the keys written now.
-    std::error_code ec;
-    if (std::filesystem::exists(m_path, ec)) {
-        std::ifstream in(m_path, std::ios::binary);
-        if (!in || std::filesystem::is_directory(m_path, ec))
-            return lastError("cannot read it");
-    }
-    Profile p = load();
+    std::string text;
+    if (readFile(m_path, text) == ReadResult::Unreadable)
+        return std::string("cannot read the existing file, so it is left as it is");
+    Profile p = Profile::fromText(std::move(text));
     change(p);
     return save(p);
 }

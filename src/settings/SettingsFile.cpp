@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 #include <vector>
 
 #include "practice/NumberFormat.h"
@@ -63,9 +65,13 @@ std::size_t numberLength(std::string_view s)
     return i;
 }
 
+// Always "." as the point: strtod follows the process locale, which the
+// toolkit sets from the environment, so "2.5" would read as 2 under a locale
+// with a decimal comma.
 double toDouble(std::string_view number)
 {
-    return std::strtod(std::string(number).c_str(), nullptr);
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    return ::strtod_l(std::string(number).c_str(), nullptr, cLocale);
 }
 
 std::string noteKey(const char* word, int index)

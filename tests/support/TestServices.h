@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "audio/MIDIFunctions.h"
 #include "support/RecordingMidiOutput.h"
+#include "practice/Clock.h"
 #include "practice/PracticeWindow.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
@@ -47,8 +49,43 @@ private:
     QString m_previous;
 };
 
+// A clock the test moves by hand.
+class ManualClock final : public Clock {
+public:
+    double seconds = 1000.0;
+    double now() override { return seconds; }
+};
+
+// Modal windows that return at once: the countdown "takes" its three
+// seconds on the manual clock, the results are recorded.
+class ScriptedDialogs final : public PracticeDialogs {
+public:
+    explicit ScriptedDialogs(ManualClock& clock) : m_clock(clock) {}
+    void countdown(QWidget*) override
+    {
+        ++countdowns;
+        m_clock.seconds += 3;
+    }
+    void results(QWidget*, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
+                 std::int16_t total) override
+    {
+        shownResults.push_back({numCorrect, numInCorrect, drillTimer, total});
+        if (whileResultsShow)
+            whileResultsShow();
+    }
+    // Runs while the results window would be open.
+    std::function<void()> whileResultsShow;
+    int countdowns = 0;
+    std::vector<std::array<int, 4>> shownResults;
+
+private:
+    ManualClock& m_clock;
+};
+
 struct TestServices {
     ScopedWorkingDir workingDir;
+    ManualClock clock;
+    ScriptedDialogs dialogs{clock};
     SeededRandom random{2024};
     RecordingMidiOutput output;
     MIDIFunctions midi{output};
@@ -58,7 +95,7 @@ struct TestServices {
 
     PracticeServices services()
     {
-        return PracticeServices{random, wait, midi, [this] { ++beeps; },
+        return PracticeServices{random, wait, midi, clock, dialogs, [this] { ++beeps; },
                                 [this](const QString& m) { warnings.push_back(m); }};
     }
 };

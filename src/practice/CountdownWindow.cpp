@@ -1,0 +1,60 @@
+#include "CountdownWindow.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "practice/PracticeWindowDesign.h"
+
+namespace fm {
+
+CountdownWindow::CountdownWindow(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName("Form9");
+    setModal(true);
+    setFixedSize(twipsToPixels(2340), twipsToPixels(3165));
+    setStyleSheet("QDialog#Form9 { background: #C0FFFF; border: 2px solid #404040; }");
+    m_label = new QLabel("3", this);
+    m_label->setObjectName("Label1");
+    m_label->setGeometry(rect());
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont f("Liberation Sans");
+    f.setPointSize(150);
+    m_label->setFont(f);
+    m_label->setStyleSheet("color: black; background: transparent;");
+    m_timer = new QTimer(this);
+    m_timer->setObjectName("Timer1");
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &CountdownWindow::tick);
+    if (owner) {
+        const QRect o = owner->frameGeometry();
+        move(o.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void CountdownWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    begin();
+}
+
+void CountdownWindow::begin()
+{
+    m_counter = 3;
+    m_label->setText("3");
+    m_timer->start();
+}
+
+void CountdownWindow::tick()
+{
+    const std::int16_t before = m_counter;
+    m_counter = static_cast<std::int16_t>(m_counter - 1);
+    if (before == 1) {
+        m_timer->stop();
+        accept();
+        return;
+    }
+    m_label->setText(QString::number(m_counter));
+    m_label->repaint();
+}
+
+} // namespace fm

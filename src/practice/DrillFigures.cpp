@@ -1,0 +1,47 @@
+#include "DrillFigures.h"
+
+#include "practice/NumberFormat.h"
+
+namespace fm {
+
+std::string minutesSecondsText(double seconds)
+{
+    const double minutes = seconds / 60.0;
+    const double whole = integerPart(minutes);
+    return formatWhole(whole) + " min " + formatWhole((minutes - whole) * 60.0) + " sec";
+}
+
+std::string averageResponseText(double elapsedSeconds, int numCorrect, const std::string& none)
+{
+    if (numCorrect == 0)
+        return none;
+    return plain(roundHalfEven(elapsedSeconds / numCorrect, 1)) + " sec";
+}
+
+ResultsFigures resultsFigures(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total,
+                              std::int16_t drillTimer)
+{
+    ResultsFigures f;
+    const double whole = integerPart(drillTimer / 60.0);
+    f.minutes = plain(whole);
+    f.minutesCaption = whole == 1 ? "minute,  you answered" : "minutes,  you answered";
+    f.averageResponse = numCorrect != 0
+        ? formatTwoDecimals(roundHalfEven(static_cast<double>(drillTimer) / numCorrect, 2)) + " sec"
+        : "-";
+    f.averageRate = drillTimer != 0
+        ? formatTwoDecimals(roundHalfEven(static_cast<double>(numCorrect) / drillTimer, 2)) + " notes per second"
+        : "-";
+    if (total != 0) {
+        const double accuracy = roundHalfEven(numCorrect * 100.0 / total);
+        f.accuracy = plain(accuracy) + "%";
+        f.errorRate = plain(100 - accuracy) + "%";
+    } else {
+        f.accuracy = f.errorRate = "-";
+    }
+    f.right = plain(numCorrect);
+    f.wrong = plain(numInCorrect);
+    f.total = plain(total);
+    return f;
+}
+
+} // namespace fm

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The texts of the timed drill and of its results, in the program's number
+// formats.
+namespace fm {
+
+// "5 min 0 sec": whole minutes, then the remaining seconds, each "#0".
+std::string minutesSecondsText(double seconds);
+
+// Average response: seconds per right answer rounded to one decimal (halves
+// to even) in plain rendering, then " sec"; `none` with no right answer.
+std::string averageResponseText(double elapsedSeconds, int numCorrect, const std::string& none);
+
+struct ResultsFigures {
+    std::string minutes;          // " 5"
+    std::string minutesCaption;   // "minute,  you answered" or "minutes,  you answered"
+    std::string right;            // " 382"
+    std::string wrong;
+    std::string total;
+    std::string averageResponse;  // "1.50 sec" or "-"
+    std::string averageRate;      // ".67 notes per second" or "-"
+    std::string accuracy;         // " 95%" or "-"
+    std::string errorRate;        // " 5%" or "-"
+};
+
+// The figures of the results window; the set drill length, not the measured
+// time, and only right answers count for the averages.
+ResultsFigures resultsFigures(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total,
+                              std::int16_t drillTimer);
+
+} // namespace fm

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace fm {
+
+// Where the results page goes. Empty result: printed (or saved); otherwise
+// what went wrong, in words for a message box. Cancelled: nothing happened
+// and nothing needs saying.
+class ResultsPrinter {
+public:
+    struct Outcome {
+        bool done = false;
+        QString message; // for the learner when not done; empty when they cancelled
+    };
+    virtual ~ResultsPrinter() = default;
+    virtual Outcome print(const QImage& page) = 0;
+};
+
+// The default printer of the system's print service, scaled to fit the
+// page. With no printer installed it offers to save the page as a PDF file.
+class SystemResultsPrinter final : public ResultsPrinter {
+public:
+    explicit SystemResultsPrinter(QWidget* owner) : m_owner(owner) {}
+    Outcome print(const QImage& page) override;
+
+private:
+    QWidget* m_owner;
+};
+
+// Draws the page onto any paint device, scaled to fit, centred at the top.
+bool paintPage(QPagedPaintDevice& device, const QImage& page);
+
+} // namespace fm

@@ -1,0 +1,184 @@
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include "practice/NameDialog.h"
+#include "practice/ResultsPrinter.h"
+#include "practice/ResultsWindow.h"
+
+using namespace fm;
+
+namespace {
+
+// Keeps what it was asked to print and how the window looked then.
+class RecordingPrinter final : public ResultsPrinter {
+public:
+    ResultsWindow* window = nullptr;
+    Outcome outcome{true, {}};
+    QList<QImage> pages;
+    QStringList titles;
+    bool buttonsHidden = false;
+
+    Outcome print(const QImage& page) override
+    {
+        pages << page;
+        titles << window->label("Label1")->text();
+        buttonsHidden = window->findChild<QWidget*>("PrintButton")->isHidden() &&
+                        window->findChild<QWidget*>("Exit")->isHidden() && window->label("Label4")->isHidden();
+        return outcome;
+    }
+};
+
+} // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void figures_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QStringList>("texts"); // Label5, Label14, Right, Wrong, TotalNotes, AverageResponse, AverageNPS, AccuracyRate, ErrorRate
+        QTest::newRow("60 s, 40 right, 2 wrong")
+            << 40 << 2 << 60
+            << QStringList{" 1", "minute,  you answered", " 40", " 2", " 42", "1.50 sec", ".67 notes per second", " 95%", " 5%"};
+        QTest::newRow("no answers") << 0 << 0 << 300
+                                    << QStringList{" 5", "minutes,  you answered", " 0", " 0", " 0", "-",
+                                                   ".00 notes per second", "-", "-"};
+        QTest::newRow("90 s") << 3 << 0 << 90
+                              << QStringList{" 1", "minute,  you answered", " 3", " 0", " 3", "30.00 sec",
+                                             ".03 notes per second", " 100%", " 0%"};
+        QTest::newRow("150 s") << 382 << 26 << 150
+                               << QStringList{" 2", "minutes,  you answered", " 382", " 26", " 408", ".39 sec",
+                                              "2.55 notes per second", " 94%", " 6%"};
+    }
+    void figures()
+    {
+        QFETCH(int, right);
+        QFETCH(int, wrong);
+        QFETCH(int, seconds);
+        QFETCH(QStringList, texts);
+        RecordingPrinter printer;
+        ResultsWindow w(nullptr, printer, {}, {});
+        w.SetNumCorrect(static_cast<std::int16_t>(right));
+        w.SetNumInCorrect(static_cast<std::int16_t>(wrong));
+        w.SetDrillTimer(static_cast<std::int16_t>(seconds));
+        w.SetTotal(static_cast<std::int16_t>(right + wrong));
+        w.show();
+        QStringList shown;
+        for (const char* n : {"Label5", "Label14", "Right", "Wrong", "TotalNotes", "AverageResponse", "AverageNPS",
+                              "AccuracyRate", "ErrorRate"})
+            shown << w.label(n)->text();
+        QCOMPARE(shown, texts);
+        QCOMPARE(w.label("Label7")->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        QCOMPARE(w.objectName(), "Form10");
+        QCOMPARE(w.size(), QSize(574, 272));
+    }
+
+    void printing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("a name") << "Ann" << QStringList{"Test Results for Ann"};
+        QTest::newRow("99") << "99" << QStringList{"Timed Test Results"};
+        QTest::newRow("cancelled") << "" << QStringList{};
+    }
+    void printing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, titles);
+        RecordingPrinter printer;
+        QStringList warnings;
+        ResultsWindow w(nullptr, printer, [&] { return name; }, [&](const QString& m) { warnings << m; });
+        printer.window = &w;
+        w.SetNumCorrect(5);
+        w.SetTotal(5);
+        w.SetDrillTimer(60);
+        w.show();
+        QTest::mouseDClick(w.findChild<QWidget*>("PrintButton"), Qt::LeftButton);
+        QCOMPARE(printer.titles, titles);
+        if (!titles.isEmpty()) {
+            QVERIFY(printer.buttonsHidden);
+            QCOMPARE(printer.pages.front().size(), w.size() * w.devicePixelRatio());
+            QCOMPARE(printer.pages.front().pixelColor(5, 5), QColor(Qt::white)); // printed on white
+        }
+        // Restored afterwards.
+        QCOMPARE(w.label("Label1")->text(), "Timed Test Results");
+        QVERIFY(w.findChild<QWidget*>("PrintButton")->isVisible() && w.label("Label4")->isVisible());
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
+        QVERIFY(w.isVisible());
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void failedPrintIsReported()
+    {
+        RecordingPrinter printer;
+        printer.outcome = {false, "The results could not be sent to the printer."};
+        QStringList warnings;
+        ResultsWindow w(nullptr, printer, [] { return QString("99"); }, [&](const QString& m) { warnings << m; });
+        printer.window = &w;
+        w.show();
+        w.PrintDoubleClick();
+        QCOMPARE(warnings, QStringList{"The results could not be sent to the printer."});
+    }
+
+    void exitClosesOnDoubleClick()
+    {
+        RecordingPrinter printer;
+        ResultsWindow w(nullptr, printer, {}, {});
+        w.show();
+        QTest::mouseClick(w.findChild<QWidget*>("Exit"), Qt::LeftButton);
+        QVERIFY(w.isVisible()); // a single click does nothing
+        QTest::mouseDClick(w.findChild<QWidget*>("Exit"), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    void nameDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("a name") << "Ann" << "OK" << "Ann";
+        QTest::newRow("empty OK") << "" << "OK" << "99";
+        QTest::newRow("cancel") << "Ann" << "Cancel" << "";
+        QTest::newRow("21st character refused") << "abcdefghijklmnopqrstu" << "OK" << "abcdefghijklmnopqrst";
+    }
+    void nameDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QString, result);
+        NameDialog d(nullptr);
+        QCOMPARE(d.windowTitle(), "Fipplemate - Name");
+        d.show();
+        QTest::keyClicks(d.findChild<QLineEdit*>("Text1"), typed);
+        QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(d.GetResultsName(), result);
+        QVERIFY(!d.isVisible());
+    }
+
+    void pageFitsThePaper()
+    {
+        QImage page(574, 272, QImage::Format_RGB32);
+        page.fill(Qt::red);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = QDir::temp().filePath("fipplemate-results-test.pdf");
+        pdf.setOutputFileName(file);
+        QVERIFY(paintPage(pdf, page));
+        QVERIFY(QFileInfo(file).size() > 500);
+        QFile::remove(file);
+    }
+};
+
+QTEST_MAIN(ResultsWindowTest)
+#include "ResultsWindowTest.moc"
