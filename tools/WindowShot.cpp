@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "practice/CountdownWindow.h"
 #include "practice/PracticeWindow.h"
+#include "practice/ResultsPrinter.h"
+#include "practice/ResultsWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
@@ -56,6 +59,20 @@ int main(int argc, char* argv[])
             window.Label11DoubleClick();
             window.grab().save(out.filePath(name + "-diagnostics.png"));
         }
+    }
+    // The countdown and the results of a drill.
+    {
+        fm::CountdownWindow countdown(nullptr);
+        countdown.show();
+        countdown.grab().save(out.filePath("Form9.png"));
+        fm::SystemResultsPrinter printer(nullptr);
+        fm::ResultsWindow results(nullptr, printer, {}, {});
+        results.SetNumCorrect(40);
+        results.SetNumInCorrect(2);
+        results.SetTotal(42);
+        results.SetDrillTimer(60);
+        results.show();
+        results.grab().save(out.filePath("Form10.png"));
     }
     return 0;
 }

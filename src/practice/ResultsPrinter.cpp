@@ -27,7 +27,6 @@ ResultsPrinter::Outcome SystemResultsPrinter::print(const QImage& page)
     if (!info.isNull()) {
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName("Fipplemate - Timed Test Results");
-        printer.setPageOrientation(QPageLayout::Landscape);
         if (paintPage(printer, page))
             return {true, {}};
         return {false, QString("The results could not be sent to the printer \"%1\".").arg(info.printerName())};
@@ -46,7 +45,6 @@ ResultsPrinter::Outcome SystemResultsPrinter::print(const QImage& page)
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(file);
-    pdf.setPageOrientation(QPageLayout::Landscape);
     if (paintPage(pdf, page))
         return {true, {}};
     return {false, QString("The results could not be saved to \"%1\".").arg(file)};
