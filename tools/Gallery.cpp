@@ -18,6 +18,7 @@
 #include "practice/Random.h"
 #include "practice/Wait.h"
 #include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneInput.h"
 #include "audio/SystemMidiOutput.h"
 
 int main(int argc, char* argv[])
@@ -36,8 +37,9 @@ int main(int argc, char* argv[])
     fm::SleepWait wait;
     fm::SteadyClock clock;
     fm::ModalDialogs dialogs;
+    fm::SoundServerMicrophone microphone;
     fm::SeededRandom random(1);
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random, wait, midi, clock, dialogs, {}, {}});
+    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, {}, {}, {}});
     window.Load();
     window.show();
     const auto& c = window.controls();

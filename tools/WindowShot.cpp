@@ -18,6 +18,7 @@
 #include "practice/Random.h"
 #include "practice/Wait.h"
 #include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneInput.h"
 #include "audio/SystemMidiOutput.h"
 
 int main(int argc, char* argv[])
@@ -36,10 +37,11 @@ int main(int argc, char* argv[])
     fm::MIDIFunctions midi(output);
     fm::SleepWait wait;
     fm::SteadyClock clock;
-    fm::ModalDialogs dialogs; // the blink really waits, 0.6 s per wrong answer
+    fm::ModalDialogs dialogs;
+    fm::SoundServerMicrophone microphone; // the blink really waits, 0.6 s per wrong answer
     fm::SeededRandom random(7);
     for (auto layout : {fm::WindowLayout::Vertical, fm::WindowLayout::Horizontal}) {
-        fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, clock, dialogs, {}, {}});
+        fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, {}, {}, {}});
         window.Load();
         window.show();
         const QString name = window.objectName();

@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libfluidsynth-dev librtmidi-dev
+  libfluidsynth-dev librtmidi-dev qt6-multimedia-dev libpulse-dev
   # the built-in synthesizer's General MIDI soundfont
   timgm6mb-soundfont
   # tests and benchmarks

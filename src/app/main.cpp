@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneInput.h"
 #include "audio/SystemMidiOutput.h"
 #include "practice/PracticeWindow.h"
 #include "practice/Clock.h"
@@ -44,8 +45,9 @@ int main(int argc, char* argv[])
     fm::SleepWait wait;
     fm::SteadyClock clock;
     fm::ModalDialogs dialogs;
+    fm::SoundServerMicrophone microphone;
     fm::PracticeWindow window(fm::WindowLayout::Horizontal,
-                              fm::PracticeServices{random, wait, midi, clock, dialogs, fm::systemBeep(), fm::warningBox(nullptr)});
+                              fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(), fm::warningBox(nullptr), fm::sorryBox(nullptr)});
     QObject::connect(&window, &fm::PracticeWindow::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
     window.Load();
     window.setOuterSizeTwips(fm::kForm8Width, fm::kForm8Height);

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneInput.h"
 #include "practice/ClickableLabel.h"
 #include "practice/Clock.h"
 #include "practice/CountdownWindow.h"
@@ -51,6 +52,11 @@ std::function<void()> systemBeep()
 std::function<void(const QString&)> warningBox(QWidget* owner)
 {
     return [owner](const QString& message) { QMessageBox::warning(owner, "Fipplemate", message); };
+}
+
+std::function<void(const QString&)> sorryBox(QWidget* owner)
+{
+    return [owner](const QString& message) { QMessageBox::warning(owner, "Sorry!", message); };
 }
 
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
@@ -89,6 +95,10 @@ void PracticeWindow::connectHandlers()
     connect(m_c.Pause, &QPushButton::clicked, this, &PracticeWindow::PauseClick);
     connect(m_c.Stop, &QPushButton::clicked, this, &PracticeWindow::StopClick);
     connect(m_c.Timer2, &QTimer::timeout, this, &PracticeWindow::Timer2Tick);
+    connect(m_c.InputButtons, &QPushButton::clicked, this, &PracticeWindow::InputButtonsClick);
+    connect(m_c.InputMic, &QPushButton::clicked, this, &PracticeWindow::InputMicClick);
+    connect(&m_services.microphone, &MicrophoneInput::blockReady, this, &PracticeWindow::AnalyseBlock);
+    connect(&m_services.microphone, &MicrophoneInput::failed, this, &PracticeWindow::MicrophoneFailed);
 }
 
 void PracticeWindow::setOuterSizeTwips(int width, int height)
@@ -461,7 +471,8 @@ void PracticeWindow::Label11DoubleClick()
 
 void PracticeWindow::closeEvent(QCloseEvent* event)
 {
-    // The close box ends the program without saving anything.
+    // The close box ends the program without saving anything; listening stops.
+    MicrophoneOff();
     event->accept();
     emit programEnded();
 }
@@ -911,7 +922,75 @@ void ModalDialogs::results(QWidget* owner, std::int16_t numCorrect, std::int16_t
 
 void PracticeWindow::MicrophoneOff()
 {
-    // Filled by the microphone capture layer.
+    m_services.microphone.close();
+}
+
+void PracticeWindow::InputButtonsClick()
+{
+    m_inputSource = 1;
+    m_c.InputMic->show();
+    m_c.InputButtons->hide();
+    SetAnswerButtonsEnabled(false);
+    m_detector.reset();
+    // Always the first input device; the saved device number plays no part.
+    if (!m_services.microphone.open() && m_services.sorry)
+        m_services.sorry("No audio input devices detected!");
+}
+
+void PracticeWindow::InputMicClick()
+{
+    MicrophoneOff();
+    m_inputSource = 0;
+    m_c.InputButtons->show();
+    m_c.InputMic->hide();
+    SetAnswerButtonsEnabled(true);
+}
+
+void PracticeWindow::MicrophoneFailed(const QString& reason)
+{
+    // The device went away: back to the buttons, and say why.
+    InputMicClick();
+    if (m_services.warn)
+        m_services.warn(reason + " Answer with the buttons, or switch the microphone on again.");
+}
+
+void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
+{
+    if (m_inputSource != 1 || !m_services.microphone.isOpen())
+        return;
+    const auto ended = m_detector.analyze(block, {m_settings.squelchValue, m_settings.peakHeight});
+    if (!ended)
+        return;
+    switch (m_practiceMode) {
+    case PracticeMode::NoteDriller:
+    case PracticeMode::TimedDrill: JudgeHeardNote(*ended); break;
+    case PracticeMode::PickaNote: ShowHeardNote(*ended); break;
+    case PracticeMode::FollowMe: break; // heard notes are dropped
+    }
+}
+
+void PracticeWindow::JudgeHeardNote(double position)
+{
+    const auto band = pitchBand(kHzPerIndex * position);
+    if (!band)
+        return;
+    const auto heard = noteIndexOfBand(*band, m_settings.recorderKey);
+    if (heard && *heard == m_currentNote)
+        Correct(m_currentNote, m_numCorrect, m_total);
+    else
+        Incorrect(m_currentNote, m_numInCorrect, m_total);
+}
+
+void PracticeWindow::ShowHeardNote(double position)
+{
+    if (const auto heard = noteIndexAt(position, m_settings.recorderKey))
+        m_currentNote = *heard;
+    ShowStaffNote();
+    m_showFingeringFlag = "Yes";
+    ShowFingering();
+    m_showNameFlag = "Yes";
+    ShowNoteName();
+    repaint();
 }
 
 void PracticeWindow::RunSetupDialog()

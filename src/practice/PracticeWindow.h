@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/NoteDetector.h"
 #include "notation/StaffLayout.h"
 #include "practice/NoteCatalogue.h"
 #include "practice/NotePool.h"
@@ -15,6 +16,7 @@
 namespace fm {
 
 class Clock;
+class MicrophoneInput;
 class MIDIFunctions;
 class Random;
 class Wait;
@@ -44,14 +46,18 @@ struct PracticeServices {
     MIDIFunctions& midi;
     Clock& clock;
     PracticeDialogs& dialogs;
+    MicrophoneInput& microphone;
     // The system beep, and a warning message box with the program's caption.
     std::function<void()> beep;
     std::function<void(const QString& message)> warn;
+    // The message box for a missing microphone, captioned "Sorry!".
+    std::function<void(const QString& message)> sorry;
 };
 
 // The services of a running program: the system beep and message boxes.
 std::function<void()> systemBeep();
 std::function<void(const QString&)> warningBox(QWidget* owner);
+std::function<void(const QString&)> sorryBox(QWidget* owner);
 
 enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
 
@@ -98,6 +104,14 @@ public:
     void PauseClick();
     void StopClick();
     void Timer2Tick();
+
+    // Listening.
+    void InputButtonsClick();
+    void InputMicClick();
+    void AnalyseBlock(const std::vector<std::int16_t>& block);
+    void JudgeHeardNote(double position);
+    void ShowHeardNote(double position);
+    const NoteDetector& detector() const { return m_detector; }
 
     // Shows a note as Pick-a-Note does: staff, chart and, when asked, its
     // name. Used by the picture gallery too.
@@ -162,6 +176,7 @@ private:
 
     // Calls into parts of the program that later steps fill.
     void MicrophoneOff();
+    void MicrophoneFailed(const QString& reason);
     void RunSetupDialog();
 
     WindowLayout m_layout;
@@ -185,6 +200,7 @@ private:
     int m_midiDeviceCount = 0;
     std::int16_t m_inputSource = 0;
     NotePool m_pool;
+    NoteDetector m_detector;
 
     // Score.
     std::int16_t m_numCorrect = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneInput.h"
 #include "support/RecordingMidiOutput.h"
 #include "practice/Clock.h"
 #include "practice/PracticeWindow.h"
@@ -82,8 +83,33 @@ private:
     ManualClock& m_clock;
 };
 
+// A microphone the test feeds block by block.
+class ScriptedMicrophone final : public MicrophoneInput {
+public:
+    bool opens = true;
+    int openCalls = 0;
+    bool open() override
+    {
+        ++openCalls;
+        m_open = opens;
+        return m_open;
+    }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    void feed(const std::vector<std::int16_t>& block) { emit blockReady(block); }
+    void fail(const QString& reason)
+    {
+        m_open = false;
+        emit failed(reason);
+    }
+
+private:
+    bool m_open = false;
+};
+
 struct TestServices {
     ScopedWorkingDir workingDir;
+    ScriptedMicrophone microphone;
     ManualClock clock;
     ScriptedDialogs dialogs{clock};
     SeededRandom random{2024};
@@ -92,11 +118,13 @@ struct TestServices {
     RecordingWait wait{output.log};
     int beeps = 0;
     std::vector<QString> warnings;
+    std::vector<QString> sorries;
 
     PracticeServices services()
     {
-        return PracticeServices{random, wait, midi, clock, dialogs, [this] { ++beeps; },
-                                [this](const QString& m) { warnings.push_back(m); }};
+        return PracticeServices{random, wait, midi, clock, dialogs, microphone, [this] { ++beeps; },
+                                [this](const QString& m) { warnings.push_back(m); },
+                                [this](const QString& m) { sorries.push_back(m); }};
     }
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QAudioSource;
+class QIODevice;
+
+namespace fm {
+
+// The microphone: the first audio input, mono 16-bit at 44100 samples a
+// second, delivered in blocks of 8192 samples on the user-interface thread.
+// Sound is not lost between blocks.
+class MicrophoneInput : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // False when there is no input device or it refuses the format.
+    virtual bool open() = 0;
+    // Stops and closes; nothing happens when not open.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+signals:
+    void blockReady(const std::vector<std::int16_t>& block);
+    // The device went away while capturing; it is closed already.
+    void failed(const QString& reason);
+};
+
+// Input device 0 of the desktop's sound server: its default source.
+class SoundServerMicrophone final : public MicrophoneInput {
+    Q_OBJECT
+public:
+    explicit SoundServerMicrophone(QObject* parent = nullptr);
+    ~SoundServerMicrophone() override;
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return m_source != nullptr; }
+
+private:
+    void readAvailable();
+    void stateChanged();
+
+    QAudioSource* m_source = nullptr;
+    QIODevice* m_io = nullptr;
+    std::vector<std::int16_t> m_pending;
+};
+
+} // namespace fm

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "audio/AudioFFT.h"
+#include "practice/NoteCatalogue.h"
+
+// Finds the note played into the microphone: the lowest clear peak of each
+// block's spectrum, followed across blocks while the note sounds, reported
+// with its average position when a block shows no candidate any more.
+namespace fm {
+
+// Hz per magnitude index (bin 2i of the transform).
+inline constexpr double kHzPerIndex = 2.6916;
+
+// The band whose open interval holds the frequency: 0 (F4) .. 34 (D#7/Eb7).
+std::optional<int> pitchBand(double frequency);
+struct BandBounds {
+    double above;
+    double below;
+};
+BandBounds pitchBandBounds(int band);
+// NoteIndex of a band on the soprano ("C": band - 6) or alto ("F": band + 1)
+// recorder, within 1..28; nothing for a band outside the recorder's range or
+// for any other key text.
+std::optional<NoteIndex> noteIndexOfBand(int band, std::string_view recorderKey);
+// The NoteIndex heard at an average position, or nothing.
+std::optional<NoteIndex> noteIndexAt(double position, std::string_view recorderKey);
+
+class NoteDetector {
+public:
+    struct Thresholds {
+        std::int32_t squelch = 5000;    // least magnitude of a peak
+        std::int32_t peakHeight = 2500; // rise above the magnitudes 10 indices away
+    };
+
+    NoteDetector();
+
+    // Back to idle, as when listening starts; builds the tables.
+    void reset();
+
+    // Analyses one block of kBlockSamples samples. Returns the average
+    // position of a note that ended with this block.
+    std::optional<double> analyze(std::span<const std::int16_t> block, Thresholds thresholds);
+
+    // The peak search and tracking on magnitudes already computed (index
+    // 1..2048, entry 0 unused), for tests and for the Microphone Setup dialog.
+    std::optional<double> track(const std::vector<double>& magnitude, Thresholds thresholds);
+
+    const std::vector<double>& magnitude() const { return m_magnitude; }
+    double peakIndex() const { return m_peakIndex; }
+    bool noteActive() const { return m_noteActive; }
+    bool noteEnded() const { return m_noteEnded; }
+    double peakSum() const { return m_peakSum; }
+    int peakCount() const { return m_peakCount; }
+
+private:
+    AudioFFT m_fft;
+    std::vector<float> m_window;
+    std::vector<std::int16_t> m_input;
+    std::vector<double> m_real;
+    std::vector<double> m_magnitude;
+    double m_peakIndex = 0;
+    bool m_noteActive = false;
+    bool m_noteEnded = false;
+    double m_peakSum = 0;
+    int m_peakCount = 0;
+    double m_strongestAccepted = 0; // largest magnitude accepted for the current note
+};
+
+} // namespace fm

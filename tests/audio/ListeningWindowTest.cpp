@@ -1,0 +1,215 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "practice/PracticeWindow.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+
+namespace {
+
+// Blocks of a steady tone, its phase running on from block to block.
+class Tone {
+public:
+    explicit Tone(double hz, double amplitude = 10000) : m_hz(hz), m_amplitude(amplitude) {}
+    std::vector<std::int16_t> block()
+    {
+        std::vector<std::int16_t> b(kBlockSamples);
+        for (auto& s : b)
+            s = static_cast<std::int16_t>(std::lround(m_amplitude * std::sin(2 * M_PI * m_hz * (m_n++) / 44100.0)));
+        return b;
+    }
+
+private:
+    double m_hz;
+    double m_amplitude;
+    long m_n = 0;
+};
+
+std::vector<std::int16_t> silence()
+{
+    return std::vector<std::int16_t>(kBlockSamples, 0);
+}
+
+double hzOfMidi(int midi)
+{
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+} // namespace
+
+class ListeningWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestServices> m_env;
+    std::unique_ptr<PracticeWindow> m_window;
+
+    PracticeWindow& open(const char* key = "C")
+    {
+        m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
+        m_window->Load();
+        m_window->settings().recorderKey = key;
+        m_window->InitializeWindow();
+        m_window->EnterNoteDriller();
+        m_window->show();
+        return *m_window;
+    }
+    QWidget* find(const char* name) { return m_window->findChild<QWidget*>(name); }
+    QString text(const char* name) { return static_cast<QLabel*>(find(name))->text(); }
+    bool shown(const char* name) { return find(name)->isVisible(); }
+    void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    // Plays a note into the microphone: a few blocks of it, then a silent one.
+    void play(double hz, int blocks = 3)
+    {
+        Tone tone(hz);
+        for (int i = 0; i < blocks; ++i)
+            m_env->microphone.feed(tone.block());
+        m_env->microphone.feed(silence());
+    }
+    bool answerButtonsEnabled()
+    {
+        bool all = true, none = true;
+        for (QPushButton* b : m_window->controls().answerButtons) {
+            all = all && b->isEnabled();
+            none = none && !b->isEnabled();
+        }
+        if (!all && !none)
+            qFatal("answer buttons half enabled");
+        return all;
+    }
+
+private slots:
+    void init() { m_env = std::make_unique<test::TestServices>(); }
+    void cleanup()
+    {
+        m_window.reset();
+        m_env.reset();
+    }
+
+    void noInputDevice()
+    {
+        auto& w = open();
+        m_env->microphone.opens = false;
+        click("InputButtons");
+        QCOMPARE(m_env->sorries, std::vector<QString>{"No audio input devices detected!"});
+        QVERIFY(shown("InputMic") && !shown("InputButtons"));
+        QVERIFY(!answerButtonsEnabled());
+        QCOMPARE(w.inputSource(), 1);
+        click("InputMic");
+        QVERIFY(!shown("InputMic") && shown("InputButtons"));
+        QVERIFY(answerButtonsEnabled());
+        QCOMPARE(w.inputSource(), 0);
+    }
+
+    void heardNotesAreJudged()
+    {
+        auto& w = open("C");
+        click("InputButtons");
+        QVERIFY(m_env->microphone.isOpen());
+        QVERIFY(m_env->sorries.empty());
+        const NoteIndex asked = w.currentNote();
+        play(hzOfMidi(asked + 71)); // the soprano sounds an octave up
+        QCOMPARE(text("Label4"), " 1 ( 100%)");
+        QVERIFY(w.currentNote() != asked);
+
+        const NoteIndex next = w.currentNote();
+        play(hzOfMidi(next + 71 + (next < 28 ? 1 : -1))); // a semitone off
+        QCOMPARE(text("Label5"), " 1 ( 50%)");
+        QCOMPARE(w.currentNote(), next);
+        play(hzOfMidi(40)); // far below both recorders: nothing scored
+        QCOMPARE(text("Label6"), " 2");
+    }
+
+    void heldNoteCountsOnceAfterItEnds()
+    {
+        auto& w = open("C");
+        click("InputButtons");
+        Tone tone(hzOfMidi(w.currentNote() + 71));
+        for (int i = 0; i < 6; ++i)
+            m_env->microphone.feed(tone.block());
+        QCOMPARE(text("Label6"), "0"); // still sounding
+        m_env->microphone.feed(silence());
+        QCOMPARE(text("Label6"), " 1");
+        m_env->microphone.feed(silence());
+        QCOMPARE(text("Label6"), " 1");
+    }
+
+    void pickaNoteShowsTheHeardNote_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("alto hears A4") << "F" << 5;
+        QTest::newRow("soprano: A4 is below its range") << "C" << 0;
+    }
+    void pickaNoteShowsTheHeardNote()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, shown);
+        auto& w = open(key.toLatin1().constData());
+        click("Label8");
+        click("InputButtons");
+        play(440.0);
+        QCOMPARE(int(w.currentNote()), shown);
+        if (shown) {
+            QVERIFY(this->shown("A"));
+            QVERIFY(this->shown("BlankUp"));
+            QVERIFY(this->shown("NoteUp"));
+        }
+        QVERIFY(m_env->output.log.empty()); // no sound for a heard note
+        QCOMPARE(w.numCorrect() + w.numInCorrect(), 0);
+    }
+
+    void followMeDropsHeardNotes()
+    {
+        auto& w = open("C");
+        click("InputButtons");
+        w.EnterFollowMe();
+        play(hzOfMidi(w.currentNote() + 71));
+        QCOMPARE(w.total(), 0);
+    }
+
+    void modeEntryStopsCaptureAndALaterClickOpensAgain()
+    {
+        open();
+        click("InputButtons");
+        QVERIFY(m_env->microphone.isOpen());
+        click("Label10");
+        QVERIFY(!m_env->microphone.isOpen());
+        QVERIFY(shown("InputButtons") && answerButtonsEnabled());
+        click("InputButtons");
+        QCOMPARE(m_env->microphone.openCalls, 2);
+        QVERIFY(m_env->microphone.isOpen());
+    }
+
+    void deviceLostGoesBackToTheButtons()
+    {
+        auto& w = open();
+        click("InputButtons");
+        m_env->microphone.fail("The microphone stopped delivering sound.");
+        QVERIFY(shown("InputButtons") && !shown("InputMic"));
+        QVERIFY(answerButtonsEnabled());
+        QCOMPARE(w.inputSource(), 0);
+        QCOMPARE(int(m_env->warnings.size()), 1);
+        QVERIFY(m_env->warnings.front().startsWith("The microphone stopped delivering sound."));
+    }
+
+    void closeBoxAndExitStopCapture()
+    {
+        auto& w = open();
+        click("InputButtons");
+        w.close();
+        QVERIFY(!m_env->microphone.isOpen());
+        open();
+        click("InputButtons");
+        click("ExitProgram");
+        QVERIFY(!m_env->microphone.isOpen());
+    }
+};
+
+QTEST_MAIN(ListeningWindowTest)
+#include "ListeningWindowTest.moc"
