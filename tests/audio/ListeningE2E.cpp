@@ -1,0 +1,118 @@
+// End to end through the real audio stack: the practice window listens on a
+// private PulseAudio server (with-pulseaudio.sh), the asked note's recording
+// is played into the server's virtual microphone, and the answer is scored.
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+#include "audio/BuiltInSynth.h"
+#include "audio/MicrophoneInput.h"
+#include "practice/PracticeWindow.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+
+namespace {
+
+// A recorder note as a mono 16-bit WAV: the sound, then some silence.
+QByteArray recorderNoteWav(int midiNote)
+{
+    BuiltInSynth synth;
+    synth.handle(0xC1, 74, 0);
+    synth.handle(0x91, static_cast<std::uint8_t>(midiNote), 127);
+    std::vector<std::int16_t> samples = synth.render(BuiltInSynth::kSampleRate * 12 / 10);
+    synth.handle(0x81, static_cast<std::uint8_t>(midiNote), 127);
+    const auto tail = synth.render(BuiltInSynth::kSampleRate);
+    samples.insert(samples.end(), tail.begin(), tail.end());
+
+    QByteArray wav;
+    auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+    const quint32 bytes = static_cast<quint32>(samples.size() * 2);
+    wav.append("RIFF");
+    u32(36 + bytes);
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(44100);
+    u32(88200);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(bytes);
+    wav.append(reinterpret_cast<const char*>(samples.data()), static_cast<int>(bytes));
+    return wav;
+}
+
+} // namespace
+
+class ListeningE2E : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playedNoteIsScoredRight()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"), "run under with-pulseaudio.sh");
+        test::TestServices env;
+        SoundServerMicrophone microphone;
+        PracticeServices services = env.services();
+        PracticeServices real{services.random, services.wait, services.midi, services.clock, services.dialogs,
+                              microphone, services.beep, services.warn, services.sorry};
+        PracticeWindow window(WindowLayout::Horizontal, real);
+        window.Load();
+        window.show();
+        QCOMPARE(window.practiceMode(), PracticeMode::NoteDriller);
+
+        QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+        QVERIFY2(env.sorries.empty(), "the virtual microphone was not found");
+        QVERIFY(microphone.isOpen());
+
+        const NoteIndex asked = window.currentNote();
+        QFile wav(env.workingDir.file("note.wav"));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+        wav.write(recorderNoteWav(midiNote("C", asked)));
+        wav.close();
+
+        // Let the capture settle before the note comes.
+        QTest::qWait(800);
+        QProcess player;
+        player.start("paplay", {"-d", "nullsink", wav.fileName()});
+        QVERIFY(player.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(window.total() > 0, 15000);
+        player.waitForFinished(10000);
+        QCOMPARE(window.numCorrect(), 1);
+        QCOMPARE(window.numInCorrect(), 0);
+        QCOMPARE(window.findChild<QLabel*>("Label4")->text(), " 1 ( 100%)");
+        QVERIFY(window.currentNote() != asked);
+        QVERIFY(env.warnings.empty());
+    }
+
+    // Runs last: it stops the server.
+    void serverGoingAwayEndsCaptureCleanly()
+    {
+        test::TestServices env;
+        SoundServerMicrophone microphone;
+        PracticeServices services = env.services();
+        PracticeServices real{services.random, services.wait, services.midi, services.clock, services.dialogs,
+                              microphone, services.beep, services.warn, services.sorry};
+        PracticeWindow window(WindowLayout::Horizontal, real);
+        window.Load();
+        window.show();
+        QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+        QVERIFY(microphone.isOpen());
+        QTest::qWait(500);
+        QVERIFY(QProcess::execute("pactl", {"exit"}) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window.inputSource() == 0, 10000);
+        QVERIFY(!microphone.isOpen());
+        QCOMPARE(int(env.warnings.size()), 1);
+        QVERIFY(window.findChild<QWidget*>("InputButtons")->isVisible());
+        QVERIFY(window.findChild<QWidget*>("Command1")->isEnabled());
+    }
+};
+
+QTEST_MAIN(ListeningE2E)
+#include "ListeningE2E.moc"
