@@ -1,0 +1,228 @@
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/ProfileStore.h"
+
+namespace fm {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "fm-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_file = m_dir / "Fipplemate.ini";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    static std::string contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void put(const fs::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // Every name in the folder: a temporary file left behind shows up here.
+    std::set<std::string> names() const
+    {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            out.insert(e.path().filename().string());
+        return out;
+    }
+
+    fs::path m_dir;
+    fs::path m_file;
+};
+
+TEST_F(ProfileStoreTest, MissingFileReadsEmptyAndTheFirstWriteCreatesIt)
+{
+    const ProfileStore store(m_file);
+    EXPECT_EQ(store.load().text(), "");
+    EXPECT_EQ(store.readText("General", "Layout", "Horizontal"), "Horizontal");
+    EXPECT_EQ(store.readNumber("TimeValues", "Drill Timer", 300), 300);
+    EXPECT_FALSE(fs::exists(m_file)); // reading creates nothing
+
+    EXPECT_EQ(store.writeText("General", "Layout", "Vertical"), std::nullopt);
+    EXPECT_EQ(contents(m_file), "[General]\nLayout=Vertical\n");
+    EXPECT_EQ(store.writeText("Location", "Top Position", " 5"), std::nullopt);
+    EXPECT_EQ(contents(m_file), "[General]\nLayout=Vertical\n[Location]\nTop Position= 5\n");
+    EXPECT_EQ(store.readNumber("Location", "Top Position", 0), 5);
+    EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
+}
+
+TEST_F(ProfileStoreTest, BytesSurviveASaveAndUpdateChangesOnlyItsKeys)
+{
+    const std::string text = "\xEF\xBB\xBF; mine\r\n[General]\r\nLayout=Vertical\r\nodd\0line\r\n\r\n[X]\r\ny=1"s;
+    put(m_file, text);
+    const ProfileStore store(m_file);
+    EXPECT_EQ(store.load().text(), text);
+    EXPECT_EQ(store.save(store.load()), std::nullopt);
+    EXPECT_EQ(contents(m_file), text);
+
+    EXPECT_EQ(store.update([](Profile& p) {
+        p.writeText("General", "Layout", "Horizontal");
+        p.writeText("General", "Notes", "Both");
+    }),
+              std::nullopt);
+    EXPECT_EQ(contents(m_file),
+              "\xEF\xBB\xBF; mine\r\n[General]\r\nLayout=Horizontal\r\nodd\0line\r\nNotes=Both\r\n\r\n[X]\r\ny=1"s);
+    EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
+}
+
+TEST_F(ProfileStoreTest, SaveKeepsPermissionsAndLinks)
+{
+    const fs::path real = m_dir / "real.ini";
+    put(real, "[A]\nk=1\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    fs::create_symlink("real.ini", m_file);
+
+    const ProfileStore store(m_file);
+    EXPECT_EQ(store.writeText("A", "k", "2"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_EQ(contents(real), "[A]\nk=2\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(names(), (std::set<std::string>{"Fipplemate.ini", "real.ini"}));
+}
+
+// Permissions do not stop root, so failures come from paths that cannot be
+// written by anyone.
+TEST_F(ProfileStoreTest, SaveIntoAFolderThatCannotBeReturnsAnError)
+{
+    put(m_dir / "plain", "not a folder");
+    for (const fs::path& path : {m_dir / "plain" / "Fipplemate.ini", m_dir / "missing" / "Fipplemate.ini"}) {
+        const ProfileStore store(path);
+        const auto error = store.writeText("A", "k", "v");
+        ASSERT_TRUE(error.has_value()) << path;
+        EXPECT_FALSE(error->empty());
+        EXPECT_EQ(store.readText("A", "k", "none"), "none");
+    }
+    EXPECT_EQ(contents(m_dir / "plain"), "not a folder");
+    EXPECT_EQ(names(), std::set<std::string>{"plain"});
+}
+
+// Lowers the largest file this process may write, so that a write fails
+// half-way through as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(ProfileStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    const std::string old = "[General]\nLayout=Vertical\n";
+    put(m_file, old);
+    const ProfileStore store(m_file);
+    std::optional<std::string> error;
+    {
+        const FileSizeLimit limit(64);
+        error = store.writeText("Big", "k", std::string(10000, 'x'));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(contents(m_file), old);
+    EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
+    EXPECT_EQ(store.writeText("Big", "k", "x"), std::nullopt); // fine again once space is back
+}
+
+TEST_F(ProfileStoreTest, AnExistingPathItCannotReadIsNotReplaced)
+{
+    fs::create_directory(m_file);
+    put(m_file / "inside", "keep");
+    const ProfileStore store(m_file);
+    EXPECT_EQ(store.load().text(), "");
+    EXPECT_EQ(store.readText("A", "k", "d"), "d");
+    EXPECT_TRUE(store.writeText("A", "k", "v").has_value());
+    EXPECT_TRUE(store.save(Profile::fromText("[A]\nk=v\n")).has_value());
+    EXPECT_TRUE(fs::is_directory(m_file));
+    EXPECT_EQ(contents(m_file / "inside"), "keep");
+    EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
+}
+
+// A save killed at any moment leaves either the old or the new file, whole.
+TEST_F(ProfileStoreTest, KilledSavesLeaveOneWholeFile)
+{
+    std::string a = "[General]\n";
+    std::string b = "[General]\r\n";
+    for (int i = 0; a.size() < 200 * 1024; ++i)
+        a += "KeyA" + std::to_string(i) + "=" + std::string(40, 'a') + "\n";
+    for (int i = 0; b.size() < 210 * 1024; ++i)
+        b += "KeyB" + std::to_string(i) + "=" + std::string(50, 'b') + "\r\n";
+    const Profile pa = Profile::fromText(a);
+    const Profile pb = Profile::fromText(b);
+    const ProfileStore store(m_file);
+    ASSERT_EQ(store.save(pa), std::nullopt);
+
+    std::mt19937 rng(12345);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    int rounds = 0;
+    int sawA = 0;
+    int sawB = 0;
+    for (; rounds < 150 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (bool first = true;; first = !first)
+                store.save(first ? pb : pa);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string now = contents(m_file);
+        ASSERT_TRUE(now == a || now == b) << "round " << rounds << ": " << now.size() << " bytes";
+        (now == a ? sawA : sawB)++;
+    }
+    EXPECT_GE(rounds, 20);
+    // The children did get saves through before they were killed.
+    EXPECT_GT(sawB, 0);
+    RecordProperty("rounds", rounds);
+    RecordProperty("sawA", sawA);
+    RecordProperty("sawB", sawB);
+    // A kill before the rename leaves its temporary file; the next save is
+    // not disturbed by it.
+    EXPECT_EQ(store.save(pb), std::nullopt);
+    EXPECT_EQ(contents(m_file), b);
+}
+
+} // namespace
+} // namespace fm

@@ -1,0 +1,639 @@
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/ProfileStore.h"
+#include "settings/SettingsFile.h"
+
+namespace fm {
+namespace {
+
+using namespace std::string_literals;
+
+// Every field of the record as "name=value", per-note tables included, so two
+// records compare in one line and a difference names its field.
+std::vector<std::string> fields(const PracticeSettings& s)
+{
+    std::vector<std::string> out{
+        "recorderKey=" + s.recorderKey,
+        "flip=" + std::to_string(s.flip),
+        "viewMode=" + s.viewMode,
+        "layout=" + s.layout,
+        "pickaNoteSound=" + s.pickaNoteSound,
+        "autoWeighting=" + s.autoWeighting,
+        "soundOnError=" + s.soundOnError,
+        "answerType=" + s.answerType,
+        "abAccidental=" + s.abAccidental,
+        "cdAccidental=" + s.cdAccidental,
+        "deAccidental=" + s.deAccidental,
+        "fgAccidental=" + s.fgAccidental,
+        "gaAccidental=" + s.gaAccidental,
+        "windowTop=" + std::to_string(s.windowTop),
+        "windowLeft=" + std::to_string(s.windowLeft),
+        "answerDelay=" + std::to_string(s.answerDelay),
+        "answerDuration=" + std::to_string(s.answerDuration),
+        "drillTimer=" + std::to_string(s.drillTimer),
+        "volume=" + std::to_string(s.volume),
+        "midiDeviceNumber=" + std::to_string(s.midiDeviceNumber),
+        "instrumentNumber=" + std::to_string(s.instrumentNumber),
+        "noteDuration=" + std::to_string(s.noteDuration),
+        "waveDeviceNumber=" + std::to_string(s.waveDeviceNumber),
+        "squelchValue=" + std::to_string(s.squelchValue),
+        "peakHeight=" + std::to_string(s.peakHeight),
+        "viewScale=" + std::to_string(s.viewScale),
+        "micVolume=" + std::to_string(s.micVolume),
+    };
+    for (int i = 1; i <= kNoteCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        const std::string at = "[" + std::to_string(i) + "]=";
+        out.push_back("weightC" + at + std::to_string(s.weightC[n]));
+        out.push_back("weightF" + at + std::to_string(s.weightF[n]));
+        out.push_back("cActiveNotes" + at + s.cActiveNotes[n]);
+        out.push_back("fActiveNotes" + at + s.fActiveNotes[n]);
+        out.push_back("cFingering" + at + s.cFingering[n]);
+        out.push_back("fFingering" + at + s.fFingering[n]);
+    }
+    return out;
+}
+
+PracticeSettings read(const std::string& text)
+{
+    return ReadINI(Profile::fromText(text));
+}
+
+// The record holds what ReadINI must give when nothing is in the file; its
+// own defaults are checked key by key elsewhere.
+TEST(ReadINI, NoFileSectionsOnlyOrOtherSectionsGiveEveryDefault)
+{
+    const auto defaults = fields(PracticeSettings{});
+    std::string sectionsOnly;
+    for (const char* s : {"General", "Accidental Preferences", "Location", "TimeValues", "MIDI", "WAVE", "Weighting-C",
+                          "Weighting-F", "C-ActiveNotes", "F-ActiveNotes", "C-Fingering", "F-Fingering"})
+        sectionsOnly += "["s + s + "]\n; nothing here\n";
+    EXPECT_EQ(fields(ReadINI(Profile{})), defaults);
+    EXPECT_EQ(fields(read(sectionsOnly)), defaults);
+    // Keys before any section, or in sections of other names, are not ours.
+    EXPECT_EQ(fields(read("Recorder Key=F\nWeight1=5\n[Generalx]\nRecorder Key=F\n[Weighting]\nWeight1=5\n")), defaults);
+}
+
+struct KeyCase {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::function<long long(const PracticeSettings&)> number; // set for number fields
+    std::function<std::string(const PracticeSettings&)> text; // set for text fields
+    std::variant<long long, std::string> expected;
+};
+
+#define NUM(f) [](const PracticeSettings& s) { return static_cast<long long>(s.f); }, nullptr
+#define TXT(f) nullptr, [](const PracticeSettings& s) { return s.f; }
+
+// One file with every key set; the values show which of the four read kinds
+// each key goes through.
+TEST(ReadINI, EveryKeyAndItsReadKind)
+{
+    const std::vector<KeyCase> cases{
+        {"General", "Recorder Key", "c", TXT(recorderKey), "c"s}, // kept as written
+        {"General", "Orientation", " 1", NUM(flip), 1},
+        {"General", "Notes", "Fingering", TXT(viewMode), "Fingering"s},
+        {"General", "Layout", "vertical", TXT(layout), "vertical"s},
+        {"General", "Pick-A-Note Sound", "No", TXT(pickaNoteSound), "No"s},
+        {"General", "Auto Weighting", "No", TXT(autoWeighting), "No"s},
+        {"General", "Sound on Error", "Yes", TXT(soundOnError), "Yes"s},
+        {"General", "Answer Type", "  Play  ", TXT(answerType), "Play"s},
+        {"Accidental Preferences", "A-Sharp/B-Flat", "A-Sharp", TXT(abAccidental), "A-Sharp"s},
+        {"Accidental Preferences", "C-Sharp/D-Flat", "D-Flat", TXT(cdAccidental), "D-Flat"s},
+        {"Accidental Preferences", "D-Sharp/E-Flat", "Either", TXT(deAccidental), "Either"s},
+        {"Accidental Preferences", "F-Sharp/G-Flat", "G-Flat", TXT(fgAccidental), "G-Flat"s},
+        {"Accidental Preferences", "G-Sharp/A-Flat", "G-Sharp", TXT(gaAccidental), "G-Sharp"s},
+        {"Location", "Top Position", "-300", NUM(windowTop), -300},
+        {"Location", "Left Position", "70000", NUM(windowLeft), 4464}, // Int keeps the low 16 bits
+        {"TimeValues", "Answer Delay", "55.9", NUM(answerDelay), 55},  // Int stops at the point
+        {"TimeValues", "Answer Duration", "+15", NUM(answerDuration), 15},
+        {"TimeValues", "Drill Timer", "600 seconds", NUM(drillTimer), 600},
+        {"MIDI", "Volume", "99.5", NUM(volume), 100},                 // Text->Long rounds, halves to even
+        {"MIDI", "Midi Device Number", "65535", NUM(midiDeviceNumber), -1}, // 32-bit field, Int read
+        {"MIDI", "Instrument Number", "65610", NUM(instrumentNumber), 74},
+        {"MIDI", "Note Duration", "-0", NUM(noteDuration), 0},
+        {"WAVE", "WAVE Device Number", "2", NUM(waveDeviceNumber), 2},
+        {"WAVE", "Squelch Value", "  70000  ", NUM(squelchValue), 70000}, // Text->Long keeps 32 bits
+        {"WAVE", "Peak Height", "2500.5", NUM(peakHeight), 2500},
+        {"WAVE", "Scale Value", "12", NUM(viewScale), 12},
+        {"WAVE", "Microphone Volume", "1e4", NUM(micVolume), 10000},
+        {"Weighting-C", "Weight1", "3", NUM(weightC[1]), 3},
+        {"Weighting-C", "Weight28", "3.5", NUM(weightC[28]), 4},
+        {"Weighting-F", "Weight1", "2.5", NUM(weightF[1]), 2},
+        {"Weighting-F", "Weight28", "7 apples", NUM(weightF[28]), 7},
+        {"C-ActiveNotes", "Note1", "No", TXT(cActiveNotes[1]), "No"s},
+        {"C-ActiveNotes", "Note28", "", TXT(cActiveNotes[28]), ""s}, // empty: the note is out
+        {"F-ActiveNotes", "Note14", "yes", TXT(fActiveNotes[14]), "yes"s},
+        {"C-Fingering", "Hole1", "OOOOOOOOO", TXT(cFingering[1]), "OOOOOOOOO"s},
+        {"F-Fingering", "Hole28", "HCCCCCCCC", TXT(fFingering[28]), "HCCCCCCCC"s},
+    };
+    std::string file;
+    std::string section;
+    for (const KeyCase& c : cases) {
+        if (section != c.section)
+            file += "["s + c.section + "]\r\n";
+        section = c.section;
+        file += c.key + "="s + c.value + "\r\n";
+    }
+    const PracticeSettings s = read(file);
+    for (const KeyCase& c : cases) {
+        if (c.number)
+            EXPECT_EQ(c.number(s), std::get<long long>(c.expected)) << c.section << "/" << c.key;
+        else
+            EXPECT_EQ(c.text(s), std::get<std::string>(c.expected)) << c.section << "/" << c.key;
+    }
+    // Keys not in the file keep their defaults.
+    EXPECT_EQ(s.weightC[2], 1);
+    EXPECT_EQ(s.cActiveNotes[2], "Yes");
+    EXPECT_EQ(s.cFingering[2], s.defaultFingering[2]);
+    EXPECT_EQ(s.fFingering[27], s.defaultFingering[27]);
+}
+
+TEST(ReadINI, EmptyValues)
+{
+    // Text keys give the empty text, Int and Text->Long keys their defaults.
+    const PracticeSettings s = read("[General]\nRecorder Key=\nOrientation=\nNotes=\n[Location]\nTop Position=\n"
+                                    "[MIDI]\nVolume=\nInstrument Number=\n[WAVE]\nSquelch Value=\n[C-Fingering]\nHole3=\n");
+    const PracticeSettings d;
+    EXPECT_EQ(s.recorderKey, "");
+    EXPECT_EQ(s.viewMode, "");
+    EXPECT_EQ(s.cFingering[3], "");
+    EXPECT_EQ(s.flip, d.flip);
+    EXPECT_EQ(s.windowTop, d.windowTop);
+    EXPECT_EQ(s.volume, d.volume);
+    EXPECT_EQ(s.instrumentNumber, d.instrumentNumber);
+    EXPECT_EQ(s.squelchValue, d.squelchValue);
+}
+
+TEST(ReadINI, LongTextValuesAreCutTo255)
+{
+    const std::string fingering(400, 'C');
+    const PracticeSettings s = read("[General]\nLayout=" + std::string(300, 'V') + "\n[F-Fingering]\nHole5=" + fingering + "\n");
+    EXPECT_EQ(s.layout, std::string(255, 'V'));
+    EXPECT_EQ(s.fFingering[5], std::string(255, 'C'));
+}
+
+TEST(ReadINI, MissingFingeringSectionGivesTheBuiltInTableForBothRecorders)
+{
+    const PracticeSettings s = read("[C-Fingering]\nHole2=OOOOOOOOO\n");
+    for (int i = 1; i <= kNoteCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        EXPECT_EQ(s.fFingering[n], s.defaultFingering[n]) << i;
+        if (i != 2) {
+            EXPECT_EQ(s.cFingering[n], s.defaultFingering[n]) << i;
+        }
+    }
+    EXPECT_EQ(s.cFingering[2], "OOOOOOOOO");
+    EXPECT_EQ(s.defaultFingering[0], "OOOOOOOOO");
+}
+
+TEST(ReadINI, NonsenseFallsBackToSaneValues)
+{
+    const PracticeSettings d;
+    const std::vector<KeyCase> cases{
+        {"Weighting-C", "Weight1", "abc", NUM(weightC[1]), 1},
+        {"Weighting-C", "Weight2", "", NUM(weightC[2]), 1},
+        {"Weighting-C", "Weight3", "0", NUM(weightC[3]), 1},
+        {"Weighting-C", "Weight4", "-5", NUM(weightC[4]), 1},
+        {"Weighting-C", "Weight5", "0.4", NUM(weightC[5]), 1},
+        {"Weighting-F", "Weight6", "x3", NUM(weightF[6]), 1},
+        {"Weighting-F", "Weight7", " 3", NUM(weightF[7]), 3},
+        {"Weighting-F", "Weight8", "99999", NUM(weightF[8]), 32767},
+        {"TimeValues", "Drill Timer", "0", NUM(drillTimer), d.drillTimer},
+        {"TimeValues", "Answer Delay", "-4", NUM(answerDelay), d.answerDelay},
+        {"TimeValues", "Answer Duration", "-1", NUM(answerDuration), d.answerDuration},
+        {"MIDI", "Volume", "200", NUM(volume), d.volume},
+        {"MIDI", "Midi Device Number", "-2", NUM(midiDeviceNumber), d.midiDeviceNumber},
+        {"MIDI", "Instrument Number", "128", NUM(instrumentNumber), d.instrumentNumber},
+        {"MIDI", "Note Duration", "-1", NUM(noteDuration), d.noteDuration},
+        {"WAVE", "WAVE Device Number", "-7", NUM(waveDeviceNumber), d.waveDeviceNumber},
+        {"WAVE", "Squelch Value", "-1", NUM(squelchValue), d.squelchValue},
+        {"WAVE", "Peak Height", "-1", NUM(peakHeight), d.peakHeight},
+        {"WAVE", "Scale Value", "0", NUM(viewScale), d.viewScale},
+        {"WAVE", "Microphone Volume", "70000", NUM(micVolume), d.micVolume},
+    };
+    // The same keys at the edge of sense are kept.
+    const std::vector<KeyCase> kept{
+        {"TimeValues", "Drill Timer", "1", NUM(drillTimer), 1},
+        {"TimeValues", "Answer Delay", "1", NUM(answerDelay), 1},
+        {"TimeValues", "Answer Duration", "0", NUM(answerDuration), 0},
+        {"MIDI", "Volume", "0", NUM(volume), 0},
+        {"MIDI", "Midi Device Number", "-1", NUM(midiDeviceNumber), -1},
+        {"MIDI", "Instrument Number", "127", NUM(instrumentNumber), 127},
+        {"WAVE", "Microphone Volume", "65536", NUM(micVolume), 65536},
+        {"Location", "Top Position", "-32768", NUM(windowTop), -32768},
+    };
+    for (const auto* table : {&cases, &kept}) {
+        for (const KeyCase& c : *table) {
+            const PracticeSettings s = read("["s + c.section + "]\n" + c.key + "=" + c.value + "\n");
+            EXPECT_EQ(c.number(s), std::get<long long>(c.expected)) << c.section << "/" << c.key << "=" << c.value;
+        }
+    }
+}
+
+#undef NUM
+#undef TXT
+
+TEST(ReadKinds, TextToWeight)
+{
+    const std::vector<std::pair<const char*, int>> cases{
+        {"3", 3},     {" 3", 3},     {"2.5", 2},     {"3.5", 4},     {"1.5", 2},  {"0.5", 0},
+        {"abc", 0},   {"", 0},       {"-2", -2},     {"-2.5", -2},   {"+7", 7},   {"4x", 4},
+        {".5", 0},    {".", 0},      {"-", 0},       {"1e2", 100},   {"2e", 2},   {"32767", 32767},
+        {"32768", 32767}, {"-99999", -32768}, {"1e999", 32767}, {"00012", 12},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(textToWeight(text), expected) << '"' << text << '"';
+}
+
+TEST(ReadKinds, TextToLong)
+{
+    const std::vector<std::pair<const char*, std::int32_t>> cases{
+        {"127", 127},   {" 100 ", 100},  {"2.5", 2},     {"3.5", 4},         {"-2.5", -2},
+        {"1e3", 1000},  {"+12", 12},     {"abc", -9},    {"", -9},           {"12abc", -9},
+        {"1 2", -9},    {".", -9},       {"2147483647", 2147483647},         {"2147483648", -9},
+        {"-2147483648", -2147483647 - 1}, {"-2147483649", -9}, {"1e999", -9},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(textToLong(text, -9), expected) << '"' << text << '"';
+}
+
+TEST(ReadKinds, IntKeepsTheLow16Bits)
+{
+    const std::vector<std::pair<const char*, int>> cases{
+        {"70000", 4464}, {"65535", -1}, {"32768", -32768}, {"-300", -300}, {"-32769", 32767}, {"abc", 0}, {"", 55},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(readInt(Profile::fromText("[A]\nk="s + text), "A", "k", 55), expected) << '"' << text << '"';
+    EXPECT_EQ(readInt(Profile{}, "A", "k", 70000), 4464);
+}
+
+// A locale with a decimal comma, made on the spot when none is installed.
+class DecimalCommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = std::setlocale(LC_ALL, nullptr);
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+            if (std::setlocale(LC_ALL, name))
+                return;
+        m_dir = std::filesystem::temp_directory_path() / ("fm-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (m_dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(m_dir / "de_DE.UTF-8" / "LC_NUMERIC"))
+            GTEST_SKIP() << "no locale with a decimal comma";
+        if (const char* old = std::getenv("LOCPATH"))
+            m_savedLocPath = old;
+        ::setenv("LOCPATH", m_dir.c_str(), 1);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            GTEST_SKIP() << "no locale with a decimal comma";
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, m_saved.c_str());
+        if (!m_dir.empty()) {
+            if (m_savedLocPath)
+                ::setenv("LOCPATH", m_savedLocPath->c_str(), 1);
+            else
+                ::unsetenv("LOCPATH");
+            std::filesystem::remove_all(m_dir);
+        }
+    }
+
+private:
+    std::optional<std::string> m_savedLocPath;
+    std::string m_saved;
+    std::filesystem::path m_dir;
+};
+
+TEST_F(DecimalCommaLocale, FractionsStillUseThePoint)
+{
+    ASSERT_EQ(std::strtod("2.5", nullptr), 2.0); // the locale is in force
+    EXPECT_EQ(textToWeight("3.5"), 4);
+    EXPECT_EQ(textToWeight("2.75"), 3);
+    EXPECT_EQ(textToLong("99.5", 0), 100);
+    EXPECT_EQ(textToLong("1,5", -9), -9);
+    EXPECT_EQ(read("[MIDI]\nVolume=63.5\n[Weighting-F]\nWeight3=3.5\n").weightF[3], 4);
+}
+
+TEST(WriteINI, FreshFile)
+{
+    Profile p;
+    WriteINI(p, PracticeSettings{});
+    EXPECT_EQ(p.text(), "[Location]\nTop Position= 1000\nLeft Position= 1000\n"
+                        "[General]\nNotes=Both\nLayout=Horizontal\n");
+}
+
+TEST(WriteINI, AfterSetupOnAFreshFile)
+{
+    PracticeSettings s;
+    s.flip = 1;
+    s.drillTimer = 600;
+    Profile p;
+    writeSetupKeys(p, s);
+    const std::string setupText = "[General]\nRecorder Key=C\nOrientation= 1\nAnswer Type=Both\nSound on Error=No\n"
+                                  "Layout=Horizontal\nPick-A-Note Sound=Yes\n"
+                                  "[TimeValues]\nAnswer Delay= 20\nAnswer Duration= 10\nDrill Timer= 600\n"
+                                  "[Accidental Preferences]\nA-Sharp/B-Flat=B-Flat\nC-Sharp/D-Flat=C-Sharp\n"
+                                  "D-Sharp/E-Flat=E-Flat\nF-Sharp/G-Flat=F-Sharp\nG-Sharp/A-Flat=A-Flat\n";
+    EXPECT_EQ(p.text(), setupText);
+
+    s.layout = "Vertical";
+    s.viewMode = "Notes";
+    s.windowTop = -300;
+    WriteINI(p, s);
+    EXPECT_EQ(p.text(), "[General]\nRecorder Key=C\nOrientation= 1\nAnswer Type=Both\nSound on Error=No\n"
+                        "Layout=Vertical\nPick-A-Note Sound=Yes\nNotes=Notes\n"
+                        "[TimeValues]\nAnswer Delay= 20\nAnswer Duration= 10\nDrill Timer= 600\n"
+                        "[Accidental Preferences]\nA-Sharp/B-Flat=B-Flat\nC-Sharp/D-Flat=C-Sharp\n"
+                        "D-Sharp/E-Flat=E-Flat\nF-Sharp/G-Flat=F-Sharp\nG-Sharp/A-Flat=A-Flat\n"
+                        "[Location]\nTop Position=-300\nLeft Position= 1000\n");
+    const PracticeSettings back = ReadINI(p);
+    EXPECT_EQ(back.flip, 1);
+    EXPECT_EQ(back.windowTop, -300);
+    EXPECT_EQ(back.layout, "Vertical");
+}
+
+TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
+{
+    PracticeSettings s;
+    s.midiDeviceNumber = -1;
+    s.volume = 0;
+    s.squelchValue = 1234;
+    Profile p;
+    writeMicrophoneKeys(p, s);
+    writeSoundKeys(p, s);
+    EXPECT_EQ(p.text(), "[WAVE]\nWAVE Device Number=-1\nSquelch Value= 1234\nPeak Height= 2500\nScale Value= 10\n"
+                        "Microphone Volume= 30000\n"
+                        "[MIDI]\nVolume= 0\nMidi Device Number=-1\nInstrument Number= 74\nNote Duration= 1000\n");
+}
+
+TEST(Writers, NumberStyles)
+{
+    EXPECT_EQ(styleB(1), " 1");
+    EXPECT_EQ(styleB(0), " 0");
+    EXPECT_EQ(styleB(-1), "-1");
+    EXPECT_EQ(styleP(3), "3");
+    EXPECT_EQ(styleP(0), "0");
+    EXPECT_EQ(styleP(-3), "-3");
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto nl = text.find('\n', pos);
+        out.push_back(text.substr(pos, nl - pos));
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return out;
+}
+
+TEST(Writers, SelectNotesWritesOnlyTheEditedRecorder)
+{
+    const std::string otherC = "[Weighting-C]\nWeight1=9\nWeight2=8\n\n[C-ActiveNotes]\nNote1=No\n; mine\n";
+    for (const char* key : {"F", "c", "x"}) { // anything but "C" edits the alto
+        PracticeSettings s;
+        s.autoWeighting = "No";
+        s.weightF[1] = 3;
+        s.weightF[28] = -2;
+        s.fActiveNotes[2] = "No";
+        s.weightC[1] = 5; // not written
+        Profile p = Profile::fromText(otherC);
+        writeSelectNotesKeys(p, s, key);
+
+        std::vector<std::string> expected = lines(otherC);
+        expected.insert(expected.end(), {"[General]", "Auto Weighting=No", "[Weighting-F]"});
+        for (int i = 1; i <= kNoteCount; ++i)
+            expected.push_back("Weight" + std::to_string(i) + "=" + (i == 1 ? "3" : i == 28 ? "-2" : "1"));
+        expected.push_back("[F-ActiveNotes]");
+        for (int i = 1; i <= kNoteCount; ++i)
+            expected.push_back("Note" + std::to_string(i) + "=" + (i == 2 ? "No" : "Yes"));
+        EXPECT_EQ(lines(p.text()), expected) << key;
+    }
+
+    PracticeSettings s;
+    s.weightC[4] = 6;
+    Profile p = Profile::fromText("[Weighting-F]\nWeight4=2\n");
+    writeSelectNotesKeys(p, s, "C");
+    EXPECT_EQ(p.readText("Weighting-C", "Weight4", ""), "6");
+    EXPECT_EQ(p.readText("Weighting-F", "Weight4", ""), "2");
+    EXPECT_EQ(p.readText("C-ActiveNotes", "Note28", ""), "Yes");
+    EXPECT_EQ(p.readText("F-ActiveNotes", "Note28", "none"), "none");
+}
+
+TEST(Writers, FingeringWritesAll28HolesOfTheEditedRecorder)
+{
+    NoteTable<std::string> table = PracticeSettings{}.defaultFingering;
+    table[7] = "OOOOOOOOO";
+    Profile p = Profile::fromText("[F-Fingering]\nHole7=CCCCCCCCC\n");
+    writeFingeringKeys(p, "C", table);
+    const std::vector<std::string> all = lines(p.text());
+    ASSERT_EQ(all.size(), 2u + 1u + 28u);
+    EXPECT_EQ(all[2], "[C-Fingering]");
+    for (int i = 1; i <= kNoteCount; ++i)
+        EXPECT_EQ(all[static_cast<std::size_t>(2 + i)], "Hole" + std::to_string(i) + "=" + table[static_cast<std::size_t>(i)]);
+    writeFingeringKeys(p, "F", table);
+    EXPECT_EQ(p.readText("F-Fingering", "Hole7", ""), "OOOOOOOOO");
+    EXPECT_EQ(ReadINI(p).fFingering[28], table[28]);
+}
+
+// Whatever the dialogs write, the next load reads back.
+TEST(Writers, EverythingWrittenReadsBack)
+{
+    PracticeSettings s;
+    s.recorderKey = "F";
+    s.flip = 1;
+    s.viewMode = "Fingering";
+    s.layout = "Vertical";
+    s.pickaNoteSound = "No";
+    s.autoWeighting = "No";
+    s.soundOnError = "Yes";
+    s.answerType = "Play";
+    s.abAccidental = "Either";
+    s.cdAccidental = "D-Flat";
+    s.deAccidental = "D-Sharp";
+    s.fgAccidental = "G-Flat";
+    s.gaAccidental = "G-Sharp";
+    s.windowTop = -300;
+    s.windowLeft = 32767;
+    s.answerDelay = 5;
+    s.answerDuration = 100;
+    s.drillTimer = 3600;
+    s.volume = 90;
+    s.midiDeviceNumber = 3;
+    s.instrumentNumber = 0;
+    s.noteDuration = 250;
+    s.waveDeviceNumber = 1;
+    s.squelchValue = 100000;
+    s.peakHeight = 0;
+    s.viewScale = 3;
+    s.micVolume = 65535;
+    for (int i = 1; i <= kNoteCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        s.weightC[n] = static_cast<std::int16_t>(i);
+        s.weightF[n] = static_cast<std::int16_t>(100 + i);
+        s.cActiveNotes[n] = i % 2 ? "Yes" : "No";
+        s.fActiveNotes[n] = i % 3 ? "No" : "Yes";
+        s.cFingering[n] = "C" + std::to_string(i);
+        s.fFingering[n] = "F" + std::to_string(i);
+    }
+
+    Profile p = Profile::fromText("\xEF\xBB\xBF; kept\r\n[General]\r\nLayout=Horizontal\r\n");
+    writeSetupKeys(p, s);
+    writeSelectNotesKeys(p, s, "C");
+    writeSelectNotesKeys(p, s, "F");
+    writeFingeringKeys(p, "C", s.cFingering);
+    writeFingeringKeys(p, "F", s.fFingering);
+    writeMicrophoneKeys(p, s);
+    writeSoundKeys(p, s);
+    WriteINI(p, s);
+    EXPECT_EQ(fields(ReadINI(Profile::fromText(p.text()))), fields(s));
+    EXPECT_EQ(p.text().rfind("\xEF\xBB\xBF; kept\r\n[General]\r\nLayout=Vertical\r\n", 0), 0u);
+    EXPECT_EQ(p.text().find("\n\n"), std::string::npos);
+    const std::string text = p.text();
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1))
+        ASSERT_EQ(text[nl - 1], '\r') << "a bare line feed at " << nl;
+}
+
+// --- Bad input from disk ---------------------------------------------------
+
+class BadSettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "fm-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    PracticeSettings load(const std::string& name) const { return ReadINI(ProfileStore(m_dir / name).load()); }
+
+    static void expectSane(const PracticeSettings& s)
+    {
+        for (int i = 1; i <= kNoteCount; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            EXPECT_GE(s.weightC[n], 1);
+            EXPECT_GE(s.weightF[n], 1);
+            EXPECT_LE(s.cFingering[n].size(), 255u);
+            EXPECT_LE(s.fActiveNotes[n].size(), 255u);
+        }
+        EXPECT_GT(s.drillTimer, 0);
+        EXPECT_GE(s.volume, 0);
+        EXPECT_LE(s.volume, 127);
+        EXPECT_LE(s.recorderKey.size(), 255u);
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(BadSettingsFile, HundredMegabytesOfJunkLines)
+{
+    {
+        std::ofstream out(m_dir / "junk.ini", std::ios::binary);
+        out << "[General]\nRecorder Key=F\n";
+        std::mt19937 rng(7);
+        const std::vector<std::string> junk{
+            "[Weighting-C]", "Weight1=abc", "[General]", "Recorder Key=C", "; comment", "", "=", "[", "]]]",
+            "no equals sign here at all", "[General", "Weight2=-7", "\t\t", "key = value = more",
+        };
+        std::string block;
+        while (block.size() < (1u << 20)) {
+            if (rng() % 4 == 0) {
+                for (int i = 0; i < 40; ++i)
+                    block += static_cast<char>(' ' + rng() % 95);
+                block += '\n';
+            } else {
+                block += junk[rng() % junk.size()] + (rng() % 2 ? "\n" : "\r\n");
+            }
+        }
+        for (int i = 0; i < 100; ++i)
+            out << block;
+        // Read only if the whole file was looked through.
+        out << "\n[TimeValues]\nDrill Timer=600\n";
+    }
+    const PracticeSettings s = load("junk.ini");
+    std::filesystem::remove(m_dir / "junk.ini");
+    expectSane(s);
+    EXPECT_EQ(s.recorderKey, "F");
+    EXPECT_EQ(s.drillTimer, 600);
+    EXPECT_EQ(s.weightC[1], 1);
+}
+
+TEST_F(BadSettingsFile, OneTenMegabyteLine)
+{
+    {
+        std::ofstream out(m_dir / "long.ini", std::ios::binary);
+        out << "[General]\nNotes=" << std::string(10u << 20, 'x') << "\nLayout=Vertical\n"
+            << std::string(10u << 20, '[') << "\n[WAVE]\nScale Value=" << std::string(10u << 20, '9') << "\n";
+    }
+    const PracticeSettings s = load("long.ini");
+    std::filesystem::remove(m_dir / "long.ini");
+    expectSane(s);
+    EXPECT_EQ(s.viewMode, std::string(255, 'x'));
+    EXPECT_EQ(s.layout, "Vertical");
+}
+
+TEST_F(BadSettingsFile, BinaryGarbageWithNulBytes)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 64 * 1024; ++i) {
+            const auto r = rng() % 16;
+            bytes += r == 0 ? '\0' : r == 1 ? '\n' : r == 2 ? '=' : r == 3 ? '[' : r == 4 ? ']' : static_cast<char>(rng());
+        }
+        bytes += "\0[General]\0\nRecorder Key=\0F\n[MIDI]\nVolume=\0"s;
+        {
+            std::ofstream out(m_dir / "bin.ini", std::ios::binary);
+            out << bytes;
+        }
+        expectSane(load("bin.ini"));
+    }
+}
+
+TEST_F(BadSettingsFile, CutAnywhere)
+{
+    PracticeSettings s;
+    s.recorderKey = "F";
+    s.drillTimer = 1234;
+    s.weightF[28] = 9;
+    Profile full;
+    writeSetupKeys(full, s);
+    writeSelectNotesKeys(full, s, "F");
+    writeFingeringKeys(full, "F", s.fFingering);
+    const std::string text = full.text();
+    const std::size_t drillLine = text.find("Drill Timer= 1234\n");
+    const std::size_t weightLine = text.find("Weight28=9\n");
+    ASSERT_NE(drillLine, std::string::npos);
+    ASSERT_NE(weightLine, std::string::npos);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const PracticeSettings r = read(text.substr(0, cut));
+        expectSane(r);
+        // A line cut inside its value reads what is left of the value.
+        if (cut >= drillLine + 14) {
+            EXPECT_EQ(r.drillTimer, std::stoi(text.substr(drillLine + 13, cut - drillLine - 13)));
+        }
+        EXPECT_EQ(r.weightF[28], cut >= weightLine + 10 ? 9 : 1);
+    }
+}
+
+} // namespace
+} // namespace fm
