@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QPixmap>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "practice/CountdownWindow.h"
@@ -47,15 +46,9 @@ int main(int argc, char* argv[])
         const QString name = window.objectName();
         window.grab().save(out.filePath(name + ".png"));
         // Three wrong answers to the note asked show its name.
-        for (int i = 0; i < 3; ++i) {
-            for (fm::AnswerButton b : fm::allAnswerButtons()) {
-                const auto idx = fm::buttonIndices(window.settings().recorderKey, b);
-                if (std::find(idx.begin(), idx.end(), window.currentNote()) == idx.end()) {
-                    window.AnswerClick(b);
-                    break;
-                }
-            }
-        }
+        std::int16_t wrong = 0, total = 0;
+        for (int i = 0; i < 3; ++i)
+            window.Incorrect(window.currentNote(), wrong, total);
         window.grab().save(out.filePath(name + "-three-wrong.png"));
         if (layout == fm::WindowLayout::Horizontal) {
             window.Label11DoubleClick();

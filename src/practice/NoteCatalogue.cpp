@@ -144,6 +144,31 @@ const char* buttonSpelling(AnswerButton button)
     return kButtonRows[static_cast<int>(button)].spelling;
 }
 
+std::optional<AnswerButton> buttonForKey(char letter, bool shift, bool ctrlOrAlt)
+{
+    using B = AnswerButton;
+    struct Row {
+        B plain;
+        std::optional<B> shifted;      // Shift alone
+        B flat;                        // Ctrl or Alt without Shift
+        std::optional<B> shiftedFlat;  // Shift with Ctrl or Alt
+    };
+    static const Row rows[7] = {
+        {B::A, B::ASharp, B::AFlat, B::ASharp}, {B::B, std::nullopt, B::BFlat, B::BFlat},
+        {B::C, B::CSharp, B::C, B::CSharp},     {B::D, B::DSharp, B::DFlat, B::DSharp},
+        {B::E, std::nullopt, B::EFlat, B::EFlat}, {B::F, B::FSharp, B::F, B::FSharp},
+        {B::G, B::GSharp, B::GFlat, B::GSharp},
+    };
+    if (letter >= 'a' && letter <= 'g')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'G')
+        return std::nullopt;
+    const Row& r = rows[letter - 'A'];
+    if (shift)
+        return ctrlOrAlt ? r.shiftedFlat : r.shifted;
+    return ctrlOrAlt ? r.flat : r.plain;
+}
+
 AccidentalVisibility accidentalVisibility(AccidentalPair pair, std::string_view preference)
 {
     const PairInfo& info = pairInfo(pair);

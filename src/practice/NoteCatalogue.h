@@ -74,6 +74,11 @@ std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerBut
 // accidental buttons.
 const char* buttonSpelling(AnswerButton button);
 
+// The button a letter key (A to G, either case) calls, by the modifiers held:
+// Shift names the sharp, Ctrl or Alt the flat; with both, Shift wins except
+// on B and E, which have no sharp (Shift alone does nothing there).
+std::optional<AnswerButton> buttonForKey(char letter, bool shift, bool ctrlOrAlt);
+
 // Visibility of the accidental buttons and lines that follows the
 // preferences: the sharp button hides under the flat preference, the flat
 // button under the sharp one, and anything else shows both with the line.

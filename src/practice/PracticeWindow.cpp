@@ -619,27 +619,10 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrlOrAlt = mods & (Qt::ControlModifier | Qt::AltModifier);
-    std::optional<AnswerButton> button;
-    switch (event->key()) {
-    case Qt::Key_A: button = shift ? AnswerButton::ASharp : ctrlOrAlt ? AnswerButton::AFlat : AnswerButton::A; break;
-    case Qt::Key_B:
-        if (ctrlOrAlt)
-            button = AnswerButton::BFlat;
-        else if (!shift)
-            button = AnswerButton::B;
-        break;
-    case Qt::Key_C: button = shift ? AnswerButton::CSharp : AnswerButton::C; break;
-    case Qt::Key_D: button = shift ? AnswerButton::DSharp : ctrlOrAlt ? AnswerButton::DFlat : AnswerButton::D; break;
-    case Qt::Key_E:
-        if (ctrlOrAlt)
-            button = AnswerButton::EFlat;
-        else if (!shift)
-            button = AnswerButton::E;
-        break;
-    case Qt::Key_F: button = shift ? AnswerButton::FSharp : AnswerButton::F; break;
-    case Qt::Key_G: button = shift ? AnswerButton::GSharp : ctrlOrAlt ? AnswerButton::GFlat : AnswerButton::G; break;
-    default: break;
-    }
+    const int key = event->key();
+    const std::optional<AnswerButton> button =
+        key >= Qt::Key_A && key <= Qt::Key_G ? buttonForKey(static_cast<char>('A' + (key - Qt::Key_A)), shift, ctrlOrAlt)
+                                             : std::nullopt;
     if (!button) {
         QWidget::keyPressEvent(event);
         return;

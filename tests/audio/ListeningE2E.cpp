@@ -48,6 +48,24 @@ QByteArray recorderNoteWav(int midiNote)
     return wav;
 }
 
+// The practice window with test doubles but for the real microphone.
+struct ListeningWindow {
+    test::TestServices env;
+    SoundServerMicrophone microphone;
+    std::unique_ptr<PracticeWindow> window;
+
+    ListeningWindow()
+    {
+        PracticeServices s = env.services();
+        window = std::make_unique<PracticeWindow>(
+            WindowLayout::Horizontal,
+            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.beep, s.warn, s.sorry});
+        window->Load();
+        window->show();
+        QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+    }
+};
+
 } // namespace
 
 class ListeningE2E : public QObject {
@@ -57,17 +75,11 @@ private slots:
     void playedNoteIsScoredRight()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"), "run under with-pulseaudio.sh");
-        test::TestServices env;
-        SoundServerMicrophone microphone;
-        PracticeServices services = env.services();
-        PracticeServices real{services.random, services.wait, services.midi, services.clock, services.dialogs,
-                              microphone, services.beep, services.warn, services.sorry};
-        PracticeWindow window(WindowLayout::Horizontal, real);
-        window.Load();
-        window.show();
+        ListeningWindow listening;
+        auto& env = listening.env;
+        auto& microphone = listening.microphone;
+        auto& window = *listening.window;
         QCOMPARE(window.practiceMode(), PracticeMode::NoteDriller);
-
-        QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);
         QVERIFY2(env.sorries.empty(), "the virtual microphone was not found");
         QVERIFY(microphone.isOpen());
 
@@ -94,15 +106,10 @@ private slots:
     // Runs last: it stops the server.
     void serverGoingAwayEndsCaptureCleanly()
     {
-        test::TestServices env;
-        SoundServerMicrophone microphone;
-        PracticeServices services = env.services();
-        PracticeServices real{services.random, services.wait, services.midi, services.clock, services.dialogs,
-                              microphone, services.beep, services.warn, services.sorry};
-        PracticeWindow window(WindowLayout::Horizontal, real);
-        window.Load();
-        window.show();
-        QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+        ListeningWindow listening;
+        auto& env = listening.env;
+        auto& microphone = listening.microphone;
+        auto& window = *listening.window;
         QVERIFY(microphone.isOpen());
         QTest::qWait(500);
         QVERIFY(QProcess::execute("pactl", {"exit"}) == 0);

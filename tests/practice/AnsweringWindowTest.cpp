@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "practice/PracticeWindow.h"
+#include "support/Answers.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -56,18 +57,10 @@ private:
     }
     QString text(const char* name) { return static_cast<QLabel*>(find(name))->text(); }
     bool shown(const char* name) { return find(name)->isVisible(); }
-    // A button that answers the current note right, or one that answers it wrong.
-    AnswerButton buttonFor(bool right)
+    void answer(bool right)
     {
-        for (AnswerButton b : allAnswerButtons()) {
-            const auto idx = buttonIndices(m_window->settings().recorderKey, b);
-            const bool names = std::find(idx.begin(), idx.end(), m_window->currentNote()) != idx.end();
-            if (names == right)
-                return b;
-        }
-        qFatal("no such button");
+        QTest::mouseClick(find(buttonObjectName(test::answerButton(*m_window, right))), Qt::LeftButton);
     }
-    void answer(bool right) { QTest::mouseClick(find(buttonObjectName(buttonFor(right))), Qt::LeftButton); }
     QStringList visibleNames()
     {
         QStringList out;

@@ -7,6 +7,7 @@
 
 #include "practice/CountdownWindow.h"
 #include "practice/PracticeWindow.h"
+#include "support/Answers.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -38,17 +39,7 @@ private:
         m_env->clock.seconds += seconds;
         m_window->Timer2Tick();
     }
-    void answer(bool right)
-    {
-        for (AnswerButton b : allAnswerButtons()) {
-            const auto idx = buttonIndices(m_window->settings().recorderKey, b);
-            if ((std::find(idx.begin(), idx.end(), m_window->currentNote()) != idx.end()) == right) {
-                m_window->AnswerClick(b);
-                return;
-            }
-        }
-        QFAIL("no such button");
-    }
+    void answer(bool right) { m_window->AnswerClick(test::answerButton(*m_window, right)); }
     void answerRight() { answer(true); }
 
 private slots:

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+#include "practice/NoteCatalogue.h"
+#include "practice/PracticeWindow.h"
+
+namespace fm::test {
+
+// A button that answers the window's current note right, or one that
+// answers it wrong.
+inline AnswerButton answerButton(const PracticeWindow& window, bool right)
+{
+    for (AnswerButton b : allAnswerButtons()) {
+        const auto idx = buttonIndices(window.settings().recorderKey, b);
+        const bool names = std::find(idx.begin(), idx.end(), window.currentNote()) != idx.end();
+        if (names == right)
+            return b;
+    }
+    qFatal("no answer button of that kind");
+}
+
+} // namespace fm::test
