@@ -8,10 +8,13 @@ PACKAGES=(
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfluidsynth-dev librtmidi-dev qt6-multimedia-dev libpulse-dev
-  # the built-in synthesizer's General MIDI soundfont
-  timgm6mb-soundfont
+  # the built-in synthesizer's General MIDI soundfont; the larger one is for
+  # the tests that check recorder notes in both
+  timgm6mb-soundfont fluid-soundfont-gm
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+  # benchmark comparisons
+  aubio-tools hyperfine
   # the settings fuzzer
   clang libclang-rt-14-dev
   # a private sound server and print service for the end-to-end tests

@@ -1,0 +1,368 @@
+// The listening analysis hears every note of both recorders as the
+// built-in synthesizer plays them (General MIDI program 74), with and
+// without a noisy room, and the command-line tool prints what it heard.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/BuiltInSynth.h"
+#include "audio/NoteScan.h"
+#include "audio/WavFile.h"
+#include "practice/NoteCatalogue.h"
+
+namespace fm {
+namespace {
+
+constexpr int kRate = BuiltInSynth::kSampleRate;
+constexpr int kNoteFrames = kRate;           // 1.0 s held
+constexpr int kRestFrames = kRate * 14 / 10; // the release rings for up to 0.9 s
+constexpr int kSilentPeak = 200;             // quieter than this: the font has no sound for the note
+
+struct Font {
+    const char* name;
+    const char* path;
+};
+const Font kFonts[] = {
+    {"TimGM6mb", "/usr/share/sounds/sf2/TimGM6mb.sf2"},
+    {"FluidR3", "/usr/share/sounds/sf2/FluidR3_GM.sf2"},
+};
+
+using Renders = std::vector<std::vector<std::int16_t>>; // by NoteIndex - 1
+
+// Every note of one recorder, each from its own note on (channel 2,
+// program 74), rendered once per test process.
+const Renders& renders(const Font& font, const std::string& key)
+{
+    static std::map<std::string, Renders> cache;
+    const std::string id = std::string(font.name) + key;
+    if (const auto found = cache.find(id); found != cache.end())
+        return found->second;
+    Renders notes;
+    BuiltInSynth synth(font.path);
+    if (synth.isLoaded()) {
+        synth.handle(0xC1, 74, 0);
+        for (int index = 1; index <= kNoteCount; ++index) {
+            const auto note = static_cast<std::uint8_t>(midiNote(key, index));
+            synth.handle(0x91, note, 127);
+            auto sound = synth.render(kNoteFrames);
+            synth.handle(0x81, note, 127);
+            const auto rest = synth.render(kRestFrames);
+            sound.insert(sound.end(), rest.begin(), rest.end());
+            notes.push_back(std::move(sound));
+        }
+    }
+    return cache.emplace(id, std::move(notes)).first->second;
+}
+
+int peak(const std::vector<std::int16_t>& sound)
+{
+    int most = 0;
+    for (const std::int16_t s : sound)
+        most = std::max(most, std::abs(int{s}));
+    return most;
+}
+
+std::string describe(const std::vector<HeardNote>& notes)
+{
+    std::ostringstream out;
+    for (const HeardNote& n : notes)
+        out << " [" << n.time << " s, " << n.frequency << " Hz, index "
+            << (n.noteIndex ? std::to_string(*n.noteIndex) : "-") << "]";
+    return notes.empty() ? " nothing" : out.str();
+}
+
+struct FontKey {
+    const Font* font;
+    const char* key;
+};
+
+void PrintTo(const FontKey& p, std::ostream* out) { *out << p.font->name << " key " << p.key; }
+
+std::string caseName(const ::testing::TestParamInfo<FontKey>& info)
+{
+    return std::string(info.param.font->name) + "_" + info.param.key;
+}
+
+const auto kAllFontKeys = ::testing::Values(FontKey{&kFonts[0], "C"}, FontKey{&kFonts[0], "F"},
+                                            FontKey{&kFonts[1], "C"}, FontKey{&kFonts[1], "F"});
+
+class RecorderSound : public ::testing::TestWithParam<FontKey> {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(GetParam().font->path))
+            GTEST_SKIP() << GetParam().font->path << " is not installed";
+        m_renders = &renders(*GetParam().font, GetParam().key);
+        ASSERT_EQ(m_renders->size(), static_cast<std::size_t>(kNoteCount)) << "soundfont did not load";
+    }
+
+    bool sounds(int index) const { return peak(note(index)) >= kSilentPeak; }
+    const std::vector<std::int16_t>& note(int index) const { return (*m_renders)[static_cast<std::size_t>(index - 1)]; }
+
+    const Renders* m_renders = nullptr;
+};
+
+TEST_P(RecorderSound, EveryNoteHeardAsItself)
+{
+    const std::string key = GetParam().key;
+    int heard = 0;
+    std::string silent;
+    for (int index = 1; index <= kNoteCount; ++index) {
+        if (!sounds(index)) {
+            silent += " " + std::to_string(index);
+            continue;
+        }
+        ++heard;
+        const auto notes = scanNotes(note(index), key);
+        ASSERT_FALSE(notes.empty()) << key << index << ": nothing reported";
+        EXPECT_EQ(notes.size(), 1U) << key << index << " reported" << describe(notes);
+        EXPECT_EQ(notes.front().noteIndex, index) << key << index << " reported" << describe(notes);
+    }
+    RecordProperty("notes_sounded", heard);
+    RecordProperty("silent_notes", silent);
+    if (heard == 0)
+        GTEST_SKIP() << "the soundfont sounds none of the notes";
+}
+
+// Gaussian noise of the given RMS, the same every run.
+std::vector<std::int16_t> noise(std::size_t samples, double rms, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> gauss(0.0, rms);
+    std::vector<std::int16_t> out(samples);
+    for (auto& s : out)
+        s = static_cast<std::int16_t>(std::clamp(std::lround(gauss(random)), -32768L, 32767L));
+    return out;
+}
+
+std::vector<std::int16_t> mix(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b)
+{
+    std::vector<std::int16_t> out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(int{a[i]} + int{b[i]}, -32768, 32767));
+    return out;
+}
+
+TEST_P(RecorderSound, NoisyRoomNeedsTheSquelchAboveTheFloor)
+{
+    const std::string key = GetParam().key;
+    // The notes' level: RMS over all held parts together.
+    double power = 0;
+    std::size_t count = 0;
+    for (int index = 1; index <= kNoteCount; ++index) {
+        if (!sounds(index))
+            continue;
+        for (int i = 0; i < kNoteFrames; ++i, ++count)
+            power += std::pow(note(index)[static_cast<std::size_t>(i)], 2.0);
+    }
+    if (count == 0)
+        GTEST_SKIP() << "the soundfont sounds none of the notes";
+    const double noteRms = std::sqrt(power / static_cast<double>(count));
+    const double noiseRms = noteRms / 10; // 20 dB below
+
+    // The floor: the largest magnitude noise alone gives in the searched range.
+    const auto room = noise(40 * kBlockSamples, noiseRms, 7);
+    NoteDetector probe;
+    double floor = 0;
+    for (std::size_t b = 0; b < 40; ++b) {
+        probe.analyze(std::span(room).subspan(b * kBlockSamples, kBlockSamples), {});
+        for (int i = 113; i <= 1034; ++i)
+            floor = std::max(floor, probe.magnitude()[static_cast<std::size_t>(i)]);
+    }
+    const NoteDetector::Thresholds raised{.squelch = static_cast<std::int32_t>(2 * floor), .peakHeight = 2500};
+    RecordProperty("note_rms", static_cast<int>(noteRms));
+    RecordProperty("noise_floor", static_cast<int>(floor));
+
+    // At the default squelch the room alone holds a peak in every block:
+    // the detector follows one endless note and never reports, so the
+    // notes played into it go unheard.
+    EXPECT_GT(floor, NoteDetector::Thresholds{}.squelch);
+    NoteDetector deafened;
+    int tracking = 0;
+    for (std::size_t b = 0; b < 40; ++b) {
+        EXPECT_FALSE(deafened.analyze(std::span(room).subspan(b * kBlockSamples, kBlockSamples), {}));
+        tracking += deafened.noteActive();
+    }
+    EXPECT_EQ(tracking, 40);
+    std::size_t reportedAtDefault = 0;
+    for (int index = 1; index <= kNoteCount; ++index) {
+        if (sounds(index))
+            reportedAtDefault +=
+                scanNotes(mix(note(index), noise(note(index).size(), noiseRms, static_cast<unsigned>(index))), key)
+                    .size();
+    }
+    EXPECT_EQ(reportedAtDefault, 0U);
+
+    // Above the floor the room is silence again and every note is right.
+    NoteDetector quiet;
+    for (std::size_t b = 0; b < 40; ++b) {
+        quiet.analyze(std::span(room).subspan(b * kBlockSamples, kBlockSamples), raised);
+        ASSERT_EQ(quiet.peakIndex(), 0) << "block " << b;
+    }
+    for (int index = 1; index <= kNoteCount; ++index) {
+        if (!sounds(index))
+            continue;
+        const auto noisy = mix(note(index), noise(note(index).size(), noiseRms, static_cast<unsigned>(index)));
+        const auto notes = scanNotes(noisy, key, raised);
+        ASSERT_FALSE(notes.empty()) << key << index << ": nothing reported over the noise";
+        EXPECT_EQ(notes.size(), 1U) << key << index << " reported" << describe(notes);
+        EXPECT_EQ(notes.front().noteIndex, index) << key << index << " reported" << describe(notes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RecorderSound, kAllFontKeys, caseName);
+
+// The command-line tool, run as a user would.
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class DetectTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("detect-tool-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    static std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+    ToolRun run(const std::string& args) const
+    {
+        const auto out = m_dir / "out.txt";
+        const auto err = m_dir / "err.txt";
+        const std::string command =
+            quoted(FIPPLEMATE_DETECT) + " " + args + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        const int raw = std::system(command.c_str());
+        const auto slurp = [](const std::filesystem::path& p) {
+            std::ifstream in(p);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    std::string write(const std::string& name, const std::vector<std::byte>& bytes) const
+    {
+        const auto path = m_dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    std::filesystem::path m_dir;
+};
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+TEST_F(DetectTool, PrintsTheNotesOfARecording)
+{
+    const Font& font = kFonts[0];
+    if (!std::filesystem::exists(font.path))
+        GTEST_SKIP() << font.path << " is not installed";
+    // Soprano C5, C#6 and D#7 one after another: on the alto the last one
+    // lies in a band but outside the instrument.
+    const Renders& notes = renders(font, "C");
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(kNoteCount));
+    std::vector<std::int16_t> melody;
+    for (const int index : {1, 14, 28})
+        melody.insert(melody.end(), notes[index - 1].begin(), notes[index - 1].end());
+    const std::string wav = (m_dir / "melody.wav").string();
+    ASSERT_EQ(writeMonoWav(wav, melody), "");
+
+    struct Case {
+        std::string args;
+        std::vector<std::string> indices;
+    };
+    const Case cases[] = {
+        {quoted(wav), {"1", "14", "28"}},
+        {quoted(wav) + " --key C --squelch 5000 --peak-height 2500", {"1", "14", "28"}},
+        {"--key F " + quoted(wav), {"8", "21", "-"}},
+        {quoted(wav) + " --squelch 100000000", {}},
+    };
+    const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-))");
+    const auto expected = scanNotes(melody, "C");
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << c.args;
+        const auto out = lines(r.out);
+        ASSERT_EQ(out.size(), c.indices.size() + 1) << c.args << "\n" << r.out;
+        EXPECT_EQ(out[0], "time_s\tposition\tfrequency_hz\tband\tnote_index");
+        for (std::size_t i = 0; i < c.indices.size(); ++i) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(out[i + 1], m, row)) << out[i + 1];
+            EXPECT_NEAR(std::stod(m[1]), expected[i].time, 0.0005);
+            EXPECT_NEAR(std::stod(m[2]), expected[i].position, 0.0005);
+            EXPECT_NEAR(std::stod(m[3]), kHzPerIndex * std::stod(m[2]), 0.005);
+            EXPECT_EQ(m[4].str(), std::to_string(*expected[i].band));
+            EXPECT_EQ(m[5].str(), c.indices[i]) << c.args;
+        }
+    }
+}
+
+TEST_F(DetectTool, RefusesWhatItCannotRead)
+{
+    const std::vector<std::int16_t> samples(kBlockSamples * 2, 0);
+    auto truncated = encodeMonoWav(samples);
+    truncated.resize(truncated.size() - 100);
+    const std::string files[] = {
+        write("48k.wav", encodeMonoWav(samples, 48000)),
+        write("truncated.wav", truncated),
+        write("text.wav", std::vector<std::byte>(100, std::byte{'x'})),
+        (m_dir / "missing.wav").string(),
+        m_dir.string(),
+    };
+    for (const std::string& file : files) {
+        const ToolRun r = run(quoted(file));
+        EXPECT_EQ(r.status, 2) << file;
+        EXPECT_EQ(r.out, "") << file;
+        EXPECT_EQ(lines(r.err).size(), 1U) << file << ": " << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    }
+
+    const std::string good = quoted(write("good.wav", encodeMonoWav(samples)));
+    EXPECT_EQ(run(good).status, 0);
+    const std::string usage[] = {
+        "",
+        "--key G " + good,
+        "--key " + good,
+        good + " --squelch",
+        good + " --squelch abc",
+        good + " --squelch -5",
+        good + " --peak-height 12x",
+        good + " --squelch 99999999999",
+        good + " --verbose",
+        good + " " + good,
+    };
+    for (const std::string& args : usage) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(r.err.rfind("usage: fipplemate-detect", 0), 0U) << args << ": " << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1U) << args;
+    }
+}
+
+} // namespace
+} // namespace fm
