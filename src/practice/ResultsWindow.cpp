@@ -92,7 +92,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
         rule(90, y, 8400, 15);
     rule(4170, 1560, 15, 1740);
 
-    struct Spec {
+    struct LabelPlace {
         const char* name;
         int left, top, width, height;
         double points;
@@ -102,7 +102,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
     };
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    const Spec specs[] = {
+    const LabelPlace places[] = {
         {"Label1", 180, 240, 8235, 615, 24, true, "Timed Test Results", centre},
         {"Label3", 180, 1110, 285, 375, 12, false, "In", centre},
         {"Label5", 480, 1080, 615, 435, 15.75, true, "", centre},
@@ -124,7 +124,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
         {"Label7", 120, 3720, 3675, 375, 12, false, "", left},
         {"Label4", 3930, 3540, 2295, 315, 9.75, false, "(Double-click on buttons)", Qt::AlignRight | Qt::AlignVCenter},
     };
-    for (const Spec& s : specs) {
+    for (const LabelPlace& s : places) {
         auto* l = new QLabel(s.text, this);
         l->setObjectName(s.name);
         l->setGeometry(twips(s.left, s.top, s.width, s.height));
