@@ -21,6 +21,21 @@ bool paintPage(QPagedPaintDevice& device, const QImage& page)
     return painter.end();
 }
 
+SystemResultsPrinter::SystemResultsPrinter(QWidget* owner)
+    : m_owner(owner),
+      m_questions{[owner] {
+                      return QMessageBox::question(owner, "Fipplemate",
+                                                   "No printer is installed. Save the results as a PDF file instead?",
+                                                   QMessageBox::Yes | QMessageBox::No,
+                                                   QMessageBox::Yes) == QMessageBox::Yes;
+                  },
+                  [owner] {
+                      return QFileDialog::getSaveFileName(owner, "Fipplemate - Save Results",
+                                                          "Timed Test Results.pdf", "PDF files (*.pdf)");
+                  }}
+{
+}
+
 ResultsPrinter::Outcome SystemResultsPrinter::print(const QImage& page)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -33,13 +48,9 @@ ResultsPrinter::Outcome SystemResultsPrinter::print(const QImage& page)
     }
 
     // Never act as if something was printed.
-    const auto answer = QMessageBox::question(
-        m_owner, "Fipplemate", "No printer is installed. Save the results as a PDF file instead?",
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes)
+    if (!m_questions.saveAsPdf || !m_questions.saveAsPdf())
         return {false, {}};
-    const QString file = QFileDialog::getSaveFileName(m_owner, "Fipplemate - Save Results", "Timed Test Results.pdf",
-                                                      "PDF files (*.pdf)");
+    const QString file = m_questions.pdfFile ? m_questions.pdfFile() : QString();
     if (file.isEmpty())
         return {false, {}};
     QPrinter pdf(QPrinter::HighResolution);

@@ -4,6 +4,7 @@
 #include <QPagedPaintDevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,11 +28,19 @@ public:
 // page. With no printer installed it offers to save the page as a PDF file.
 class SystemResultsPrinter final : public ResultsPrinter {
 public:
-    explicit SystemResultsPrinter(QWidget* owner) : m_owner(owner) {}
+    // What it asks the learner when no printer is installed; the defaults
+    // are a question box and a file dialog.
+    struct Questions {
+        std::function<bool()> saveAsPdf;
+        std::function<QString()> pdfFile;
+    };
+    explicit SystemResultsPrinter(QWidget* owner);
+    SystemResultsPrinter(QWidget* owner, Questions questions) : m_owner(owner), m_questions(std::move(questions)) {}
     Outcome print(const QImage& page) override;
 
 private:
     QWidget* m_owner;
+    Questions m_questions;
 };
 
 // Draws the page onto any paint device, scaled to fit, centred at the top.

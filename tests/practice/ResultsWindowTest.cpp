@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -164,6 +165,34 @@ private slots:
         QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
         QCOMPARE(d.GetResultsName(), result);
         QVERIFY(!d.isVisible());
+    }
+
+    void withoutPrinterOffersAPdf_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("saved") << true << true << true;
+        QTest::newRow("declined") << false << true << false;
+        QTest::newRow("no file chosen") << true << false << false;
+    }
+    void withoutPrinterOffersAPdf()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, done);
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed here");
+        const QString file = QDir::temp().filePath("fipplemate-no-printer-test.pdf");
+        QFile::remove(file);
+        SystemResultsPrinter printer(nullptr, {[&] { return save; }, [&] { return chooseFile ? file : QString(); }});
+        QImage page(574, 272, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        const auto outcome = printer.print(page);
+        QCOMPARE(outcome.done, done);
+        QVERIFY(outcome.message.isEmpty()); // declining needs no message
+        QCOMPARE(QFileInfo::exists(file), done);
+        QFile::remove(file);
     }
 
     void pageFitsThePaper()
