@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QFile>
 #include <QLabel>
@@ -13,36 +12,20 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 #include "audio/MIDIFunctions.h"
 #include "audio/MicrophoneInput.h"
 #include "practice/ClickableLabel.h"
 #include "practice/Clock.h"
-#include "practice/CountdownWindow.h"
 #include "practice/DrillFigures.h"
 #include "practice/NumberFormat.h"
-#include "practice/ResultsPrinter.h"
-#include "practice/ResultsWindow.h"
-#include "practice/Pictures.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
 #include "notation/Fingering.h"
-#include "notation/FingeringChart.h"
 
 namespace fm {
-
-namespace {
-
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
 
 std::function<void()> systemBeep()
 {
@@ -158,7 +141,7 @@ const NoteTable<std::string>& PracticeWindow::activeNotesOfKey() const
 
 void PracticeWindow::InitializeWindow()
 {
-    setWindowTitle(qs(windowCaption(m_settings.recorderKey)));
+    setWindowTitle(toQString(windowCaption(m_settings.recorderKey)));
     const auto& fingering = isKeyC(m_settings.recorderKey) ? m_settings.cFingering : m_settings.fFingering;
     const auto& active = activeNotesOfKey();
     for (int i = 1; i <= kNoteCount; ++i) {
@@ -168,7 +151,7 @@ void PracticeWindow::InitializeWindow()
 
     const double minutes = m_settings.drillTimer / 60.0;
     const double whole = integerPart(minutes);
-    m_c.Label14->setText(qs(plain(whole) + " min " + plain((minutes - whole) * 60) + " sec"));
+    m_c.Label14->setText(toQString(plain(whole) + " min " + plain((minutes - whole) * 60) + " sec"));
 
     const QString background = QDir::current().filePath("Background.jpg");
     QPixmap picture;
@@ -258,7 +241,7 @@ void PracticeWindow::ButtonsAsInput()
 
 QString PracticeWindow::DrillLengthText() const
 {
-    return qs(minutesSecondsText(m_settings.drillTimer));
+    return toQString(minutesSecondsText(m_settings.drillTimer));
 }
 
 void PracticeWindow::EnterNoteDriller()
@@ -489,491 +472,14 @@ void PracticeWindow::BuildNotePools()
 void PracticeWindow::ShowReadouts()
 {
     const NotePool::Readouts r = m_pool.readouts();
-    m_c.NoteStringReadout->setText(qs(r.initialPool));
-    m_c.RandomStringReadout->setText(qs(r.randomPool));
-    m_c.FinalStringReadout->setText(qs(r.finalPool));
-    m_c.NumAvailableReadout->setText(qs(r.numAvailable));
-    m_c.NextNoteReadout->setText(qs(r.currentNote));
-    m_c.TotalWeightReadout->setText(qs(r.totalWeight));
-    m_c.NumberCheckedReadout->setText(qs(r.numberChecked));
-    m_c.NumberWeightedReadout->setText(qs(r.numberWeighted));
-}
-
-void PracticeWindow::PlaceStaff()
-{
-    const QRect box = m_c.StaffPicture->geometry();
-    m_placement = placeStaff(m_settings.recorderKey, box.left() * kTwipsPerPixel, box.top() * kTwipsPerPixel);
-    for (std::size_t i = 0; i < m_c.StaffBar.size(); ++i)
-        m_c.StaffBar[i]->move(twipsToPixels(m_placement.barLeft), twipsToPixels(m_placement.barTop[i]));
-    m_c.NoteUp->move(twipsToPixels(m_placement.noteLeft), m_c.NoteUp->y());
-    m_c.NoteDown->move(twipsToPixels(m_placement.noteLeft), m_c.NoteDown->y());
-    m_c.Flat->move(twipsToPixels(m_placement.flatLeft), m_c.Flat->y());
-    m_c.Sharp->move(twipsToPixels(m_placement.sharpLeft), m_c.Sharp->y());
-}
-
-void PracticeWindow::ShowStaffNote()
-{
-    const StaffView view =
-        showStaffNote(m_placement, m_settings.recorderKey, m_currentNote, m_enharmonicFlag, m_settings.viewMode);
-    HideStaffItems();
-    if (view.staffPicture == StaffView::Picture::Hide)
-        m_c.StaffPicture->hide();
-    else if (view.staffPicture == StaffView::Picture::Show)
-        m_c.StaffPicture->show();
-    for (std::size_t i = 0; i < m_c.StaffBar.size(); ++i)
-        m_c.StaffBar[i]->setVisible(view.bars[i]);
-    if (view.sharp || view.flat) {
-        QLabel* sign = view.sharp ? m_c.Sharp : m_c.Flat;
-        sign->move(sign->x(), twipsToPixels(view.signTop));
-        sign->show();
-    }
-    if (view.noteUp || view.noteDown) {
-        QLabel* note = view.noteUp ? m_c.NoteUp : m_c.NoteDown;
-        note->move(note->x(), twipsToPixels(view.noteTop));
-        note->show();
-    }
-}
-
-void PracticeWindow::ShowNoteName()
-{
-    for (auto& [name, picture] : m_c.names)
-        picture->hide();
-    const std::string name = noteNamePicture(m_settings.recorderKey, m_currentNote, m_enharmonicFlag, m_showNameFlag);
-    if (auto it = m_c.names.find(name); it != m_c.names.end())
-        it->second->show();
-}
-
-void PracticeWindow::ShowFingering()
-{
-    const ChartView view = showFingering(m_currentFingering[static_cast<std::size_t>(std::clamp<int>(m_currentNote, 0, kNoteCount))],
-                                         m_currentNote, m_settings.viewMode, m_settings.flip, m_showFingeringFlag);
-    m_c.BlankUp->setVisible(view.blankUp);
-    m_c.BlankDown->setVisible(view.blankDown);
-    for (auto& [name, picture] : m_c.holes)
-        picture->hide();
-    // Each hole is painted as soon as it shows, so the chart is complete at
-    // once even while a long handler keeps the event loop busy.
-    for (const std::string& name : view.holes) {
-        if (auto it = m_c.holes.find(name); it != m_c.holes.end()) {
-            it->second->show();
-            it->second->repaint();
-        }
-    }
-}
-
-void PracticeWindow::ShowNote(NoteIndex note, const std::string& enharmonicFlag, bool showName)
-{
-    m_currentNote = std::clamp<NoteIndex>(note, 0, kNoteCount);
-    m_enharmonicFlag = enharmonicFlag;
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-    m_showNameFlag = showName ? "Yes" : "No";
-    ShowNoteName();
-}
-
-void PracticeWindow::AnswerClick(AnswerButton button)
-{
-    // A key other than "C" or "F" names no index: the buttons do nothing.
-    const auto indices = buttonIndices(m_settings.recorderKey, button);
-    if (indices.empty())
-        return;
-
-    if (m_practiceMode == PracticeMode::PickaNote) {
-        // Each press moves on to the button's next index, low to high, and
-        // from the highest (or any other note) back to the lowest.
-        NoteIndex next = indices.front();
-        for (std::size_t i = 0; i + 1 < indices.size(); ++i)
-            if (m_currentNote == indices[i])
-                next = indices[i + 1];
-        m_currentNote = next;
-        m_enharmonicFlag = buttonSpelling(button);
-        if (m_midiDeviceCount > 0) {
-            m_c.ReplayDown->show();
-            m_c.ReplayUp->show();
-            m_c.ReplayUp->raise();
-        }
-        ShowStaffNote();
-        m_showFingeringFlag = "Yes";
-        ShowFingering();
-        m_showNameFlag = "Yes";
-        ShowNoteName();
-        repaint();
-        PlayNoteSound();
-        return;
-    }
-
-    if (std::find(indices.begin(), indices.end(), m_currentNote) != indices.end())
-        Correct(m_currentNote, m_numCorrect, m_total);
-    else
-        Incorrect(m_currentNote, m_numInCorrect, m_total);
-}
-
-void PracticeWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Follow Me reveals answers by itself; a held key answers once.
-    if (m_practiceMode == PracticeMode::FollowMe || event->isAutoRepeat()) {
-        event->ignore();
-        return;
-    }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool shift = mods & Qt::ShiftModifier;
-    const bool ctrlOrAlt = mods & (Qt::ControlModifier | Qt::AltModifier);
-    const int key = event->key();
-    const std::optional<AnswerButton> button =
-        key >= Qt::Key_A && key <= Qt::Key_G ? buttonForKey(static_cast<char>('A' + (key - Qt::Key_A)), shift, ctrlOrAlt)
-                                             : std::nullopt;
-    if (!button) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    // Outside Pick-a-Note a key with no note asked (a paused or stopped
-    // drill) would only count misses against nothing.
-    if (m_currentNote == 0 && m_practiceMode != PracticeMode::PickaNote)
-        return;
-    AnswerClick(*button);
-}
-
-void PracticeWindow::SetScoreLabels()
-{
-    const double percent = m_total > 0 ? roundHalfEven(m_numCorrect * 100.0 / m_total) : 0.0;
-    m_c.Label4->setText(qs(plain(m_numCorrect) + " (" + plain(percent) + "%)"));
-    m_c.Label5->setText(qs(plain(m_numInCorrect) + " (" + plain(100 - percent) + "%)"));
-    m_c.Label6->setText(qs(plain(m_total)));
-}
-
-void PracticeWindow::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total)
-{
-    (void)Note; // the note answered is the current one; the pool moves on
-    NumCorrect = saturatingAdd16(NumCorrect, 1);
-    Total = saturatingAdd16(Total, 1);
-    SetScoreLabels();
-    m_wrongTries = 0;
-    BuildNotePools();
-    m_showNameFlag = "No";
-    ShowNoteName();
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-}
-
-void PracticeWindow::Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::int16_t& Total)
-{
-    // A note counts once per presentation for automatic weighting.
-    if (m_wrongTries == 0)
-        m_pool.addMiss(Note);
-    m_wrongTries = saturatingAdd16(m_wrongTries, 1);
-    if (m_wrongTries == 3) {
-        m_showNameFlag = "Yes";
-        ShowNoteName();
-    }
-    NumInCorrect = saturatingAdd16(NumInCorrect, 1);
-    Total = saturatingAdd16(Total, 1);
-    SetScoreLabels();
-    m_c.Label4->repaint();
-    m_c.Label5->repaint();
-    m_c.Label6->repaint();
-
-    if (m_midiDeviceCount == 0 && m_settings.soundOnError == "Yes") {
-        if (m_services.beep)
-            m_services.beep();
-    } else if (m_settings.soundOnError != "Yes") {
-        // The blink: the background goes off and on twice.
-        for (bool visible : {false, true, false}) {
-            m_c.Background->setVisible(visible);
-            Sleep(200);
-        }
-        m_c.Background->show();
-        m_c.Background->repaint();
-    } else {
-        m_c.Background->hide();
-        repaint();
-        PlayErrorSound();
-        m_c.Background->show();
-        repaint();
-    }
-}
-
-void PracticeWindow::ReplayClick()
-{
-    m_c.ReplayUp->hide();
-    m_c.ReplayDown->show();
-    m_c.ReplayDown->repaint();
-    PlayCurrentNote();
-    m_c.ReplayUp->show();
-    m_c.ReplayDown->hide();
-}
-
-void PracticeWindow::FollowMeTick()
-{
-    m_showNameFlag = "Yes";
-    ShowNoteName();
-    repaint();
-    if (m_settings.answerType == "Fingering") {
-        m_showFingeringFlag = "Yes";
-        ShowFingering();
-        Sleep(1000);
-    } else if (m_settings.answerType == "Play") {
-        PlayNoteSound();
-    } else if (m_settings.answerType == "Both") {
-        m_showFingeringFlag = "Yes";
-        ShowFingering();
-        PlayNoteSound();
-    }
-    // The answer time, tenths of a second taken as thousandths: no wait for
-    // the values the Setup dialog allows.
-    Sleep(static_cast<int>(std::lround(m_settings.answerDuration / 1000.0)));
-    m_showNameFlag = "No";
-    ShowNoteName();
-    BuildNotePools();
-    ShowStaffNote();
-    m_showNameFlag = "No";
-    ShowNoteName();
-    m_showFingeringFlag = "No";
-    ShowFingering();
-    repaint();
-}
-
-void PracticeWindow::Sleep(int milliseconds)
-{
-    if (milliseconds <= 0)
-        return;
-    // What the learner sees during the wait is what the handler has drawn.
-    repaint();
-    m_services.wait.wait(milliseconds);
-}
-
-void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds)
-{
-    MIDIFunctions& midi = m_services.midi;
-    if (!midi.OpenMIDIPort(m_settings.midiDeviceNumber, instrument) && m_services.warn)
-        m_services.warn("Could not open MIDI port");
-    midi.NoteOn(midiNote, m_settings.volume);
-    Sleep(milliseconds);
-    midi.NoteOff(midiNote, m_settings.volume);
-    midi.CloseMIDIPort();
-}
-
-void PracticeWindow::PlayNoteSound()
-{
-    if ((m_practiceMode == PracticeMode::PickaNote && m_settings.pickaNoteSound == "No") || m_midiDeviceCount == 0)
-        return;
-    PlayCurrentNote();
-}
-
-void PracticeWindow::PlayCurrentNote()
-{
-    PlayNote(static_cast<std::int16_t>(midiNote(m_settings.recorderKey, m_currentNote)), m_settings.instrumentNumber,
-             m_settings.noteDuration);
-}
-
-void PracticeWindow::PlayErrorSound()
-{
-    PlayNote(kErrorMidiNote, kErrorInstrument, 600);
-}
-
-void PracticeWindow::StartClick()
-{
-    m_practiceMode = PracticeMode::TimedDrill;
-    ResetScoreLabels();
-    SetTimerLabelsEnabled(true);
-    m_c.Label14->setText(DrillLengthText());
-    m_c.Label15->setText("0 sec");
-    m_numCorrect = m_numInCorrect = m_total = 0;
-    m_wrongTries = 0;
-    m_showNameFlag = "No";
-    ShowNoteName();
-    ShowClock(m_c.Clock);
-    HideStaffItems();
-    m_viewButtonsOn = "No";
-    UpdateViewModeButtons();
-    for (QWidget* w : {static_cast<QWidget*>(m_c.Setup), static_cast<QWidget*>(m_c.Reset), static_cast<QWidget*>(m_c.Start),
-                       static_cast<QWidget*>(m_c.Pause), static_cast<QWidget*>(m_c.Stop),
-                       static_cast<QWidget*>(m_c.ExitProgram), static_cast<QWidget*>(m_c.InputMic),
-                       static_cast<QWidget*>(m_c.InputButtons)})
-        w->setEnabled(false);
-    SetAnswerButtonsEnabled(false);
-    m_currentNote = 0;
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-
-    m_services.dialogs.countdown(this);
-
-    m_c.ExitProgram->setEnabled(true);
-    m_c.Pause->setEnabled(true);
-    m_c.Stop->setEnabled(true);
-    m_c.Timer2->start();
-    m_drillStart = m_services.clock.now();
-    m_drillRunning = "Yes";
-    m_pool.empty();
-    BuildNotePools();
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-    SetAnswerButtonsEnabled(true);
-    m_c.InputMic->setEnabled(true);
-    m_c.InputButtons->setEnabled(true);
-}
-
-void PracticeWindow::PauseClick()
-{
-    if (m_drillRunning != "Yes")
-        return;
-    if (m_paused == "No") {
-        m_currentNote = 0;
-        ShowStaffNote();
-        m_showFingeringFlag = "Yes";
-        ShowFingering();
-        m_paused = "Yes";
-        m_pauseStart = m_services.clock.now();
-        m_c.Pause->setText("Resume");
-        ShowClock(m_c.ClockSleep);
-        m_c.Timer2->stop();
-        SetAnswerButtonsEnabled(false);
-    } else if (m_paused == "Yes") {
-        m_paused = "No";
-        // The time spent paused does not count.
-        m_drillStart += m_services.clock.now() - m_pauseStart;
-        m_c.Pause->setText("Pause");
-        ShowClock(m_c.Clock);
-        m_c.Timer2->start();
-        Timer2Tick();
-        SetAnswerButtonsEnabled(true);
-        m_wrongTries = 0;
-        m_showNameFlag = "No";
-        ShowNoteName();
-        BuildNotePools();
-        ShowStaffNote();
-        m_showFingeringFlag = "Yes";
-        ShowFingering();
-    }
-}
-
-void PracticeWindow::StopClick()
-{
-    m_drillRunning = "No";
-    m_paused = "No";
-    m_c.Pause->setText("Pause");
-    m_c.Timer2->stop();
-    m_c.Start->setEnabled(false);
-    m_c.Pause->setEnabled(false);
-    m_c.Stop->setEnabled(false);
-    m_c.Reset->setEnabled(true);
-    m_elapsedTime = m_services.clock.now() - m_drillStart;
-    m_c.Label15->setText(qs(averageResponseText(m_elapsedTime, m_numCorrect, "*****")));
-    m_currentNote = 0;
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-    ShowStaffNote();
-    SetAnswerButtonsEnabled(false);
-    ShowClock(m_c.ClockGrayed);
-}
-
-void PracticeWindow::Timer2Tick()
-{
-    const double timeLeft = m_settings.drillTimer + m_drillStart - m_services.clock.now();
-    if (timeLeft > 0) {
-        m_c.Label14->setText(qs(minutesSecondsText(timeLeft)));
-        return;
-    }
-    m_c.Timer2->stop();
-    StopClick();
-    m_c.Label15->setText(qs(averageResponseText(m_elapsedTime, m_numCorrect, "-")));
-    m_services.dialogs.results(this, m_numCorrect, m_numInCorrect, m_settings.drillTimer, m_total);
-    EnterNoteDriller();
-}
-
-void ModalDialogs::countdown(QWidget* owner)
-{
-    CountdownWindow window(owner);
-    window.exec();
-}
-
-void ModalDialogs::results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
-                           std::int16_t total)
-{
-    SystemResultsPrinter printer(owner);
-    ResultsWindow window(owner, printer, [owner] { return askNameWithDialog(owner); }, warningBox(owner));
-    window.SetNumCorrect(numCorrect);
-    window.SetNumInCorrect(numInCorrect);
-    window.SetDrillTimer(drillTimer);
-    window.SetTotal(total);
-    window.exec();
-}
-
-void PracticeWindow::MicrophoneOff()
-{
-    m_services.microphone.close();
-}
-
-void PracticeWindow::InputButtonsClick()
-{
-    m_inputSource = 1;
-    m_c.InputMic->show();
-    m_c.InputButtons->hide();
-    SetAnswerButtonsEnabled(false);
-    m_detector.reset();
-    // Always the first input device; the saved device number plays no part.
-    if (!m_services.microphone.open() && m_services.sorry)
-        m_services.sorry("No audio input devices detected!");
-}
-
-void PracticeWindow::InputMicClick()
-{
-    MicrophoneOff();
-    m_inputSource = 0;
-    m_c.InputButtons->show();
-    m_c.InputMic->hide();
-    SetAnswerButtonsEnabled(true);
-}
-
-void PracticeWindow::MicrophoneFailed(const QString& reason)
-{
-    // The device went away: back to the buttons, and say why.
-    InputMicClick();
-    if (m_services.warn)
-        m_services.warn(reason + " Answer with the buttons, or switch the microphone on again.");
-}
-
-void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
-{
-    if (m_inputSource != 1 || !m_services.microphone.isOpen())
-        return;
-    const auto ended = m_detector.analyze(block, {m_settings.squelchValue, m_settings.peakHeight});
-    if (!ended)
-        return;
-    switch (m_practiceMode) {
-    case PracticeMode::NoteDriller:
-    case PracticeMode::TimedDrill: JudgeHeardNote(*ended); break;
-    case PracticeMode::PickaNote: ShowHeardNote(*ended); break;
-    case PracticeMode::FollowMe: break; // heard notes are dropped
-    }
-}
-
-void PracticeWindow::JudgeHeardNote(double position)
-{
-    const auto band = pitchBand(kHzPerIndex * position);
-    if (!band)
-        return;
-    const auto heard = noteIndexOfBand(*band, m_settings.recorderKey);
-    if (heard && *heard == m_currentNote)
-        Correct(m_currentNote, m_numCorrect, m_total);
-    else
-        Incorrect(m_currentNote, m_numInCorrect, m_total);
-}
-
-void PracticeWindow::ShowHeardNote(double position)
-{
-    if (const auto heard = noteIndexAt(position, m_settings.recorderKey))
-        m_currentNote = *heard;
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-    m_showNameFlag = "Yes";
-    ShowNoteName();
-    repaint();
+    m_c.NoteStringReadout->setText(toQString(r.initialPool));
+    m_c.RandomStringReadout->setText(toQString(r.randomPool));
+    m_c.FinalStringReadout->setText(toQString(r.finalPool));
+    m_c.NumAvailableReadout->setText(toQString(r.numAvailable));
+    m_c.NextNoteReadout->setText(toQString(r.currentNote));
+    m_c.TotalWeightReadout->setText(toQString(r.totalWeight));
+    m_c.NumberCheckedReadout->setText(toQString(r.numberChecked));
+    m_c.NumberWeightedReadout->setText(toQString(r.numberWeighted));
 }
 
 void PracticeWindow::RunSetupDialog()

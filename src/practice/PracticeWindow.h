@@ -54,6 +54,11 @@ struct PracticeServices {
     std::function<void(const QString& message)> sorry;
 };
 
+inline QString toQString(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
 // The services of a running program: the system beep and message boxes.
 std::function<void()> systemBeep();
 std::function<void(const QString&)> warningBox(QWidget* owner);
