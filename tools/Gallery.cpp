@@ -14,12 +14,7 @@
 
 #include "practice/NoteCatalogue.h"
 #include "practice/PracticeWindow.h"
-#include "practice/Clock.h"
-#include "practice/Random.h"
-#include "practice/Wait.h"
-#include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneInput.h"
-#include "audio/SystemMidiOutput.h"
+#include "ToolServices.h"
 
 int main(int argc, char* argv[])
 {
@@ -32,14 +27,8 @@ int main(int argc, char* argv[])
     font.setPointSize(8);
     app.setFont(font);
 
-    fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
-    fm::MIDIFunctions midi(output);
-    fm::SleepWait wait;
-    fm::SteadyClock clock;
-    fm::ModalDialogs dialogs;
-    fm::SoundServerMicrophone microphone;
-    fm::SeededRandom random(1);
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal, fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, {}, {}, {}});
+    fm::tools::ToolServices tools(1);
+    fm::PracticeWindow window(fm::WindowLayout::Horizontal, tools.services());
     window.Load();
     window.show();
     const auto& c = window.controls();

@@ -11,14 +11,9 @@
 
 #include "practice/CountdownWindow.h"
 #include "practice/PracticeWindow.h"
+#include "ToolServices.h"
 #include "practice/ResultsPrinter.h"
 #include "practice/ResultsWindow.h"
-#include "practice/Clock.h"
-#include "practice/Random.h"
-#include "practice/Wait.h"
-#include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneInput.h"
-#include "audio/SystemMidiOutput.h"
 
 int main(int argc, char* argv[])
 {
@@ -32,15 +27,9 @@ int main(int argc, char* argv[])
     app.setFont(font);
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    fm::SystemMidiOutput output(fm::SystemMidiOutput::Audio::Offline);
-    fm::MIDIFunctions midi(output);
-    fm::SleepWait wait;
-    fm::SteadyClock clock;
-    fm::ModalDialogs dialogs;
-    fm::SoundServerMicrophone microphone; // the blink really waits, 0.6 s per wrong answer
-    fm::SeededRandom random(7);
+    fm::tools::ToolServices tools(7); // the blink really waits, 0.6 s per wrong answer
     for (auto layout : {fm::WindowLayout::Vertical, fm::WindowLayout::Horizontal}) {
-        fm::PracticeWindow window(layout, fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, {}, {}, {}});
+        fm::PracticeWindow window(layout, tools.services());
         window.Load();
         window.show();
         const QString name = window.objectName();

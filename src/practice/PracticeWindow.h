@@ -174,7 +174,8 @@ private:
     void HideStaffItems();
     void ButtonsAsInput();
     QString DrillLengthText() const;
-    void SetScoreLabels();
+    // The score labels from the counters the caller passed.
+    void SetScoreLabels(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total);
     void Sleep(int milliseconds);
     void PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds);
     const NoteTable<std::string>& activeNotesOfKey() const;

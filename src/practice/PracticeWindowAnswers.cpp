@@ -30,18 +30,12 @@ void PracticeWindow::AnswerClick(AnswerButton button)
         for (std::size_t i = 0; i + 1 < indices.size(); ++i)
             if (m_currentNote == indices[i])
                 next = indices[i + 1];
-        m_currentNote = next;
-        m_enharmonicFlag = buttonSpelling(button);
         if (m_midiDeviceCount > 0) {
             m_c.ReplayDown->show();
             m_c.ReplayUp->show();
             m_c.ReplayUp->raise();
         }
-        ShowStaffNote();
-        m_showFingeringFlag = "Yes";
-        ShowFingering();
-        m_showNameFlag = "Yes";
-        ShowNoteName();
+        ShowNote(next, buttonSpelling(button), true);
         repaint();
         PlayNoteSound();
         return;
@@ -79,12 +73,12 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
     AnswerClick(*button);
 }
 
-void PracticeWindow::SetScoreLabels()
+void PracticeWindow::SetScoreLabels(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total)
 {
-    const double percent = m_total > 0 ? roundHalfEven(m_numCorrect * 100.0 / m_total) : 0.0;
-    m_c.Label4->setText(toQString(plain(m_numCorrect) + " (" + plain(percent) + "%)"));
-    m_c.Label5->setText(toQString(plain(m_numInCorrect) + " (" + plain(100 - percent) + "%)"));
-    m_c.Label6->setText(toQString(plain(m_total)));
+    const double percent = total > 0 ? roundHalfEven(numCorrect * 100.0 / total) : 0.0;
+    m_c.Label4->setText(toQString(plain(numCorrect) + " (" + plain(percent) + "%)"));
+    m_c.Label5->setText(toQString(plain(numInCorrect) + " (" + plain(100 - percent) + "%)"));
+    m_c.Label6->setText(toQString(plain(total)));
 }
 
 void PracticeWindow::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total)
@@ -92,7 +86,7 @@ void PracticeWindow::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int1
     (void)Note; // the note answered is the current one; the pool moves on
     NumCorrect = saturatingAdd16(NumCorrect, 1);
     Total = saturatingAdd16(Total, 1);
-    SetScoreLabels();
+    SetScoreLabels(NumCorrect, m_numInCorrect, Total);
     m_wrongTries = 0;
     BuildNotePools();
     m_showNameFlag = "No";
@@ -114,7 +108,7 @@ void PracticeWindow::Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::
     }
     NumInCorrect = saturatingAdd16(NumInCorrect, 1);
     Total = saturatingAdd16(Total, 1);
-    SetScoreLabels();
+    SetScoreLabels(m_numCorrect, NumInCorrect, Total);
     m_c.Label4->repaint();
     m_c.Label5->repaint();
     m_c.Label6->repaint();

@@ -71,13 +71,9 @@ void PracticeWindow::JudgeHeardNote(double position)
 
 void PracticeWindow::ShowHeardNote(double position)
 {
-    if (const auto heard = noteIndexAt(position, m_settings.recorderKey))
-        m_currentNote = *heard;
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-    m_showNameFlag = "Yes";
-    ShowNoteName();
+    // A note outside the recorder's range leaves the note shown as it was.
+    const auto heard = noteIndexAt(position, m_settings.recorderKey);
+    ShowNote(heard.value_or(m_currentNote), m_enharmonicFlag, true);
     repaint();
 }
 

@@ -343,6 +343,9 @@ private slots:
         w.Correct(w.currentNote(), right, total);
         QCOMPARE(right, 32767);
         QCOMPARE(total, 32767);
+        // The labels show the counters passed in.
+        QCOMPARE(text("Label4"), " 32767 ( 100%)");
+        QCOMPARE(text("Label6"), " 32767");
         std::int16_t wrong = 32767;
         w.Incorrect(w.currentNote(), wrong, total);
         QCOMPARE(wrong, 32767);

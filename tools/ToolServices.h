@@ -1,0 +1,28 @@
+#pragma once
+
+#include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneInput.h"
+#include "audio/SystemMidiOutput.h"
+#include "practice/Clock.h"
+#include "practice/PracticeWindow.h"
+#include "practice/Random.h"
+#include "practice/Wait.h"
+
+namespace fm::tools {
+
+// What the picture tools give a practice window: a silent synthesizer and
+// real waits; nothing is played or listened to.
+struct ToolServices {
+    SystemMidiOutput output{SystemMidiOutput::Audio::Offline};
+    MIDIFunctions midi{output};
+    SleepWait wait;
+    SteadyClock clock;
+    ModalDialogs dialogs;
+    SoundServerMicrophone microphone;
+    SeededRandom random;
+
+    explicit ToolServices(std::uint64_t seed) : random(seed) {}
+    PracticeServices services() { return {random, wait, midi, clock, dialogs, microphone, {}, {}, {}}; }
+};
+
+} // namespace fm::tools
