@@ -164,6 +164,15 @@ std::vector<std::optional<std::string>> Profile::lookup(std::span<const Request>
     return found;
 }
 
+std::string_view Profile::trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 std::string Profile::cutText(std::string_view value)
 {
     return std::string(value.substr(0, kMaxValueLength));

@@ -48,6 +48,9 @@ public:
 
     static constexpr std::size_t kMaxValueLength = 255;
 
+    // Blanks (spaces and tabs) dropped from both ends.
+    static std::string_view trimBlanks(std::string_view s);
+
     // The value rules shared by readText and readNumber.
     static std::string cutText(std::string_view value);
     static std::int32_t leadingNumber(std::string_view value);

@@ -12,18 +12,10 @@ namespace fm {
 
 namespace {
 
-bool isBlank(char c)
+// The Int read keeps the low 16 bits of the number read.
+std::int16_t lowWord(std::int32_t n)
 {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(n)));
 }
 
 bool isDigit(char c)
@@ -94,12 +86,12 @@ std::filesystem::path settingsFilePath()
 
 std::int16_t readInt(const Profile& p, std::string_view section, std::string_view key, std::int32_t fallback)
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.readNumber(section, key, fallback))));
+    return lowWord(p.readNumber(section, key, fallback));
 }
 
 std::int32_t textToLong(std::string_view text, std::int32_t fallback)
 {
-    const std::string_view t = trimBlanks(text);
+    const std::string_view t = Profile::trimBlanks(text);
     const std::size_t n = numberLength(t);
     if (n == 0 || n != t.size())
         return fallback;
@@ -111,9 +103,7 @@ std::int32_t textToLong(std::string_view text, std::int32_t fallback)
 
 std::int16_t textToWeight(std::string_view text)
 {
-    std::string_view t = text;
-    while (!t.empty() && isBlank(t.front()))
-        t.remove_prefix(1);
+    const std::string_view t = Profile::trimBlanks(text);
     const std::size_t n = numberLength(t);
     if (n == 0)
         return 0;
@@ -145,7 +135,7 @@ PracticeSettings ReadINI(const Profile& profile)
         return (!v || v->empty()) ? fallback : Profile::leadingNumber(*v);
     };
     auto int16 = [&](const std::optional<std::string>& v, std::int32_t fallback) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(number(v, fallback))));
+        return lowWord(number(v, fallback));
     };
     auto textLong = [&](const std::optional<std::string>& v, std::int32_t fallback) {
         return textToLong(text(v, std::to_string(fallback)), fallback);
