@@ -11,6 +11,13 @@ std::string minutesSecondsText(double seconds)
     return formatWhole(whole) + " min " + formatWhole((minutes - whole) * 60.0) + " sec";
 }
 
+std::string minutesSecondsPlainText(double seconds)
+{
+    const double minutes = seconds / 60.0;
+    const double whole = integerPart(minutes);
+    return plain(whole) + " min " + plain((minutes - whole) * 60.0) + " sec";
+}
+
 std::string averageResponseText(double elapsedSeconds, int numCorrect, const std::string& none)
 {
     if (numCorrect == 0)

@@ -10,6 +10,10 @@ namespace fm {
 // "5 min 0 sec": whole minutes, then the remaining seconds, each "#0".
 std::string minutesSecondsText(double seconds);
 
+// The same in plain rendering, as the window first writes it:
+// " 5 min  0 sec".
+std::string minutesSecondsPlainText(double seconds);
+
 // Average response: seconds per right answer rounded to one decimal (halves
 // to even) in plain rendering, then " sec"; `none` with no right answer.
 std::string averageResponseText(double elapsedSeconds, int numCorrect, const std::string& none);

@@ -149,9 +149,7 @@ void PracticeWindow::InitializeWindow()
         m_activeNotes[static_cast<std::size_t>(i)] = active[static_cast<std::size_t>(i)];
     }
 
-    const double minutes = m_settings.drillTimer / 60.0;
-    const double whole = integerPart(minutes);
-    m_c.Label14->setText(toQString(plain(whole) + " min " + plain((minutes - whole) * 60) + " sec"));
+    m_c.Label14->setText(toQString(minutesSecondsPlainText(m_settings.drillTimer)));
 
     const QString background = QDir::current().filePath("Background.jpg");
     QPixmap picture;
