@@ -23,9 +23,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication app(argc, argv);
-    QFont font("Liberation Sans");
-    font.setPointSize(8);
-    app.setFont(font);
+    fm::useProgramFont();
+    const QFont font = QApplication::font();
 
     fm::tools::ToolServices tools(1);
     fm::PracticeWindow window(fm::WindowLayout::Horizontal, tools.services());

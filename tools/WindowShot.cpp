@@ -4,7 +4,6 @@
 // shows); for the horizontal one also with the diagnostic read-outs.
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QPixmap>
 
 #include <cstdio>
@@ -22,9 +21,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication app(argc, argv);
-    QFont font("Liberation Sans");
-    font.setPointSize(8);
-    app.setFont(font);
+    fm::useProgramFont();
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
     fm::tools::ToolServices tools(7); // the blink really waits, 0.6 s per wrong answer

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +33,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     app.setApplicationName("Fipplemate");
-    QFont font("Liberation Sans");
-    font.setPointSize(8);
-    app.setFont(font);
+    fm::useProgramFont();
 
     // The soundfont starts loading now, off this thread.
     fm::SystemMidiOutput midiOutput;

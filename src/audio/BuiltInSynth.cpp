@@ -32,13 +32,13 @@ std::string BuiltInSynth::findSoundfont()
 }
 
 BuiltInSynth::BuiltInSynth(const std::string& soundfont)
-    : m_soundfontPath(soundfont.empty() ? findSoundfont() : soundfont)
 {
+    const std::string path = soundfont.empty() ? findSoundfont() : soundfont;
     // FluidSynth reports to stderr by default; this program keeps no log.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, quiet, nullptr);
 
-    if (m_soundfontPath.empty())
+    if (path.empty())
         return;
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setstr(settings, "audio.driver", "pulseaudio");
@@ -48,7 +48,7 @@ BuiltInSynth::BuiltInSynth(const std::string& soundfont)
     fluid_settings_setint(settings, "audio.period-size", 512);
     fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
     fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth || fluid_synth_sfload(synth, m_soundfontPath.c_str(), 1) == FLUID_FAILED) {
+    if (!synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
         if (synth)
             delete_fluid_synth(synth);
         delete_fluid_settings(settings);

@@ -22,13 +22,11 @@ public:
     BuiltInSynth& operator=(const BuiltInSynth&) = delete;
 
     bool isLoaded() const;
-    const std::string& soundfontPath() const { return m_soundfontPath; }
 
     // Starts the audio stream on the sound server if it is not running yet.
     // False when there is no server (or no synthesizer); a later call tries
     // again.
     bool startAudio();
-    bool audioRunning() const { return m_driver != nullptr; }
 
     // A short message (status, data 1, data 2) as a MIDI device receives it.
     void handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
@@ -40,7 +38,6 @@ public:
     static std::string findSoundfont();
 
 private:
-    std::string m_soundfontPath;
     void* m_settings = nullptr;
     void* m_synth = nullptr;
     void* m_driver = nullptr;

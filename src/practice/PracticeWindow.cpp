@@ -42,6 +42,13 @@ std::function<void(const QString&)> sorryBox(QWidget* owner)
     return [owner](const QString& message) { QMessageBox::warning(owner, "Sorry!", message); };
 }
 
+void useProgramFont()
+{
+    QFont font("Liberation Sans");
+    font.setPointSize(8);
+    QApplication::setFont(font);
+}
+
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_services(services)
 {

@@ -64,6 +64,9 @@ std::function<void()> systemBeep();
 std::function<void(const QString&)> warningBox(QWidget* owner);
 std::function<void(const QString&)> sorryBox(QWidget* owner);
 
+// The program's text font: Liberation Sans 8 pt.
+void useProgramFont();
+
 enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
 
 // The practice window: Form1 (vertical design) or Form8 (horizontal), one
@@ -137,16 +140,12 @@ public:
     const std::string& enharmonicFlag() const { return m_enharmonicFlag; }
     const std::string& savedViewMode() const { return m_savedViewMode; }
     const NotePool& pool() const { return m_pool; }
-    const std::string& viewButtonsOn() const { return m_viewButtonsOn; }
     std::int16_t inputSource() const { return m_inputSource; }
-    int midiDeviceCount() const { return m_midiDeviceCount; }
     std::int16_t numCorrect() const { return m_numCorrect; }
     std::int16_t numInCorrect() const { return m_numInCorrect; }
     std::int16_t total() const { return m_total; }
     std::int16_t wrongTries() const { return m_wrongTries; }
     double elapsedTime() const { return m_elapsedTime; }
-    const std::string& drillRunning() const { return m_drillRunning; }
-    const std::string& paused() const { return m_paused; }
 
 signals:
     // The program ends: Exit after saving, or the close box without saving.
