@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/BuiltInSynth.h"
+#include "audio/platform/BuiltInSynth.h"
 #include "audio/WavFile.h"
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 int main(int argc, char** argv)
 {

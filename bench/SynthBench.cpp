@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "audio/BuiltInSynth.h"
+#include "audio/platform/BuiltInSynth.h"
 #include "audio/MIDIFunctions.h"
-#include "audio/SystemMidiOutput.h"
+#include "audio/platform/SystemMidiOutput.h"
 
 namespace {
 

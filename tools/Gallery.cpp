@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "practice/NoteCatalogue.h"
-#include "practice/PracticeWindow.h"
+#include "common/NoteCatalogue.h"
+#include "practice/ui/PracticeWindow.h"
 #include "ToolServices.h"
 
 int main(int argc, char* argv[])

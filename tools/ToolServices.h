@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneInput.h"
-#include "audio/SystemMidiOutput.h"
+#include "audio/platform/MicrophoneInput.h"
+#include "audio/platform/SystemMidiOutput.h"
 #include "practice/Clock.h"
-#include "practice/PracticeWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 

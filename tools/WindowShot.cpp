@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "practice/CountdownWindow.h"
-#include "practice/PracticeWindow.h"
+#include "practice/ui/CountdownWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "ToolServices.h"
-#include "practice/ResultsPrinter.h"
-#include "practice/ResultsWindow.h"
+#include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/ResultsWindow.h"
 
 int main(int argc, char* argv[])
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/AudioFFT.h"
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 // Finds the note played into the microphone: the lowest clear peak of each
 // block's spectrum, followed across blocks while the note sounds, reported

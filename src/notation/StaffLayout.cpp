@@ -1,6 +1,6 @@
 #include "StaffLayout.h"
 
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 namespace fm {
 namespace {

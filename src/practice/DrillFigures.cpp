@@ -1,6 +1,6 @@
 #include "DrillFigures.h"
 
-#include "practice/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 namespace fm {
 

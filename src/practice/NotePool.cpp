@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "practice/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 namespace fm {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 #include "practice/Random.h"
 #include "settings/PracticeSettings.h"
 

@@ -1,6 +1,6 @@
 #include "PracticeSettings.h"
 
-#include "notation/Fingering.h"
+#include "common/Fingering.h"
 
 namespace fm {
 

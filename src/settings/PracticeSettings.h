@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 // Every preference the practice window holds, with the defaults a missing
 // settings file gives.
 namespace fm {
-
-// Per-note tables are indexed by NoteIndex 1..28; entry 0 is unused.
-template <typename T>
-using NoteTable = std::array<T, 29>;
 
 struct PracticeSettings {
     // [General]

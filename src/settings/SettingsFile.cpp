@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <vector>
 
-#include "practice/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 namespace fm {
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "audio/BuiltInSynth.h"
-#include "audio/MicrophoneInput.h"
-#include "practice/PracticeWindow.h"
+#include "audio/platform/BuiltInSynth.h"
+#include "audio/platform/MicrophoneInput.h"
+#include "practice/ui/PracticeWindow.h"
 #include "support/TestServices.h"
 
 using namespace fm;

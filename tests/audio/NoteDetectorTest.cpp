@@ -12,7 +12,7 @@
 
 #include "audio/NoteDetector.h"
 #include "audio/NoteScan.h"
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 namespace fm {
 namespace {

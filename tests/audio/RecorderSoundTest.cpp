@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/BuiltInSynth.h"
+#include "audio/platform/BuiltInSynth.h"
 #include "audio/NoteScan.h"
 #include "audio/WavFile.h"
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 namespace fm {
 namespace {

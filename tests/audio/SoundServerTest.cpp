@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "audio/MIDIFunctions.h"
-#include "audio/SystemMidiOutput.h"
-#include "practice/NoteCatalogue.h"
+#include "audio/platform/SystemMidiOutput.h"
+#include "common/NoteCatalogue.h"
 #include "support/Spectrum.h"
 
 namespace fm {

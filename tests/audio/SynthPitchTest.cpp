@@ -7,10 +7,10 @@
 #include <complex>
 #include <vector>
 
-#include "audio/BuiltInSynth.h"
+#include "audio/platform/BuiltInSynth.h"
 #include "audio/MIDIFunctions.h"
-#include "audio/SystemMidiOutput.h"
-#include "practice/NoteCatalogue.h"
+#include "audio/platform/SystemMidiOutput.h"
+#include "common/NoteCatalogue.h"
 #include "support/Spectrum.h"
 
 namespace fm {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "notation/Fingering.h"
+#include "common/Fingering.h"
 #include "notation/FingeringChart.h"
 
 namespace fm {

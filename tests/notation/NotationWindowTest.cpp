@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "practice/PracticeWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "support/TestServices.h"
 

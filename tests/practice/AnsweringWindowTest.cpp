@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "practice/PracticeWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
 #include "support/TestServices.h"
 
@@ -59,7 +59,7 @@ private:
     bool shown(const char* name) { return find(name)->isVisible(); }
     void answer(bool right)
     {
-        QTest::mouseClick(find(buttonObjectName(test::answerButton(*m_window, right))), Qt::LeftButton);
+        QTest::mouseClick(find(answerButtonObjectName(test::answerButton(*m_window, right))), Qt::LeftButton);
     }
     QStringList visibleNames()
     {

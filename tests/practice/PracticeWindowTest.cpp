@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "practice/ClickableLabel.h"
-#include "practice/PracticeWindow.h"
+#include "practice/ui/ClickableLabel.h"
+#include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "support/TestServices.h"
 
@@ -118,6 +118,11 @@ private slots:
         QCOMPARE(w.objectName(), layout == static_cast<int>(WindowLayout::Vertical) ? "Form1" : "Form8");
         for (const char* name : kAllControls)
             QVERIFY2(w.findChild<QWidget*>(name), name);
+        for (AnswerButton b : allAnswerButtons())
+            QCOMPARE(w.controls().answerButtons[static_cast<std::size_t>(b)]->objectName(), answerButtonObjectName(b));
+        QCOMPARE(answerButtonObjectName(AnswerButton::A), "Command1");
+        QCOMPARE(answerButtonObjectName(AnswerButton::FSharp), "Command23");
+        QCOMPARE(answerButtonObjectName(AnswerButton::GSharp), "Command33");
         QVERIFY(w.findChild<QTimer*>("Timer1"));
         QVERIFY(w.findChild<QTimer*>("Timer2"));
         const bool vertical = layout == static_cast<int>(WindowLayout::Vertical);

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
-#include "practice/ResultsPrinter.h"
-#include "practice/ResultsWindow.h"
+#include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/ResultsWindow.h"
 
 using namespace fm;
 

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "practice/NameDialog.h"
-#include "practice/ResultsPrinter.h"
-#include "practice/ResultsWindow.h"
+#include "practice/ui/NameDialog.h"
+#include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/ResultsWindow.h"
 
 using namespace fm;
 

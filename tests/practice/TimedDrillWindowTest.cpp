@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "practice/CountdownWindow.h"
-#include "practice/PracticeWindow.h"
+#include "practice/ui/CountdownWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
 #include "support/TestServices.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "notation/Fingering.h"
+#include "common/Fingering.h"
 #include "settings/PracticeSettings.h"
 
 namespace fm {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "practice/PracticeWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "support/TestServices.h"
 
 using namespace fm;

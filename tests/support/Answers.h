@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "practice/NoteCatalogue.h"
-#include "practice/PracticeWindow.h"
+#include "common/NoteCatalogue.h"
+#include "practice/ui/PracticeWindow.h"
 
 namespace fm::test {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneInput.h"
+#include "audio/platform/MicrophoneInput.h"
 #include "support/RecordingMidiOutput.h"
 #include "practice/Clock.h"
-#include "practice/PracticeWindow.h"
+#include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 

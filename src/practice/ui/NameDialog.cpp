@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "practice/PracticeWindowDesign.h"
+#include "practice/ui/PracticeWindowDesign.h"
 
 namespace fm {
 

@@ -6,7 +6,7 @@
 #include <QMediaDevices>
 
 #include "audio/AudioFFT.h"
-#include "audio/PulseDefaultSource.h"
+#include "audio/platform/PulseDefaultSource.h"
 
 namespace fm {
 

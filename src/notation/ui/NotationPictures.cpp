@@ -5,7 +5,7 @@
 #include <QPainterPath>
 
 #include "notation/FingeringChart.h"
-#include "notation/MusicFont.h"
+#include "notation/ui/MusicFont.h"
 
 namespace fm::NotationPictures {
 

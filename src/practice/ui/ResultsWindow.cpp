@@ -6,11 +6,11 @@
 #include <QLocale>
 #include <QPainter>
 
-#include "practice/ClickableLabel.h"
+#include "practice/ui/ClickableLabel.h"
 #include "practice/DrillFigures.h"
-#include "practice/NameDialog.h"
-#include "practice/PracticeWindowDesign.h"
-#include "practice/ResultsPrinter.h"
+#include "practice/ui/NameDialog.h"
+#include "practice/ui/PracticeWindowDesign.h"
+#include "practice/platform/ResultsPrinter.h"
 
 namespace fm {
 

@@ -8,9 +8,9 @@
 
 #include "audio/NoteDetector.h"
 #include "notation/StaffLayout.h"
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 #include "practice/NotePool.h"
-#include "practice/PracticeWindowDesign.h"
+#include "practice/ui/PracticeWindowDesign.h"
 #include "settings/PracticeSettings.h"
 
 namespace fm {

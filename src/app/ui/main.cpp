@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneInput.h"
-#include "audio/SystemMidiOutput.h"
-#include "practice/PracticeWindow.h"
+#include "audio/platform/MicrophoneInput.h"
+#include "audio/platform/SystemMidiOutput.h"
+#include "practice/ui/PracticeWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"

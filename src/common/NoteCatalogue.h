@@ -15,6 +15,10 @@ using NoteIndex = std::int16_t;
 
 inline constexpr int kNoteCount = 28;
 
+// Per-note tables are indexed by NoteIndex 1..28; entry 0 is unused.
+template <typename T>
+using NoteTable = std::array<T, kNoteCount + 1>;
+
 // Most of the program tests the key against "C" and takes the alto branch
 // for anything else.
 inline bool isKeyC(std::string_view recorderKey) { return recorderKey == "C"; }
@@ -31,6 +35,15 @@ inline constexpr int kErrorInstrument = 20;
 // spelling). Empty for an index outside 1..28.
 std::string writtenNote(std::string_view recorderKey, int noteIndex, bool otherSpelling = false);
 
+// The seventeen answer buttons.
+enum class AnswerButton {
+    A, B, C, D, E, F, G,                   // Command1..Command7
+    FSharp, GFlat, DSharp, EFlat, CSharp,  // Command23, 24, 26, 27, 28
+    DFlat, ASharp, AFlat, BFlat, GSharp    // Command29, 30, 31, 32, 33
+};
+inline constexpr int kAnswerButtonCount = 17;
+std::span<const AnswerButton> allAnswerButtons();
+
 // The five enharmonic pairs, each with its own preference setting.
 enum class AccidentalPair { AB, CD, DE, FG, GA };
 inline constexpr std::array<AccidentalPair, 5> kAllPairs{
@@ -40,9 +53,9 @@ struct PairInfo {
     const char* sharpName;    // preference text choosing the sharp, e.g. "A-Sharp"
     const char* flatName;     // preference text choosing the flat, e.g. "B-Flat"
     bool sharpIsTableSpelling; // table spelling is C#, F# (sharps) or Eb, Ab, Bb (flats)
-    const char* sharpButton;  // e.g. "Command30"
-    const char* flatButton;   // e.g. "Command32"
-    const char* line;         // line shown when both buttons show; nullptr for G#/Ab
+    AnswerButton sharpButton;
+    AnswerButton flatButton;
+    int line;                  // line 1..4 shown when both buttons show; 0 for G#/Ab
 };
 const PairInfo& pairInfo(AccidentalPair pair);
 
@@ -54,17 +67,6 @@ std::optional<AccidentalPair> pairOf(std::string_view recorderKey, int noteIndex
 // the empty text (a fresh 50:50 choice) for "Either" or any other text.
 std::string flagForPreference(AccidentalPair pair, std::string_view preference);
 
-// The seventeen answer buttons.
-enum class AnswerButton {
-    A, B, C, D, E, F, G,                   // Command1..Command7
-    FSharp, GFlat, DSharp, EFlat, CSharp,  // Command23, 24, 26, 27, 28
-    DFlat, ASharp, AFlat, BFlat, GSharp    // Command29, 30, 31, 32, 33
-};
-inline constexpr int kAnswerButtonCount = 17;
-std::span<const AnswerButton> allAnswerButtons();
-
-const char* buttonObjectName(AnswerButton button);
-std::optional<AnswerButton> buttonFromObjectName(std::string_view name);
 
 // Indices a button stands for in the key, low to high. The answer buttons
 // test for both key texts, so any key other than "C" or "F" matches nothing.

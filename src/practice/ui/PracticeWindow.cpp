@@ -14,16 +14,16 @@
 #include <algorithm>
 
 #include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneInput.h"
-#include "practice/ClickableLabel.h"
+#include "audio/platform/MicrophoneInput.h"
+#include "practice/ui/ClickableLabel.h"
 #include "practice/Clock.h"
 #include "practice/DrillFigures.h"
-#include "practice/NumberFormat.h"
+#include "common/NumberFormat.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
-#include "notation/Fingering.h"
+#include "common/Fingering.h"
 
 namespace fm {
 
@@ -170,10 +170,10 @@ void PracticeWindow::InitializeWindow()
     for (AccidentalPair pair : kAllPairs) {
         const PairInfo& info = pairInfo(pair);
         const AccidentalVisibility v = accidentalVisibility(pair, m_settings.preference(pair));
-        m_c.answerButtons[static_cast<std::size_t>(*buttonFromObjectName(info.sharpButton))]->setVisible(v.sharpVisible);
-        m_c.answerButtons[static_cast<std::size_t>(*buttonFromObjectName(info.flatButton))]->setVisible(v.flatVisible);
+        m_c.answerButtons[static_cast<std::size_t>(info.sharpButton)]->setVisible(v.sharpVisible);
+        m_c.answerButtons[static_cast<std::size_t>(info.flatButton)]->setVisible(v.flatVisible);
         if (info.line)
-            m_c.lines[static_cast<std::size_t>(info.line[4] - '1')]->setVisible(v.lineVisible);
+            m_c.lines[static_cast<std::size_t>(info.line - 1)]->setVisible(v.lineVisible);
     }
 
     PlaceStaff();

@@ -12,13 +12,23 @@
 #include <vector>
 
 #include "notation/FingeringChart.h"
-#include "notation/NotationPictures.h"
+#include "notation/ui/NotationPictures.h"
 #include "notation/StaffLayout.h"
-#include "practice/ClickableLabel.h"
-#include "practice/NoteCatalogue.h"
-#include "practice/Pictures.h"
+#include "practice/ui/ClickableLabel.h"
+#include "common/NoteCatalogue.h"
+#include "practice/ui/Pictures.h"
 
 namespace fm {
+
+const char* answerButtonObjectName(AnswerButton button)
+{
+    // In AnswerButton order.
+    static const char* const names[kAnswerButtonCount] = {
+        "Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",
+        "Command7",  "Command23", "Command24", "Command26", "Command27", "Command28",
+        "Command29", "Command30", "Command31", "Command32", "Command33"};
+    return names[static_cast<int>(button)];
+}
 
 int twipsToPixels(int twips)
 {
@@ -355,7 +365,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     }
     for (const AnswerPlace& ap : kAnswerPlaces) {
         const bool letter = ap.caption[1] == '\0';
-        QPushButton* btn = b.button(buttonObjectName(ap.button), letter ? ap.caption : "", b.pick(ap.vertical, ap.horizontal));
+        QPushButton* btn = b.button(answerButtonObjectName(ap.button), letter ? ap.caption : "", b.pick(ap.vertical, ap.horizontal));
         if (letter) {
             QFont f = btn->font();
             f.setPointSize(14);

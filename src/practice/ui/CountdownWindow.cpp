@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "practice/PracticeWindowDesign.h"
+#include "practice/ui/PracticeWindowDesign.h"
 
 namespace fm {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "audio/BuiltInSynth.h"
+#include "audio/platform/BuiltInSynth.h"
 
 namespace fm {
 

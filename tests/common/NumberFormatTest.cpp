@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "practice/NumberFormat.h"
+#include "common/NumberFormat.h"
 
 namespace fm {
 namespace {

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "common/NoteCatalogue.h"
+
 class QWidget;
 class QLabel;
 class QPushButton;
@@ -31,6 +33,9 @@ inline constexpr int kForm8Height = 6050;
 inline constexpr int kDiagnosticsHeight = 9100;
 
 int twipsToPixels(int twips);
+
+// The design's name of an answer button: "Command1" for A, ...
+const char* answerButtonObjectName(AnswerButton button);
 
 // Every control of the practice window, by its design name.
 struct PracticeControls {

@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "audio/MicrophoneInput.h"
+#include "audio/platform/MicrophoneInput.h"
 
 namespace fm {
 

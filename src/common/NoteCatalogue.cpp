@@ -13,11 +13,11 @@ constexpr int kLowestC = 60;
 constexpr int kLowestF = 65;
 
 constexpr PairInfo kPairs[5] = {
-    {"A-Sharp", "B-Flat", false, "Command30", "Command32", "Line4"},
-    {"C-Sharp", "D-Flat", true, "Command28", "Command29", "Line3"},
-    {"D-Sharp", "E-Flat", false, "Command26", "Command27", "Line1"},
-    {"F-Sharp", "G-Flat", true, "Command23", "Command24", "Line2"},
-    {"G-Sharp", "A-Flat", false, "Command33", "Command31", nullptr},
+    {"A-Sharp", "B-Flat", false, AnswerButton::ASharp, AnswerButton::BFlat, 4},
+    {"C-Sharp", "D-Flat", true, AnswerButton::CSharp, AnswerButton::DFlat, 3},
+    {"D-Sharp", "E-Flat", false, AnswerButton::DSharp, AnswerButton::EFlat, 1},
+    {"F-Sharp", "G-Flat", true, AnswerButton::FSharp, AnswerButton::GFlat, 2},
+    {"G-Sharp", "A-Flat", false, AnswerButton::GSharp, AnswerButton::AFlat, 0},
 };
 
 constexpr std::array<AnswerButton, kAnswerButtonCount> kButtons{
@@ -27,7 +27,6 @@ constexpr std::array<AnswerButton, kAnswerButtonCount> kButtons{
     AnswerButton::ASharp, AnswerButton::AFlat, AnswerButton::BFlat, AnswerButton::GSharp};
 
 struct ButtonRow {
-    const char* objectName;
     const char* spelling;
     std::array<NoteIndex, 3> c; // indices for key "C", 0-padded
     std::array<NoteIndex, 3> f; // indices for key "F", 0-padded
@@ -35,23 +34,23 @@ struct ButtonRow {
 
 // Order follows AnswerButton.
 constexpr ButtonRow kButtonRows[kAnswerButtonCount] = {
-    {"Command1", "", {10, 22, 0}, {5, 17, 0}},
-    {"Command2", "", {12, 24, 0}, {7, 19, 0}},
-    {"Command3", "", {1, 13, 25}, {8, 20, 0}},
-    {"Command4", "", {3, 15, 27}, {10, 22, 0}},
-    {"Command5", "", {5, 17, 0}, {12, 24, 0}},
-    {"Command6", "", {6, 18, 0}, {1, 13, 25}},
-    {"Command7", "", {8, 20, 0}, {3, 15, 27}},
-    {"Command23", "No", {7, 19, 0}, {2, 14, 26}},
-    {"Command24", "Yes", {7, 19, 0}, {2, 14, 26}},
-    {"Command26", "Yes", {4, 16, 28}, {11, 23, 0}},
-    {"Command27", "No", {4, 16, 28}, {11, 23, 0}},
-    {"Command28", "No", {2, 14, 26}, {9, 21, 0}},
-    {"Command29", "Yes", {2, 14, 26}, {9, 21, 0}},
-    {"Command30", "Yes", {11, 23, 0}, {6, 18, 0}},
-    {"Command31", "No", {9, 21, 0}, {4, 16, 28}},
-    {"Command32", "No", {11, 23, 0}, {6, 18, 0}},
-    {"Command33", "Yes", {9, 21, 0}, {4, 16, 28}},
+    {"", {10, 22, 0}, {5, 17, 0}}, // A
+    {"", {12, 24, 0}, {7, 19, 0}}, // B
+    {"", {1, 13, 25}, {8, 20, 0}}, // C
+    {"", {3, 15, 27}, {10, 22, 0}}, // D
+    {"", {5, 17, 0}, {12, 24, 0}}, // E
+    {"", {6, 18, 0}, {1, 13, 25}}, // F
+    {"", {8, 20, 0}, {3, 15, 27}}, // G
+    {"No", {7, 19, 0}, {2, 14, 26}}, // FSharp
+    {"Yes", {7, 19, 0}, {2, 14, 26}}, // GFlat
+    {"Yes", {4, 16, 28}, {11, 23, 0}}, // DSharp
+    {"No", {4, 16, 28}, {11, 23, 0}}, // EFlat
+    {"No", {2, 14, 26}, {9, 21, 0}}, // CSharp
+    {"Yes", {2, 14, 26}, {9, 21, 0}}, // DFlat
+    {"Yes", {11, 23, 0}, {6, 18, 0}}, // ASharp
+    {"No", {9, 21, 0}, {4, 16, 28}}, // AFlat
+    {"No", {11, 23, 0}, {6, 18, 0}}, // BFlat
+    {"Yes", {9, 21, 0}, {4, 16, 28}}, // GSharp
 };
 
 std::size_t usedLength(const std::array<NoteIndex, 3>& row)
@@ -116,19 +115,6 @@ std::span<const AnswerButton> allAnswerButtons()
     return kButtons;
 }
 
-const char* buttonObjectName(AnswerButton button)
-{
-    return kButtonRows[static_cast<int>(button)].objectName;
-}
-
-std::optional<AnswerButton> buttonFromObjectName(std::string_view name)
-{
-    for (AnswerButton b : kButtons)
-        if (name == buttonObjectName(b))
-            return b;
-    return std::nullopt;
-}
-
 std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerButton button)
 {
     const ButtonRow& row = kButtonRows[static_cast<int>(button)];
@@ -176,7 +162,7 @@ AccidentalVisibility accidentalVisibility(AccidentalPair pair, std::string_view 
         return {false, true, false};
     if (preference == info.sharpName)
         return {true, false, false};
-    return {true, true, info.line != nullptr};
+    return {true, true, info.line != 0};
 }
 
 std::string windowCaption(std::string_view recorderKey)

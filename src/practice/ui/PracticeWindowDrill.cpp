@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "practice/Clock.h"
-#include "practice/CountdownWindow.h"
+#include "practice/ui/CountdownWindow.h"
 #include "practice/DrillFigures.h"
-#include "practice/ResultsPrinter.h"
-#include "practice/ResultsWindow.h"
+#include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/ResultsWindow.h"
 
 namespace fm {
 

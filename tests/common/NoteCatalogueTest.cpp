@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "practice/NoteCatalogue.h"
+#include "common/NoteCatalogue.h"
 
 namespace fm {
 namespace {
@@ -98,9 +98,9 @@ struct PairRow {
     const char* flatName;
     std::vector<int> cIndices;
     std::vector<int> fIndices;
-    const char* sharpButton;
-    const char* flatButton;
-    const char* line; // nullptr: the pair has no line
+    AnswerButton sharpButton;
+    AnswerButton flatButton;
+    int line; // 0: the pair has no line
     const char* sharpFlag;
     const char* flatFlag;
 };
@@ -108,11 +108,11 @@ struct PairRow {
 const std::vector<PairRow>& pairRows()
 {
     static const std::vector<PairRow> rows{
-        {AccidentalPair::AB, "A-Sharp", "B-Flat", {11, 23}, {6, 18}, "Command30", "Command32", "Line4", "Yes", "No"},
-        {AccidentalPair::CD, "C-Sharp", "D-Flat", {2, 14, 26}, {9, 21}, "Command28", "Command29", "Line3", "No", "Yes"},
-        {AccidentalPair::DE, "D-Sharp", "E-Flat", {4, 16, 28}, {11, 23}, "Command26", "Command27", "Line1", "Yes", "No"},
-        {AccidentalPair::FG, "F-Sharp", "G-Flat", {7, 19}, {2, 14, 26}, "Command23", "Command24", "Line2", "No", "Yes"},
-        {AccidentalPair::GA, "G-Sharp", "A-Flat", {9, 21}, {4, 16, 28}, "Command33", "Command31", nullptr, "Yes", "No"},
+        {AccidentalPair::AB, "A-Sharp", "B-Flat", {11, 23}, {6, 18}, AnswerButton::ASharp, AnswerButton::BFlat, 4, "Yes", "No"},
+        {AccidentalPair::CD, "C-Sharp", "D-Flat", {2, 14, 26}, {9, 21}, AnswerButton::CSharp, AnswerButton::DFlat, 3, "No", "Yes"},
+        {AccidentalPair::DE, "D-Sharp", "E-Flat", {4, 16, 28}, {11, 23}, AnswerButton::DSharp, AnswerButton::EFlat, 1, "Yes", "No"},
+        {AccidentalPair::FG, "F-Sharp", "G-Flat", {7, 19}, {2, 14, 26}, AnswerButton::FSharp, AnswerButton::GFlat, 2, "No", "Yes"},
+        {AccidentalPair::GA, "G-Sharp", "A-Flat", {9, 21}, {4, 16, 28}, AnswerButton::GSharp, AnswerButton::AFlat, 0, "Yes", "No"},
     };
     return rows;
 }
@@ -147,13 +147,9 @@ TEST(AccidentalPairs, InfoButtonsAndLines)
         const PairInfo& info = pairInfo(row.pair);
         EXPECT_STREQ(info.sharpName, row.sharpName);
         EXPECT_STREQ(info.flatName, row.flatName);
-        EXPECT_STREQ(info.sharpButton, row.sharpButton);
-        EXPECT_STREQ(info.flatButton, row.flatButton);
-        if (row.line) {
-            EXPECT_STREQ(info.line, row.line);
-        } else {
-            EXPECT_EQ(info.line, nullptr);
-        }
+        EXPECT_EQ(info.sharpButton, row.sharpButton);
+        EXPECT_EQ(info.flatButton, row.flatButton);
+        EXPECT_EQ(info.line, row.line);
     }
 }
 
@@ -190,7 +186,7 @@ TEST(AccidentalPairs, VisibilityFollowsPreference)
             const AccidentalVisibility both = accidentalVisibility(row.pair, other);
             EXPECT_TRUE(both.sharpVisible) << other;
             EXPECT_TRUE(both.flatVisible) << other;
-            EXPECT_EQ(both.lineVisible, row.line != nullptr) << other;
+            EXPECT_EQ(both.lineVisible, row.line != 0) << other;
         }
     }
 }
@@ -257,8 +253,6 @@ TEST(AnswerButtons, IndicesNamesAndSpellings)
     ASSERT_EQ(allAnswerButtons().size(), buttonRows().size());
     for (const ButtonRow& row : buttonRows()) {
         SCOPED_TRACE(row.objectName);
-        EXPECT_STREQ(buttonObjectName(row.button), row.objectName);
-        EXPECT_EQ(buttonFromObjectName(row.objectName), row.button);
         EXPECT_STREQ(buttonSpelling(row.button), row.spelling);
         EXPECT_EQ(indices("C", row.button), row.c);
         EXPECT_EQ(indices("F", row.button), row.f);
@@ -293,7 +287,7 @@ TEST(AnswerButtons, AKeyNeitherCNorFMatchesNothing)
 {
     for (const char* key : {"c", "f", "", "G", "C "}) {
         for (AnswerButton b : allAnswerButtons())
-            EXPECT_TRUE(buttonIndices(key, b).empty()) << '"' << key << "\" " << buttonObjectName(b);
+            EXPECT_TRUE(buttonIndices(key, b).empty()) << '"' << key << "\" " << static_cast<int>(b);
     }
 }
 
@@ -302,14 +296,7 @@ TEST(AnswerButtons, IndexZeroMatchesNoButton)
     for (const char* key : {"C", "F"})
         for (AnswerButton b : allAnswerButtons())
             for (NoteIndex i : buttonIndices(key, b))
-                EXPECT_NE(i, 0) << key << ' ' << buttonObjectName(b);
-}
-
-TEST(AnswerButtons, UnknownObjectName)
-{
-    EXPECT_EQ(buttonFromObjectName("Command25"), std::nullopt);
-    EXPECT_EQ(buttonFromObjectName("command1"), std::nullopt);
-    EXPECT_EQ(buttonFromObjectName(""), std::nullopt);
+                EXPECT_NE(i, 0) << key << ' ' << static_cast<int>(b);
 }
 
 // ---- captions ----------------------------------------------------------------------

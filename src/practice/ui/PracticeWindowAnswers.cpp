@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "audio/MIDIFunctions.h"
-#include "practice/ClickableLabel.h"
-#include "practice/NumberFormat.h"
+#include "practice/ui/ClickableLabel.h"
+#include "common/NumberFormat.h"
 #include "practice/Wait.h"
 
 namespace fm {
