@@ -50,13 +50,13 @@ int main(int argc, char* argv[])
 
     int row = 0;
     for (const char* key : {"C", "F"}) {
-        window.settings().recorderKey = key;
+        window.session().settings().recorderKey = key;
         for (const char* flag : {"No", "Yes"}) {
             for (int flip : {0, 1}) {
-                window.settings().flip = static_cast<std::int16_t>(flip);
+                window.session().settings().flip = static_cast<std::int16_t>(flip);
                 window.InitializeWindow();
                 for (int note = 1; note <= fm::kNoteCount; ++note) {
-                    window.ShowNote(static_cast<fm::NoteIndex>(note), flag, true);
+                    window.ShowNote(static_cast<fm::NoteIndex>(note), fm::spellingFromFlag(flag), true);
                     const QPoint at((note - 1) * step.width(), row * step.height());
                     const bool other = std::string(flag) == "Yes" && fm::pairOf(key, note).has_value();
                     const QString caption = QString("%1 %2 %3 %4").arg(key).arg(note)

@@ -2,6 +2,7 @@
 // them without a desktop: fipplemate_window_shot OUTDIR
 // For each design: as it starts, and after three wrong answers (the name
 // shows); for the horizontal one also with the diagnostic read-outs.
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -32,9 +33,16 @@ int main(int argc, char* argv[])
         const QString name = window.objectName();
         window.grab().save(out.filePath(name + ".png"));
         // Three wrong answers to the note asked show its name.
-        std::int16_t wrong = 0, total = 0;
-        for (int i = 0; i < 3; ++i)
-            window.Incorrect(window.currentNote(), wrong, total);
+        for (int i = 0; i < 3; ++i) {
+            const fm::PracticeSession& session = window.session();
+            for (fm::AnswerButton b : fm::allAnswerButtons()) {
+                const auto indices = fm::buttonIndices(session.settings().recorderKey, b);
+                if (std::find(indices.begin(), indices.end(), session.currentNote()) == indices.end()) {
+                    window.AnswerClick(b);
+                    break;
+                }
+            }
+        }
         window.grab().save(out.filePath(name + "-three-wrong.png"));
         if (layout == fm::WindowLayout::Horizontal) {
             window.Label11DoubleClick();

@@ -79,11 +79,11 @@ private slots:
         auto& env = listening.env;
         auto& microphone = listening.microphone;
         auto& window = *listening.window;
-        QCOMPARE(window.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(window.session().practiceMode(), PracticeMode::NoteDriller);
         QVERIFY2(env.sorries.empty(), "the virtual microphone was not found");
         QVERIFY(microphone.isOpen());
 
-        const NoteIndex asked = window.currentNote();
+        const NoteIndex asked = window.session().currentNote();
         QFile wav(env.workingDir.file("note.wav"));
         QVERIFY(wav.open(QIODevice::WriteOnly));
         wav.write(recorderNoteWav(midiNote("C", asked)));
@@ -94,12 +94,12 @@ private slots:
         QProcess player;
         player.start("paplay", {"-d", "nullsink", wav.fileName()});
         QVERIFY(player.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(window.total() > 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.session().total() > 0, 15000);
         player.waitForFinished(10000);
-        QCOMPARE(window.numCorrect(), 1);
-        QCOMPARE(window.numInCorrect(), 0);
+        QCOMPARE(window.session().numCorrect(), 1);
+        QCOMPARE(window.session().numInCorrect(), 0);
         QCOMPARE(window.findChild<QLabel*>("Label4")->text(), " 1 ( 100%)");
-        QVERIFY(window.currentNote() != asked);
+        QVERIFY(window.session().currentNote() != asked);
         QVERIFY(env.warnings.empty());
     }
 
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(microphone.isOpen());
         QTest::qWait(500);
         QVERIFY(QProcess::execute("pactl", {"exit"}) == 0);
-        QTRY_VERIFY_WITH_TIMEOUT(window.inputSource() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.session().inputSource() == fm::InputSource::Buttons, 10000);
         QVERIFY(!microphone.isOpen());
         QCOMPARE(int(env.warnings.size()), 1);
         QVERIFY(window.findChild<QWidget*>("InputButtons")->isVisible());

@@ -53,7 +53,7 @@ private:
     {
         m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
         m_window->Load();
-        m_window->settings().recorderKey = key;
+        m_window->session().settings().recorderKey = key;
         m_window->InitializeWindow();
         m_window->EnterNoteDriller();
         m_window->show();
@@ -99,11 +99,11 @@ private slots:
         QCOMPARE(m_env->sorries, std::vector<QString>{"No audio input devices detected!"});
         QVERIFY(shown("InputMic") && !shown("InputButtons"));
         QVERIFY(!answerButtonsEnabled());
-        QCOMPARE(w.inputSource(), 1);
+        QCOMPARE(w.session().inputSource(), InputSource::Microphone);
         click("InputMic");
         QVERIFY(!shown("InputMic") && shown("InputButtons"));
         QVERIFY(answerButtonsEnabled());
-        QCOMPARE(w.inputSource(), 0);
+        QCOMPARE(w.session().inputSource(), InputSource::Buttons);
     }
 
     void heardNotesAreJudged()
@@ -112,15 +112,15 @@ private slots:
         click("InputButtons");
         QVERIFY(m_env->microphone.isOpen());
         QVERIFY(m_env->sorries.empty());
-        const NoteIndex asked = w.currentNote();
+        const NoteIndex asked = w.session().currentNote();
         play(hzOfMidi(asked + 71)); // the soprano sounds an octave up
         QCOMPARE(text("Label4"), " 1 ( 100%)");
-        QVERIFY(w.currentNote() != asked);
+        QVERIFY(w.session().currentNote() != asked);
 
-        const NoteIndex next = w.currentNote();
+        const NoteIndex next = w.session().currentNote();
         play(hzOfMidi(next + 71 + (next < 28 ? 1 : -1))); // a semitone off
         QCOMPARE(text("Label5"), " 1 ( 50%)");
-        QCOMPARE(w.currentNote(), next);
+        QCOMPARE(w.session().currentNote(), next);
         play(hzOfMidi(40)); // far below both recorders: nothing scored
         QCOMPARE(text("Label6"), " 2");
     }
@@ -129,7 +129,7 @@ private slots:
     {
         auto& w = open("C");
         click("InputButtons");
-        Tone tone(hzOfMidi(w.currentNote() + 71));
+        Tone tone(hzOfMidi(w.session().currentNote() + 71));
         for (int i = 0; i < 6; ++i)
             m_env->microphone.feed(tone.block());
         QCOMPARE(text("Label6"), "0"); // still sounding
@@ -154,14 +154,14 @@ private slots:
         click("Label8");
         click("InputButtons");
         play(440.0);
-        QCOMPARE(int(w.currentNote()), shown);
+        QCOMPARE(int(w.session().currentNote()), shown);
         if (shown) {
             QVERIFY(this->shown("A"));
             QVERIFY(this->shown("BlankUp"));
             QVERIFY(this->shown("NoteUp"));
         }
         QVERIFY(m_env->output.log.empty()); // no sound for a heard note
-        QCOMPARE(w.numCorrect() + w.numInCorrect(), 0);
+        QCOMPARE(w.session().numCorrect() + w.session().numInCorrect(), 0);
     }
 
     void followMeDropsHeardNotes()
@@ -169,8 +169,8 @@ private slots:
         auto& w = open("C");
         click("InputButtons");
         w.EnterFollowMe();
-        play(hzOfMidi(w.currentNote() + 71));
-        QCOMPARE(w.total(), 0);
+        play(hzOfMidi(w.session().currentNote() + 71));
+        QCOMPARE(w.session().total(), 0);
     }
 
     void modeEntryStopsCaptureAndALaterClickOpensAgain()
@@ -193,7 +193,7 @@ private slots:
         m_env->microphone.fail("The microphone stopped delivering sound.");
         QVERIFY(shown("InputButtons") && !shown("InputMic"));
         QVERIFY(answerButtonsEnabled());
-        QCOMPARE(w.inputSource(), 0);
+        QCOMPARE(w.session().inputSource(), InputSource::Buttons);
         QCOMPARE(int(m_env->warnings.size()), 1);
         QVERIFY(m_env->warnings.front().startsWith("The microphone stopped delivering sound."));
     }

@@ -22,8 +22,8 @@ private:
     {
         m_window = std::make_unique<PracticeWindow>(layout, m_env.services());
         m_window->Load();
-        m_window->settings().recorderKey = key;
-        m_window->settings().flip = static_cast<std::int16_t>(flip);
+        m_window->session().settings().recorderKey = key;
+        m_window->session().settings().flip = static_cast<std::int16_t>(flip);
         m_window->InitializeWindow();
         m_window->show();
         return *m_window;
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, name);
         for (auto layout : {WindowLayout::Horizontal, WindowLayout::Vertical}) {
             open(key.toLatin1().constData(), 0, layout);
-            m_window->ShowNote(static_cast<NoteIndex>(note), flag.toStdString(), true);
+            m_window->ShowNote(static_cast<NoteIndex>(note), spellingFromFlag(flag.toStdString()), true);
             QVERIFY(shown("StaffPicture"));
             QCOMPARE(visibleOf(kStaffItems), visible);
             const QString noteName = shown("NoteUp") ? "NoteUp" : "NoteDown";
@@ -127,17 +127,17 @@ private slots:
     void noNoteAndFingeringView()
     {
         auto& w = open("C");
-        w.ShowNote(1, "No", true);
+        w.ShowNote(1, Spelling::Table, true);
         QVERIFY(shown("StaffPicture"));
-        w.ShowNote(0, "No", true);
+        w.ShowNote(0, Spelling::Table, true);
         QVERIFY(visibleOf(kStaffItems).isEmpty());
         QVERIFY(visibleOf(kNames).isEmpty());
         QVERIFY(shown("StaffPicture")); // keeps what it had
         QVERIFY(shown("BlankUp") && shown("HoleOneOpenUp") && shown("HoleEightOpenUp")); // idle chart
         QVERIFY(!shown("BellOpenUp"));
 
-        w.settings().viewMode = "Fingering";
-        w.ShowNote(2, "Yes", true);
+        w.session().settings().viewMode = "Fingering";
+        w.ShowNote(2, Spelling::Other, true);
         QVERIFY(!shown("StaffPicture"));
         QVERIFY(visibleOf(kStaffItems).isEmpty());
         QCOMPARE(visibleOf(kNames), QStringList{"DFlat"}); // the name still shows in the empty box
@@ -185,8 +185,8 @@ private slots:
         QFETCH(QString, view);
         QFETCH(QStringList, visible);
         auto& w = open("C", flip);
-        w.settings().viewMode = view.toStdString();
-        w.ShowNote(static_cast<NoteIndex>(note), "No", false);
+        w.session().settings().viewMode = view.toStdString();
+        w.ShowNote(static_cast<NoteIndex>(note), Spelling::Table, false);
         QStringList shownNow;
         for (const auto& [name, picture] : w.controls().holes)
             if (picture->isVisible())
@@ -225,11 +225,11 @@ private slots:
     void placementFollowsTheKey()
     {
         auto& w = open("C");
-        w.ShowNote(1, "No", false);
+        w.ShowNote(1, Spelling::Table, false);
         const int soprano = topFromStaff("NoteUp");
-        w.settings().recorderKey = "F";
+        w.session().settings().recorderKey = "F";
         w.InitializeWindow();
-        w.ShowNote(1, "No", false);
+        w.ShowNote(1, Spelling::Table, false);
         QVERIFY(std::abs(soprano - (-365 + 2048)) <= 15);
         QVERIFY(std::abs(topFromStaff("NoteUp") - (-365 + 1755)) <= 15);
         QVERIFY(!shown("StaffBar1"));

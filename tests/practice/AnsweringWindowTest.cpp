@@ -41,7 +41,7 @@ private:
         m_env->output.devices = devices;
         m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
         m_window->Load();
-        m_window->settings().recorderKey = key;
+        m_window->session().settings().recorderKey = key;
         m_window->InitializeWindow();
         m_window->EnterNoteDriller();
         m_window->show();
@@ -107,8 +107,8 @@ private slots:
     void thirdWrongTryShowsTheName()
     {
         auto& w = open();
-        const NoteIndex asked = w.currentNote();
-        const auto misses = w.pool().missCount()[static_cast<std::size_t>(asked)];
+        const NoteIndex asked = w.session().currentNote();
+        const auto misses = w.session().pool().missCount()[static_cast<std::size_t>(asked)];
         answer(false);
         answer(false);
         QVERIFY(visibleNames().isEmpty());
@@ -116,13 +116,13 @@ private slots:
         QCOMPARE(visibleNames().size(), 1);
         answer(false);
         QCOMPARE(visibleNames().size(), 1);
-        QCOMPARE(w.currentNote(), asked); // the note stays
-        QCOMPARE(w.pool().missCount()[static_cast<std::size_t>(asked)], misses + 1); // once per presentation
-        QCOMPARE(w.wrongTries(), 4);
+        QCOMPARE(w.session().currentNote(), asked); // the note stays
+        QCOMPARE(w.session().pool().missCount()[static_cast<std::size_t>(asked)], misses + 1); // once per presentation
+        QCOMPARE(w.session().wrongTries(), 4);
         answer(true);
         QVERIFY(visibleNames().isEmpty());
-        QCOMPARE(w.wrongTries(), 0);
-        QVERIFY(w.currentNote() != asked); // the pool never repeats a note at once
+        QCOMPARE(w.session().wrongTries(), 0);
+        QVERIFY(w.session().currentNote() != asked); // the pool never repeats a note at once
     }
 
     void blinkWithoutSound()
@@ -154,8 +154,8 @@ private slots:
         QFETCH(Log, log);
         QFETCH(int, beeps);
         auto& w = open(key.toLatin1().constData(), devices);
-        w.settings().soundOnError = "Yes";
-        w.settings().instrumentNumber = 5; // not used by the error sound
+        w.session().settings().soundOnError = "Yes";
+        w.session().settings().instrumentNumber = 5; // not used by the error sound
         QList<bool> background;
         m_env->wait.probe = [&] { background << shown("Background"); };
         answer(false);
@@ -206,27 +206,27 @@ private slots:
         auto& w = open();
         w.EnterPickaNote();
         QTest::keyClick(&w, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
-        QCOMPARE(int(w.currentNote()), note);
+        QCOMPARE(int(w.session().currentNote()), note);
         if (note)
-            QCOMPARE(QString::fromStdString(w.enharmonicFlag()), flag);
+            QCOMPARE(QString(enharmonicFlagText(w.session().spelling())), flag);
     }
 
     void hiddenButtonStillAnswersFromTheKeyboard()
     {
         auto& w = open();
-        w.settings().abAccidental = "B-Flat"; // A# hidden
-        w.settings().cActiveNotes.fill("No");
-        w.settings().cActiveNotes[11] = "Yes"; // Bb4
-        w.settings().cActiveNotes[23] = "Yes"; // Bb5
-        w.settings().cActiveNotes[1] = "Yes";
+        w.session().settings().abAccidental = "B-Flat"; // A# hidden
+        w.session().settings().cActiveNotes.fill("No");
+        w.session().settings().cActiveNotes[11] = "Yes"; // Bb4
+        w.session().settings().cActiveNotes[23] = "Yes"; // Bb5
+        w.session().settings().cActiveNotes[1] = "Yes";
         w.InitializeWindow();
         w.EnterNoteDriller();
         QVERIFY(!shown("Command30"));
-        while (w.currentNote() == 1)
+        while (w.session().currentNote() == 1)
             QTest::keyClick(&w, Qt::Key_C); // right: move on
         QTest::keyClick(&w, Qt::Key_A, Qt::ShiftModifier);
-        QCOMPARE(w.numCorrect() >= 1, true);
-        QCOMPARE(w.numInCorrect(), 0);
+        QCOMPARE(w.session().numCorrect() >= 1, true);
+        QCOMPARE(w.session().numInCorrect(), 0);
     }
 
     void pickaNoteCyclesThroughTheButtonsIndices()
@@ -236,32 +236,32 @@ private slots:
         QList<int> picked;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(&w, Qt::Key_F);
-            picked << w.currentNote();
+            picked << w.session().currentNote();
         }
         QCOMPARE(picked, (QList<int>{1, 13, 25, 1}));
         picked.clear();
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(&w, Qt::Key_C);
-            picked << w.currentNote();
+            picked << w.session().currentNote();
         }
         QCOMPARE(picked, (QList<int>{8, 20}));
         QVERIFY(shown("ReplayUp"));
         QCOMPARE(visibleNames(), QStringList{"C"});
-        QCOMPARE(w.numCorrect() + w.numInCorrect(), 0); // nothing scored
+        QCOMPARE(w.session().numCorrect() + w.session().numInCorrect(), 0); // nothing scored
     }
 
     void pickaNoteSoundAndReplay()
     {
         auto& w = open("F");
-        w.settings().volume = 27;
-        w.settings().midiDeviceNumber = 3;
-        w.settings().noteDuration = 450;
+        w.session().settings().volume = 27;
+        w.session().settings().midiDeviceNumber = 3;
+        w.session().settings().noteDuration = 450;
         w.EnterPickaNote();
         QTest::keyClick(&w, Qt::Key_G, Qt::ShiftModifier); // G#4 alto = index 4, note 68
         QCOMPARE(m_env->output.log, noteSequence(3, 74, 68, 27, 450));
 
         m_env->output.log.clear();
-        w.settings().pickaNoteSound = "No";
+        w.session().settings().pickaNoteSound = "No";
         QTest::keyClick(&w, Qt::Key_D); // index 10, silent
         QVERIFY(m_env->output.log.empty());
         bool pressedWhilePlaying = false;
@@ -277,7 +277,7 @@ private slots:
         auto& w = open("C", 0);
         w.EnterPickaNote();
         QTest::keyClick(&w, Qt::Key_A);
-        QCOMPARE(w.currentNote(), 10);
+        QCOMPARE(w.session().currentNote(), 10);
         QVERIFY(!shown("ReplayUp") && !shown("ReplayDown"));
         QVERIFY(m_env->output.log.empty());
     }
@@ -308,9 +308,9 @@ private slots:
         QFETCH(bool, chartDuringAnswer);
         QFETCH(bool, plays);
         auto& w = open();
-        w.settings().answerType = answerType.toStdString();
+        w.session().settings().answerType = answerType.toStdString();
         w.EnterFollowMe();
-        const NoteIndex asked = w.currentNote();
+        const NoteIndex asked = w.session().currentNote();
         QVERIFY(asked > 0);
         QVERIFY(visibleNames().isEmpty());
         QVERIFY(!shown("BlankUp")); // the chart waits for the answer
@@ -321,7 +321,7 @@ private slots:
             chartShown = shown("BlankUp");
         };
         QTest::keyClick(&w, Qt::Key_C); // keys are ignored in Follow Me
-        QCOMPARE(w.currentNote(), asked);
+        QCOMPARE(w.session().currentNote(), asked);
         w.FollowMeTick();
         QVERIFY(nameShown);
         QCOMPARE(chartShown, chartDuringAnswer);
@@ -330,35 +330,20 @@ private slots:
             QCOMPARE(m_env->output.log, noteSequence(-1, 74, midi, 127, 1000));
         else
             QCOMPARE(m_env->output.log, Log{"wait 1000"});
-        QVERIFY(w.currentNote() != asked);
+        QVERIFY(w.session().currentNote() != asked);
         QVERIFY(visibleNames().isEmpty());
         QVERIFY(!shown("BlankUp"));
         QVERIFY(shown("NoteUp") || shown("NoteDown"));
     }
 
-    void countersSaturate()
-    {
-        auto& w = open();
-        std::int16_t right = 32767, total = 32767;
-        w.Correct(w.currentNote(), right, total);
-        QCOMPARE(right, 32767);
-        QCOMPARE(total, 32767);
-        // The labels show the counters passed in.
-        QCOMPARE(text("Label4"), " 32767 ( 100%)");
-        QCOMPARE(text("Label6"), " 32767");
-        std::int16_t wrong = 32767;
-        w.Incorrect(w.currentNote(), wrong, total);
-        QCOMPARE(wrong, 32767);
-    }
-
     void otherKeyTextMakesButtonsDoNothing()
     {
         auto& w = open("c");
-        const NoteIndex asked = w.currentNote();
+        const NoteIndex asked = w.session().currentNote();
         for (AnswerButton b : allAnswerButtons())
             w.AnswerClick(b);
-        QCOMPARE(w.currentNote(), asked);
-        QCOMPARE(w.numCorrect() + w.numInCorrect(), 0);
+        QCOMPARE(w.session().currentNote(), asked);
+        QCOMPARE(w.session().numCorrect() + w.session().numInCorrect(), 0);
     }
 };
 

@@ -142,9 +142,9 @@ private slots:
     {
         auto& w = open();
         QCOMPARE(w.windowTitle(), "Fipplemate (Soprano/Descant Recorders)");
-        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
-        QCOMPARE(w.settings().viewMode, "Both");
-        QVERIFY(w.currentNote() >= 1 && w.currentNote() <= 28);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(w.session().settings().viewMode, "Both");
+        QVERIFY(w.session().currentNote() >= 1 && w.session().currentNote() <= 28);
         QCOMPARE(text("Label4"), "0 (0%)");
         QCOMPARE(text("Label5"), "0 (0%)");
         QCOMPARE(text("Label6"), "0");
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(text("NumberCheckedReadout"), "28");
         QCOMPARE(text("NumberWeightedReadout"), "0");
         QCOMPARE(text("NumAvailableReadout"), "28");
-        QCOMPARE(text("NextNoteReadout"), QString::number(w.currentNote()));
-        QVERIFY(text("FinalStringReadout").startsWith("  " + QString::number(w.currentNote()) + "  "));
+        QCOMPARE(text("NextNoteReadout"), QString::number(w.session().currentNote()));
+        QVERIFY(text("FinalStringReadout").startsWith("  " + QString::number(w.session().currentNote()) + "  "));
         QCOMPARE(w.pos(), QPoint(twipsToPixels(1000), twipsToPixels(1000)));
     }
 
@@ -198,8 +198,8 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, hidden);
         auto& w = open();
-        w.settings().abAccidental = ab.toStdString();
-        w.settings().gaAccidental = ga.toStdString();
+        w.session().settings().abAccidental = ab.toStdString();
+        w.session().settings().gaAccidental = ga.toStdString();
         w.InitializeWindow();
         for (const QString& n : shown)
             QVERIFY2(this->shown(n.toLatin1().constData()), qPrintable(n));
@@ -213,13 +213,13 @@ private slots:
         // Use up part of the pool by re-drawing through the read-outs' source.
         const QString firstPool = text("FinalStringReadout");
         click("Label10");
-        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
         QCOMPARE(text("NumAvailableReadout"), "28");
         QVERIFY(text("FinalStringReadout") != firstPool); // a fresh shuffle
         QCOMPARE(text("Label4"), "0 (0%)");
         click("Reset");
         QCOMPARE(text("NumAvailableReadout"), "28");
-        QVERIFY(w.currentNote() >= 1);
+        QVERIFY(w.session().currentNote() >= 1);
     }
 
     void viewModeButtonCycles()
@@ -227,35 +227,35 @@ private slots:
         auto& w = open();
         QCOMPARE(visibleViewButton(), "ViewModeBoth");
         click("ViewModeBoth");
-        QCOMPARE(w.settings().viewMode, "Fingering");
+        QCOMPARE(w.session().settings().viewMode, "Fingering");
         QCOMPARE(visibleViewButton(), "ViewModeFingering");
         QVERIFY(!shown("StaffPicture"));
         QVERIFY(shown("BlankUp"));
         click("ViewModeFingering");
-        QCOMPARE(w.settings().viewMode, "Notes");
+        QCOMPARE(w.session().settings().viewMode, "Notes");
         QCOMPARE(visibleViewButton(), "ViewModeNotes");
         QVERIFY(shown("StaffPicture"));
         QVERIFY(!shown("BlankUp") && !shown("BlankDown"));
         click("ViewModeNotes");
-        QCOMPARE(w.settings().viewMode, "Both");
+        QCOMPARE(w.session().settings().viewMode, "Both");
         QCOMPARE(visibleViewButton(), "ViewModeBoth");
         QVERIFY(shown("StaffPicture") && shown("BlankUp"));
-        QCOMPARE(w.savedViewMode(), "Both");
+        QCOMPARE(w.session().savedViewMode(), "Both");
     }
 
     void followMeDisablesTheWindowAndTicks()
     {
         auto& w = open();
-        w.settings().answerDelay = 25;
+        w.session().settings().answerDelay = 25;
         click("FollowMe_False");
-        QCOMPARE(w.practiceMode(), PracticeMode::FollowMe);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::FollowMe);
         QVERIFY(shown("FollowMe_True") && !shown("FollowMe_False") && shown("NoteDriller_False"));
-        QCOMPARE(w.settings().viewMode, "Both"); // answer type "Both"
+        QCOMPARE(w.session().settings().viewMode, "Both"); // answer type "Both"
         for (const char* n : {"Start", "Pause", "Stop", "Reset", "Setup", "InputMic", "InputButtons", "Command1",
                               "Command32", "Label1", "Label7", "Label9", "Label12", "Label15", "ViewModeBoth"})
             QVERIFY2(!enabled(n), n);
         QVERIFY(enabled("ExitProgram"));
-        QVERIFY(w.currentNote() >= 1); // drawn and shown
+        QVERIFY(w.session().currentNote() >= 1); // drawn and shown
         QCOMPARE(text("NumAvailableReadout"), "28");
         auto* timer1 = w.findChild<QTimer*>("Timer1");
         QVERIFY(timer1->isActive());
@@ -271,11 +271,11 @@ private slots:
     {
         auto& w = open();
         click("Label8");
-        QCOMPARE(w.practiceMode(), PracticeMode::PickaNote);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::PickaNote);
         QVERIFY(shown("PickaNote_True") && !shown("PickaNote_False"));
         QCOMPARE(visibleViewButton(), "ViewModeBoth");
         QVERIFY(!enabled("ViewModeBoth"));
-        QCOMPARE(w.currentNote(), 0);
+        QCOMPARE(w.session().currentNote(), 0);
         for (const char* n : {"Start", "Pause", "Stop", "Reset", "Label1", "Label4", "Label9", "Label14"})
             QVERIFY2(!enabled(n), n);
         for (const char* n : {"Command1", "Command23", "Setup", "InputButtons"})
@@ -295,19 +295,19 @@ private slots:
         QFETCH(bool, throughSetup);
         auto& w = open();
         click("ViewModeBoth"); // Both -> Fingering
-        QCOMPARE(w.settings().viewMode, "Fingering");
-        w.settings().answerType = "Play";
+        QCOMPARE(w.session().settings().viewMode, "Fingering");
+        w.session().settings().answerType = "Play";
         click("Label16");
-        QCOMPARE(w.settings().viewMode, "Notes");
+        QCOMPARE(w.session().settings().viewMode, "Notes");
         click("PickaNote_False");
-        QCOMPARE(w.settings().viewMode, "Both");
+        QCOMPARE(w.session().settings().viewMode, "Both");
         if (throughSetup) {
             click("Setup");
-            QCOMPARE(w.practiceMode(), PracticeMode::PickaNote);
-            QCOMPARE(w.settings().viewMode, "Both");
+            QCOMPARE(w.session().practiceMode(), PracticeMode::PickaNote);
+            QCOMPARE(w.session().settings().viewMode, "Both");
         }
         click("NoteDriller_False");
-        QCOMPARE(w.settings().viewMode, "Fingering");
+        QCOMPARE(w.session().settings().viewMode, "Fingering");
         QCOMPARE(visibleViewButton(), "ViewModeFingering");
         QVERIFY(!shown("StaffPicture"));
     }
@@ -315,18 +315,18 @@ private slots:
     void setupReinitialisesForAChangedKey()
     {
         auto& w = open();
-        w.settings().recorderKey = "F";
-        w.settings().fgAccidental = "G-Flat";
-        w.settings().fActiveNotes.fill("No");
-        w.settings().fActiveNotes[1] = "Yes";
-        w.settings().fActiveNotes[2] = "Yes";
-        w.settings().fActiveNotes[3] = "Yes";
+        w.session().settings().recorderKey = "F";
+        w.session().settings().fgAccidental = "G-Flat";
+        w.session().settings().fActiveNotes.fill("No");
+        w.session().settings().fActiveNotes[1] = "Yes";
+        w.session().settings().fActiveNotes[2] = "Yes";
+        w.session().settings().fActiveNotes[3] = "Yes";
         click("Setup");
         QCOMPARE(w.windowTitle(), "Fipplemate (Alto/Treble Recorders)");
         QVERIFY(!shown("Command23") && shown("Command24"));
-        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
         QCOMPARE(text("NumberCheckedReadout"), "3");
-        QVERIFY(w.currentNote() >= 1 && w.currentNote() <= 3);
+        QVERIFY(w.session().currentNote() >= 1 && w.session().currentNote() <= 3);
         QCOMPARE(text("Label6"), "0");
     }
 
@@ -351,8 +351,8 @@ private slots:
         w.move(200, 100);
         click("ExitProgram");
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(w.settings().windowLeft, 200 * 15);
-        QCOMPARE(w.settings().windowTop, 100 * 15);
+        QCOMPARE(w.session().settings().windowLeft, 200 * 15);
+        QCOMPARE(w.session().settings().windowTop, 100 * 15);
         w.close();
         QCOMPARE(ended.count(), 2);
     }
@@ -373,7 +373,7 @@ private slots:
         QFETCH(QString, initialised);
         QFETCH(QString, driller);
         auto& w = open();
-        w.settings().drillTimer = static_cast<std::int16_t>(seconds);
+        w.session().settings().drillTimer = static_cast<std::int16_t>(seconds);
         w.InitializeWindow();
         QCOMPARE(text("Label14"), initialised);
         w.EnterNoteDriller();

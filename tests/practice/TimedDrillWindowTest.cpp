@@ -24,7 +24,7 @@ private:
     {
         m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
         m_window->Load();
-        m_window->settings().drillTimer = static_cast<std::int16_t>(drillSeconds);
+        m_window->session().settings().drillTimer = static_cast<std::int16_t>(drillSeconds);
         m_window->EnterNoteDriller();
         m_window->show();
         return *m_window;
@@ -55,14 +55,14 @@ private slots:
         auto& w = open(60);
         click("Start");
         QCOMPARE(m_env->dialogs.countdowns, 1);
-        QCOMPARE(w.practiceMode(), PracticeMode::TimedDrill);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::TimedDrill);
         QVERIFY(shown("Clock") && !shown("ClockGrayed") && !shown("ClockSleep"));
         for (const char* n : {"Pause", "Stop", "ExitProgram", "Command1", "InputButtons"})
             QVERIFY2(enabled(n), n);
         for (const char* n : {"Start", "Reset", "Setup", "ViewModeBoth"})
             QVERIFY2(!enabled(n), n);
         QVERIFY(w.findChild<QTimer*>("Timer2")->isActive());
-        QVERIFY(w.currentNote() > 0);
+        QVERIFY(w.session().currentNote() > 0);
         QCOMPARE(text("Label14"), "1 min 0 sec");
         QCOMPARE(text("NumAvailableReadout"), "28"); // a fresh pool
         after(1);
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(find<QPushButton>("Pause")->text(), "Resume");
         QVERIFY(shown("ClockSleep") && !shown("Clock"));
         QVERIFY(!enabled("Command3"));
-        QCOMPARE(w.currentNote(), 0);
+        QCOMPARE(w.session().currentNote(), 0);
         QVERIFY(shown("BlankUp")); // the idle chart
         QVERIFY(!w.findChild<QTimer*>("Timer2")->isActive());
 
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(find<QPushButton>("Pause")->text(), "Pause");
         QVERIFY(shown("Clock"));
         QVERIFY(enabled("Command3"));
-        QVERIFY(w.currentNote() > 0);
+        QVERIFY(w.session().currentNote() > 0);
         QCOMPARE(text("Label14"), "0 min 50 sec"); // one tick at once
 
         after(49.5);
@@ -101,9 +101,9 @@ private slots:
         after(1.5);
         QCOMPARE(int(m_env->dialogs.shownResults.size()), 1);
         QCOMPARE(m_env->dialogs.shownResults.front(), (std::array<int, 4>{2, 0, 60, 2}));
-        QCOMPARE(w.elapsedTime(), 61.0); // the pause left out
+        QCOMPARE(w.session().elapsedTime(), 61.0); // the pause left out
         QCOMPARE(averageWhileShown, " 30.5 sec");
-        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller); // back after the results
+        QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller); // back after the results
         QVERIFY(enabled("Start"));
     }
 
@@ -128,14 +128,14 @@ private slots:
         m_env->clock.seconds += seconds;
         click("Stop");
         QCOMPARE(text("Label15"), average);
-        QCOMPARE(w.practiceMode(), PracticeMode::TimedDrill); // until Reset
+        QCOMPARE(w.session().practiceMode(), PracticeMode::TimedDrill); // until Reset
         QVERIFY(!enabled("Start") && !enabled("Pause") && !enabled("Stop") && enabled("Reset"));
         QVERIFY(!enabled("Command1"));
         QVERIFY(shown("ClockGrayed"));
-        QCOMPARE(w.currentNote(), 0);
+        QCOMPARE(w.session().currentNote(), 0);
         QCOMPARE(text("Label6"), right ? QString(" %1").arg(right) : "0"); // the score stays on show
         QTest::keyClick(&w, Qt::Key_C); // a key after Stop counts nothing
-        QCOMPARE(int(w.total()), right);
+        QCOMPARE(int(w.session().total()), right);
         click("Reset");
         QVERIFY(enabled("Start"));
         QCOMPARE(text("Label6"), "0");
@@ -159,7 +159,7 @@ private slots:
         auto& w = open(60);
         click("Start");
         click("Label8");
-        QCOMPARE(w.practiceMode(), PracticeMode::PickaNote);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::PickaNote);
         QVERIFY(!w.findChild<QTimer*>("Timer2")->isActive());
     }
 

@@ -54,12 +54,12 @@ private slots:
                   "[Accidental Preferences]\r\nF-Sharp/G-Flat=G-Flat\r\n[F-ActiveNotes]\r\nNote5=No");
         auto& w = open();
         QCOMPARE(w.windowTitle(), "Fipplemate (Alto/Treble Recorders)");
-        QCOMPARE(w.settings().viewMode, "Fingering");
+        QCOMPARE(w.session().settings().viewMode, "Fingering");
         QVERIFY(find("ViewModeFingering")->isVisible());
         QVERIFY(!find("StaffPicture")->isVisible());
         QVERIFY(!find("Command23")->isVisible() && find("Command24")->isVisible());
         QCOMPARE(w.pos(), QPoint(450 / 15, 300 / 15));
-        QCOMPARE(w.pool().numberChecked(), 27);
+        QCOMPARE(w.session().pool().numberChecked(), 27);
     }
 
     void exitWritesPositionViewAndLayout()

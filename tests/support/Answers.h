@@ -14,8 +14,8 @@ namespace fm::test {
 inline AnswerButton answerButton(const PracticeWindow& window, bool right)
 {
     for (AnswerButton b : allAnswerButtons()) {
-        const auto idx = buttonIndices(window.settings().recorderKey, b);
-        const bool names = std::find(idx.begin(), idx.end(), window.currentNote()) != idx.end();
+        const auto idx = buttonIndices(window.session().settings().recorderKey, b);
+        const bool names = std::find(idx.begin(), idx.end(), window.session().currentNote()) != idx.end();
         if (names == right)
             return b;
     }

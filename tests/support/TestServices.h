@@ -12,6 +12,7 @@
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
+#include "support/ManualClock.h"
 #include "support/RecordingMidiOutput.h"
 #include "practice/Clock.h"
 #include "practice/ui/PracticeWindow.h"
@@ -48,13 +49,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
-};
-
-// A clock the test moves by hand.
-class ManualClock final : public Clock {
-public:
-    double seconds = 1000.0;
-    double now() override { return seconds; }
 };
 
 // Modal windows that return at once: the countdown "takes" its three

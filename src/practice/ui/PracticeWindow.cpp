@@ -1,56 +1,30 @@
 #include "PracticeWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QMessageBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
-#include "practice/ui/ClickableLabel.h"
-#include "practice/Clock.h"
-#include "practice/DrillFigures.h"
 #include "common/NumberFormat.h"
-#include "practice/Random.h"
 #include "practice/Wait.h"
+#include "practice/ui/ClickableLabel.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
-#include "common/Fingering.h"
 
 namespace fm {
 
-std::function<void()> systemBeep()
-{
-    return [] { QApplication::beep(); };
-}
-
-std::function<void(const QString&)> warningBox(QWidget* owner)
-{
-    return [owner](const QString& message) { QMessageBox::warning(owner, "Fipplemate", message); };
-}
-
-std::function<void(const QString&)> sorryBox(QWidget* owner)
-{
-    return [owner](const QString& message) { QMessageBox::warning(owner, "Sorry!", message); };
-}
-
-void useProgramFont()
-{
-    QFont font("Liberation Sans");
-    font.setPointSize(8);
-    QApplication::setFont(font);
-}
-
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
-    : QWidget(parent), m_layout(layout), m_services(services)
+    : QWidget(parent), m_layout(layout), m_services(services), m_session(services.random, services.clock)
 {
     setObjectName(layout == WindowLayout::Vertical ? "Form1" : "Form8");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -99,18 +73,18 @@ void PracticeWindow::setOuterSizeTwips(int width, int height)
 
 void PracticeWindow::Load()
 {
-    m_midiDeviceCount = m_services.midi.output().deviceCount();
+    m_session.setMidiDeviceCount(m_services.midi.output().deviceCount());
     // The random generator handed in is already seeded from the clock.
     ReadINI();
     PlaceOnScreen();
     InitializeWindow();
-    m_inputSource = 0;
     EnterNoteDriller();
 }
 
 void PracticeWindow::PlaceOnScreen()
 {
-    QPoint place(twipsToPixels(m_settings.windowLeft), twipsToPixels(m_settings.windowTop));
+    const PracticeSettings& s = m_session.settings();
+    QPoint place(twipsToPixels(s.windowLeft), twipsToPixels(s.windowTop));
     // A position saved on a larger or another screen, or edited by hand, must
     // not leave the window out of reach.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -123,40 +97,22 @@ void PracticeWindow::PlaceOnScreen()
 
 void PracticeWindow::ReadINI()
 {
-    m_settings = fm::ReadINI(ProfileStore(settingsFilePath()).load());
-    m_currentFingering[0] = kAllOpenFingering;
+    m_session.settings() = fm::ReadINI(ProfileStore(settingsFilePath()).load());
 }
 
 void PracticeWindow::WriteINI()
 {
     const ProfileStore store(settingsFilePath());
-    const auto error = store.update([this](Profile& p) { fm::WriteINI(p, m_settings); });
+    const auto error = store.update([this](Profile& p) { fm::WriteINI(p, m_session.settings()); });
     if (error && m_services.warn)
         m_services.warn(QString("The settings could not be saved to \"%1\" (%2).")
                             .arg(QString::fromStdString(store.path().string()), QString::fromStdString(*error)));
 }
 
-void PracticeWindow::UpdateValues()
-{
-    m_pool.UpdateValues(m_activeNotes);
-}
-
-const NoteTable<std::string>& PracticeWindow::activeNotesOfKey() const
-{
-    return isKeyC(m_settings.recorderKey) ? m_settings.cActiveNotes : m_settings.fActiveNotes;
-}
-
 void PracticeWindow::InitializeWindow()
 {
-    setWindowTitle(toQString(windowCaption(m_settings.recorderKey)));
-    const auto& fingering = isKeyC(m_settings.recorderKey) ? m_settings.cFingering : m_settings.fFingering;
-    const auto& active = activeNotesOfKey();
-    for (int i = 1; i <= kNoteCount; ++i) {
-        m_currentFingering[static_cast<std::size_t>(i)] = fingering[static_cast<std::size_t>(i)];
-        m_activeNotes[static_cast<std::size_t>(i)] = active[static_cast<std::size_t>(i)];
-    }
-
-    m_c.Label14->setText(toQString(minutesSecondsPlainText(m_settings.drillTimer)));
+    const PracticeSettings& s = m_session.settings();
+    setWindowTitle(toQString(windowCaption(s.recorderKey)));
 
     const QString background = QDir::current().filePath("Background.jpg");
     QPixmap picture;
@@ -165,288 +121,77 @@ void PracticeWindow::InitializeWindow()
     else
         m_c.Background->clear();
 
-    ShowClock(m_c.ClockGrayed);
-
     for (AccidentalPair pair : kAllPairs) {
         const PairInfo& info = pairInfo(pair);
-        const AccidentalVisibility v = accidentalVisibility(pair, m_settings.preference(pair));
+        const AccidentalVisibility v = accidentalVisibility(pair, s.preference(pair));
         m_c.answerButtons[static_cast<std::size_t>(info.sharpButton)]->setVisible(v.sharpVisible);
         m_c.answerButtons[static_cast<std::size_t>(info.flatButton)]->setVisible(v.flatVisible);
         if (info.line)
             m_c.lines[static_cast<std::size_t>(info.line - 1)]->setVisible(v.lineVisible);
     }
-
     PlaceStaff();
-}
-
-void PracticeWindow::SelectModePictures(PracticeMode mode)
-{
-    const bool driller = mode == PracticeMode::NoteDriller;
-    const bool follow = mode == PracticeMode::FollowMe;
-    const bool pick = mode == PracticeMode::PickaNote;
-    m_c.NoteDriller_True->setVisible(driller);
-    m_c.NoteDriller_False->setVisible(!driller);
-    m_c.FollowMe_True->setVisible(follow);
-    m_c.FollowMe_False->setVisible(!follow);
-    m_c.PickaNote_True->setVisible(pick);
-    m_c.PickaNote_False->setVisible(!pick);
-}
-
-void PracticeWindow::ResetScoreLabels()
-{
-    m_c.Label4->setText("0 (0%)");
-    m_c.Label5->setText("0 (0%)");
-    m_c.Label6->setText("0");
-}
-
-void PracticeWindow::SetAnswerButtonsEnabled(bool enabled)
-{
-    for (QPushButton* b : m_c.answerButtons)
-        b->setEnabled(enabled);
-}
-
-void PracticeWindow::SetScoreLabelsEnabled(bool enabled)
-{
-    for (QLabel* l : {m_c.Label1, m_c.Label2, m_c.Label3, m_c.Label4, m_c.Label5, m_c.Label6, m_c.Label7, m_c.Label9})
-        l->setEnabled(enabled);
-}
-
-void PracticeWindow::SetTimerLabelsEnabled(bool enabled)
-{
-    for (QLabel* l : {m_c.Label12, m_c.Label13, m_c.Label14, m_c.Label15})
-        l->setEnabled(enabled);
-}
-
-void PracticeWindow::ShowClock(QWidget* visible)
-{
-    for (QWidget* w : {static_cast<QWidget*>(m_c.Clock), static_cast<QWidget*>(m_c.ClockSleep),
-                       static_cast<QWidget*>(m_c.ClockGrayed)})
-        w->setVisible(w == visible);
-}
-
-void PracticeWindow::HideStaffItems()
-{
-    for (QLabel* l : m_c.StaffBar)
-        l->hide();
-    m_c.NoteUp->hide();
-    m_c.NoteDown->hide();
-    m_c.Flat->hide();
-    m_c.Sharp->hide();
-}
-
-void PracticeWindow::ButtonsAsInput()
-{
-    MicrophoneOff();
-    m_inputSource = 0;
-    m_c.InputMic->hide();
-    m_c.InputButtons->show();
-    m_c.InputMic->setEnabled(true);
-    m_c.InputButtons->setEnabled(true);
-}
-
-QString PracticeWindow::DrillLengthText() const
-{
-    return toQString(minutesSecondsText(m_settings.drillTimer));
+    draw(m_session.InitializeWindow());
 }
 
 void PracticeWindow::EnterNoteDriller()
 {
-    const PracticeMode previous = m_practiceMode;
-    SelectModePictures(PracticeMode::NoteDriller);
-    m_c.ReplayUp->hide();
-    m_c.ReplayDown->hide();
-    if (previous == PracticeMode::FollowMe || previous == PracticeMode::PickaNote)
-        m_settings.viewMode = m_savedViewMode;
-    m_practiceMode = PracticeMode::NoteDriller;
-
-    m_wrongTries = 0;
-    m_numCorrect = 0;
-    m_numInCorrect = 0;
-    m_total = 0;
-    m_paused = "No";
-
-    SetScoreLabelsEnabled(true);
-    ResetScoreLabels();
-    SetTimerLabelsEnabled(false);
-    m_c.Label14->setText(DrillLengthText());
-    m_c.Label15->setText("0 sec");
-
-    SetAnswerButtonsEnabled(true);
-    m_c.Setup->setEnabled(true);
-    ButtonsAsInput();
-
-    m_c.Start->setEnabled(true);
-    m_c.Reset->setEnabled(true);
-    m_c.Pause->setText("Pause");
-    m_c.Pause->setEnabled(false);
-    m_c.Stop->setEnabled(false);
-    ShowClock(m_c.ClockGrayed);
-
-    m_viewButtonsOn = "Yes";
-    UpdateViewModeButtons();
-
-    m_c.Timer1->stop();
-    m_c.Timer2->stop();
-
-    m_pool.empty();
-    BuildNotePools();
-
-    m_showNameFlag = "No";
-    ShowNoteName();
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
+    MicrophoneOff();
+    draw(m_session.EnterNoteDriller().view);
 }
 
 void PracticeWindow::EnterFollowMe()
 {
-    const PracticeMode previous = m_practiceMode;
-    SelectModePictures(PracticeMode::FollowMe);
-    m_practiceMode = PracticeMode::FollowMe;
-    if (previous != PracticeMode::FollowMe && previous != PracticeMode::PickaNote)
-        m_savedViewMode = m_settings.viewMode;
-    m_settings.viewMode = m_settings.answerType == "Play" ? "Notes" : "Both";
-
-    ShowClock(m_c.ClockGrayed);
-    m_c.Timer2->stop();
-
-    m_viewButtonsOn = "No";
-    UpdateViewModeButtons();
-
-    for (QWidget* w : {static_cast<QWidget*>(m_c.Start), static_cast<QWidget*>(m_c.Pause), static_cast<QWidget*>(m_c.Stop),
-                       static_cast<QWidget*>(m_c.Reset), static_cast<QWidget*>(m_c.Setup),
-                       static_cast<QWidget*>(m_c.InputMic), static_cast<QWidget*>(m_c.InputButtons)})
-        w->setEnabled(false);
-    SetAnswerButtonsEnabled(false);
-    SetScoreLabelsEnabled(false);
-    SetTimerLabelsEnabled(false);
-
-    HideStaffItems();
-    m_c.ReplayUp->hide();
-    m_c.ReplayDown->hide();
-
-    m_showNameFlag = "No";
-    ShowNoteName();
-    m_currentNote = 0;
-    ShowStaffNote();
-    m_showFingeringFlag = "No";
-    ShowFingering();
-
-    m_pool.empty();
-    BuildNotePools();
-
+    draw(m_session.EnterFollowMe());
     m_services.dialogs.countdown(this);
-
-    m_c.Timer1->setInterval(m_settings.answerDelay * 100);
-    m_showNameFlag = "No";
-    ShowNoteName();
-    ShowStaffNote();
-    // A period of zero or less leaves the tick off rather than spinning.
-    if (m_c.Timer1->interval() > 0)
+    const SessionView view = m_session.FollowMeCountdownDone();
+    draw(view);
+    if (view.followMeTickMs > 0) {
+        m_c.Timer1->setInterval(view.followMeTickMs);
         m_c.Timer1->start();
+    }
 }
 
 void PracticeWindow::EnterPickaNote()
 {
-    const PracticeMode previous = m_practiceMode;
-    SelectModePictures(PracticeMode::PickaNote);
-    m_practiceMode = PracticeMode::PickaNote;
-    if (previous != PracticeMode::FollowMe && previous != PracticeMode::PickaNote)
-        m_savedViewMode = m_settings.viewMode;
-    m_settings.viewMode = "Both";
-
-    m_viewButtonsOn = "Yes";
-    UpdateViewModeButtons();
-    m_c.ViewModeNotes->setEnabled(false);
-    m_c.ViewModeFingering->setEnabled(false);
-    m_c.ViewModeBoth->setEnabled(false);
-
-    ShowClock(m_c.ClockGrayed);
-    m_c.Timer1->stop();
-    m_c.Timer2->stop();
-
-    SetScoreLabelsEnabled(false);
-    SetTimerLabelsEnabled(false);
-
-    SetAnswerButtonsEnabled(true);
-    m_c.Setup->setEnabled(true);
-    for (QWidget* w : {static_cast<QWidget*>(m_c.Start), static_cast<QWidget*>(m_c.Pause), static_cast<QWidget*>(m_c.Stop),
-                       static_cast<QWidget*>(m_c.Reset)})
-        w->setEnabled(false);
-    m_c.ReplayUp->hide();
-    m_c.ReplayDown->hide();
-
-    ButtonsAsInput();
-
-    m_showNameFlag = "No";
-    ShowNoteName();
-    m_currentNote = 0;
-    ShowStaffNote();
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-}
-
-void PracticeWindow::UpdateViewModeButtons()
-{
-    const bool on = m_viewButtonsOn == "Yes";
-    m_c.ViewModeNotes->setEnabled(on);
-    m_c.ViewModeFingering->setEnabled(on);
-    m_c.ViewModeBoth->setEnabled(on);
-
-    const std::string& view = m_settings.viewMode;
-    if (view == "Fingering") {
-        m_c.ViewModeFingering->show();
-        m_c.ViewModeNotes->hide();
-        m_c.ViewModeBoth->hide();
-        HideStaffItems();
-    } else if (view == "Notes") {
-        m_c.ViewModeNotes->show();
-        m_c.ViewModeFingering->hide();
-        m_c.ViewModeBoth->hide();
-    } else if (view == "Both") {
-        m_c.ViewModeBoth->show();
-        m_c.ViewModeNotes->hide();
-        m_c.ViewModeFingering->hide();
-    }
+    MicrophoneOff();
+    draw(m_session.EnterPickaNote());
 }
 
 void PracticeWindow::ChangeViewMode(const std::string& next)
 {
-    m_settings.viewMode = next;
     m_c.StaffPicture->setVisible(next != "Fingering");
-    m_showFingeringFlag = "Yes";
-    ShowFingering();
-    UpdateViewModeButtons();
-    m_savedViewMode = m_settings.viewMode;
-    ShowStaffNote();
+    draw(m_session.ChangeViewMode(next));
 }
 
 void PracticeWindow::SetupClick()
 {
     MicrophoneOff();
-    m_inputSource = 0;
-    const std::string layoutBefore = m_settings.layout;
+    m_session.InputMicClick();
+    const std::string layoutBefore = m_session.settings().layout;
 
     RunSetupDialog();
 
-    if (m_settings.layout != layoutBefore) {
+    if (m_session.settings().layout != layoutBefore) {
         WriteINI();
         // Handing over to the other design comes with the start-up form.
         return;
     }
-    UpdateValues();
+    m_session.UpdateValues();
     InitializeWindow();
-    if (m_practiceMode == PracticeMode::PickaNote)
-        EnterPickaNote();
-    else
-        EnterNoteDriller();
+    draw(m_session.ReenterMode().view);
+}
+
+void PracticeWindow::RunSetupDialog()
+{
+    // The Setup dialog's setters, modal display and getters come with it.
 }
 
 void PracticeWindow::ExitClick()
 {
     MicrophoneOff();
-    m_settings.windowTop = saturate16(static_cast<long long>(pos().y()) * kTwipsPerPixel);
-    m_settings.windowLeft = saturate16(static_cast<long long>(pos().x()) * kTwipsPerPixel);
+    PracticeSettings& s = m_session.settings();
+    s.windowTop = saturate16(static_cast<long long>(pos().y()) * kTwipsPerPixel);
+    s.windowLeft = saturate16(static_cast<long long>(pos().x()) * kTwipsPerPixel);
     WriteINI();
     emit programEnded();
 }
@@ -465,31 +210,207 @@ void PracticeWindow::closeEvent(QCloseEvent* event)
     emit programEnded();
 }
 
-void PracticeWindow::BuildNotePools()
+// ---- answering ------------------------------------------------------------
+
+void PracticeWindow::AnswerClick(AnswerButton button)
 {
-    NotePool::Draw draw{m_currentNote, m_enharmonicFlag};
-    m_pool.BuildNotePools(m_settings, m_activeNotes, m_services.random, draw);
-    m_currentNote = draw.currentNote;
-    m_enharmonicFlag = draw.enharmonicFlag;
-    ShowReadouts();
+    answered(m_session.AnswerClick(button));
 }
 
-void PracticeWindow::ShowReadouts()
+void PracticeWindow::keyPressEvent(QKeyEvent* event)
 {
-    const NotePool::Readouts r = m_pool.readouts();
-    m_c.NoteStringReadout->setText(toQString(r.initialPool));
-    m_c.RandomStringReadout->setText(toQString(r.randomPool));
-    m_c.FinalStringReadout->setText(toQString(r.finalPool));
-    m_c.NumAvailableReadout->setText(toQString(r.numAvailable));
-    m_c.NextNoteReadout->setText(toQString(r.currentNote));
-    m_c.TotalWeightReadout->setText(toQString(r.totalWeight));
-    m_c.NumberCheckedReadout->setText(toQString(r.numberChecked));
-    m_c.NumberWeightedReadout->setText(toQString(r.numberWeighted));
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const std::optional<AnswerButton> button =
+        key >= Qt::Key_A && key <= Qt::Key_G
+            ? buttonForKey(static_cast<char>('A' + (key - Qt::Key_A)), mods & Qt::ShiftModifier,
+                           mods & (Qt::ControlModifier | Qt::AltModifier))
+            : std::nullopt;
+    // Follow Me ignores every key; a held key answers once.
+    if (m_session.practiceMode() == PracticeMode::FollowMe || event->isAutoRepeat() || !button) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    answered(m_session.AnswerKey(*button));
 }
 
-void PracticeWindow::RunSetupDialog()
+void PracticeWindow::answered(const SessionUpdate& update)
 {
-    // The Setup dialog's setters, modal display and getters come with it.
+    if (update.view.replayVisible && !m_c.ReplayUp->isVisibleTo(this)) {
+        m_c.ReplayDown->show();
+        m_c.ReplayUp->show();
+        m_c.ReplayUp->raise();
+    }
+    draw(update.view);
+    if (update.feedback != Feedback::None) {
+        // The score stands updated while the feedback blocks the window.
+        for (QLabel* l : {m_c.Label4, m_c.Label5, m_c.Label6})
+            l->repaint();
+    }
+    switch (update.feedback) {
+    case Feedback::None: break;
+    case Feedback::Beep:
+        if (m_services.beep)
+            m_services.beep();
+        break;
+    case Feedback::Blink:
+        for (bool visible : {false, true, false}) {
+            m_c.Background->setVisible(visible);
+            Sleep(200);
+        }
+        m_c.Background->show();
+        m_c.Background->repaint();
+        break;
+    case Feedback::ErrorSound:
+        m_c.Background->hide();
+        repaint();
+        PlayErrorSound();
+        m_c.Background->show();
+        repaint();
+        break;
+    }
+    if (update.view.mode == PracticeMode::PickaNote) {
+        repaint();
+        if (update.playNote)
+            PlayCurrentNote();
+    }
+}
+
+void PracticeWindow::ReplayClick()
+{
+    m_c.ReplayUp->hide();
+    m_c.ReplayDown->show();
+    m_c.ReplayDown->repaint();
+    PlayCurrentNote();
+    m_c.ReplayUp->show();
+    m_c.ReplayDown->hide();
+}
+
+void PracticeWindow::FollowMeTick()
+{
+    const FollowMeAnswer answer = m_session.FollowMeReveal();
+    draw(answer.view);
+    repaint();
+    Sleep(answer.fingeringWaitMs);
+    if (answer.playNote)
+        PlayCurrentNote();
+    Sleep(answer.answerWaitMs);
+    draw(m_session.FollowMeAdvance());
+    repaint();
+}
+
+void PracticeWindow::Sleep(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    // What the learner sees during the wait is what the handler has drawn.
+    repaint();
+    m_services.wait.wait(milliseconds);
+}
+
+void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds)
+{
+    const PracticeSettings& s = m_session.settings();
+    MIDIFunctions& midi = m_services.midi;
+    if (!midi.OpenMIDIPort(s.midiDeviceNumber, instrument) && m_services.warn)
+        m_services.warn("Could not open MIDI port");
+    midi.NoteOn(midiNote, s.volume);
+    Sleep(milliseconds);
+    midi.NoteOff(midiNote, s.volume);
+    midi.CloseMIDIPort();
+}
+
+void PracticeWindow::PlayCurrentNote()
+{
+    const PracticeSettings& s = m_session.settings();
+    PlayNote(static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())), s.instrumentNumber,
+             s.noteDuration);
+}
+
+void PracticeWindow::PlayErrorSound()
+{
+    PlayNote(kErrorMidiNote, kErrorInstrument, 600);
+}
+
+// ---- the timed drill --------------------------------------------------------
+
+void PracticeWindow::StartClick()
+{
+    draw(m_session.StartClick());
+    m_services.dialogs.countdown(this);
+    draw(m_session.StartCountdownDone());
+}
+
+void PracticeWindow::PauseClick()
+{
+    const SessionUpdate update = m_session.PauseClick();
+    draw(update.view);
+    if (update.results) {
+        m_services.dialogs.results(this, update.results->numCorrect, update.results->numInCorrect,
+                                   update.results->drillTimer, update.results->total);
+        EnterNoteDriller();
+    }
+}
+
+void PracticeWindow::StopClick()
+{
+    draw(m_session.StopClick());
+}
+
+void PracticeWindow::Timer2Tick()
+{
+    const SessionUpdate update = m_session.Timer2Tick();
+    draw(update.view);
+    if (update.results) {
+        m_services.dialogs.results(this, update.results->numCorrect, update.results->numInCorrect,
+                                   update.results->drillTimer, update.results->total);
+        EnterNoteDriller();
+    }
+}
+
+// ---- listening --------------------------------------------------------------
+
+void PracticeWindow::MicrophoneOff()
+{
+    m_services.microphone.close();
+}
+
+void PracticeWindow::InputButtonsClick()
+{
+    draw(m_session.InputButtonsClick());
+    // Always the first input device; the saved device number plays no part.
+    if (!m_services.microphone.open() && m_services.sorry)
+        m_services.sorry("No audio input devices detected!");
+}
+
+void PracticeWindow::InputMicClick()
+{
+    MicrophoneOff();
+    draw(m_session.InputMicClick());
+}
+
+void PracticeWindow::MicrophoneFailed(const QString& reason)
+{
+    // The device went away: back to the buttons, and say why.
+    InputMicClick();
+    if (m_services.warn)
+        m_services.warn(reason + " Answer with the buttons, or switch the microphone on again.");
+}
+
+void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
+{
+    if (!m_services.microphone.isOpen())
+        return;
+    if (const auto update = m_session.HearBlock(block)) {
+        answered(*update);
+        repaint();
+    }
+}
+
+void PracticeWindow::ShowNote(NoteIndex note, Spelling spelling, bool showName)
+{
+    draw(m_session.ShowNote(note, spelling, showName));
 }
 
 } // namespace fm

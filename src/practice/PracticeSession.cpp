@@ -1,0 +1,527 @@
+#include "PracticeSession.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Fingering.h"
+#include "common/NumberFormat.h"
+#include "practice/Clock.h"
+#include "practice/DrillFigures.h"
+#include "practice/Random.h"
+
+namespace fm {
+
+const char* enharmonicFlagText(Spelling spelling)
+{
+    switch (spelling) {
+    case Spelling::Table: return "No";
+    case Spelling::Other: return "Yes";
+    case Spelling::Unset: break;
+    }
+    return "";
+}
+
+Spelling spellingFromFlag(std::string_view flag)
+{
+    return flag == "Yes" ? Spelling::Other : flag == "No" ? Spelling::Table : Spelling::Unset;
+}
+
+SessionView PracticeSession::view() const
+{
+    SessionView v = m_show;
+    v.mode = m_mode;
+    v.input = m_input;
+    return v;
+}
+
+SessionUpdate PracticeSession::update(Feedback feedback, bool playNote) const
+{
+    return SessionUpdate{view(), feedback, playNote, std::nullopt};
+}
+
+SessionUpdate PracticeSession::asUpdate(SessionView view)
+{
+    return SessionUpdate{std::move(view), Feedback::None, false, std::nullopt};
+}
+
+bool PracticeSession::noteSoundWanted() const
+{
+    if (m_mode == PracticeMode::PickaNote && m_settings.pickaNoteSound == "No")
+        return false;
+    return m_midiDeviceCount > 0;
+}
+
+void PracticeSession::ShowStaffNote()
+{
+    m_show.staffNote = m_currentNote;
+    m_show.staffSpelling = m_spelling;
+}
+
+void PracticeSession::ShowNoteName(bool show)
+{
+    m_show.nameNote = m_currentNote;
+    m_show.nameSpelling = m_spelling;
+    m_show.showName = show;
+}
+
+void PracticeSession::ShowFingering(bool show)
+{
+    m_show.chartNote = m_currentNote;
+    m_show.showFingering = show;
+}
+
+SessionView PracticeSession::InitializeWindow()
+{
+    const bool c = isKeyC(m_settings.recorderKey);
+    const auto& fingering = c ? m_settings.cFingering : m_settings.fFingering;
+    const auto& active = c ? m_settings.cActiveNotes : m_settings.fActiveNotes;
+    m_currentFingering[0] = kAllOpenFingering;
+    for (std::size_t i = 1; i <= kNoteCount; ++i) {
+        m_currentFingering[i] = fingering[i];
+        m_activeNotes[i] = active[i];
+    }
+    m_show.timeText = minutesSecondsPlainText(m_settings.drillTimer);
+    m_show.clock = ClockPicture::Grayed;
+    return view();
+}
+
+void PracticeSession::UpdateValues()
+{
+    m_pool.UpdateValues(m_activeNotes);
+}
+
+void PracticeSession::BuildNotePools()
+{
+    NotePool::Draw draw{m_currentNote, enharmonicFlagText(m_spelling)};
+    m_pool.BuildNotePools(m_settings, m_activeNotes, m_random, draw);
+    m_currentNote = draw.currentNote;
+    m_spelling = spellingFromFlag(draw.enharmonicFlag);
+}
+
+void PracticeSession::setScoreTexts(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total)
+{
+    const double percent = total > 0 ? roundHalfEven(numCorrect * 100.0 / total) : 0.0;
+    m_show.rightText = plain(numCorrect) + " (" + plain(percent) + "%)";
+    m_show.wrongText = plain(numInCorrect) + " (" + plain(100 - percent) + "%)";
+    m_show.totalText = plain(total);
+}
+
+void PracticeSession::resetScore()
+{
+    m_show.rightText = "0 (0%)";
+    m_show.wrongText = "0 (0%)";
+    m_show.totalText = "0";
+}
+
+void PracticeSession::buttonsAsInput()
+{
+    m_input = InputSource::Buttons;
+    m_show.inputEnabled = true;
+}
+
+void PracticeSession::setViewButtonsOn(bool on)
+{
+    m_show.viewButtonsEnabled = on;
+}
+
+void PracticeSession::saveViewUnlessForced(PracticeMode previous)
+{
+    if (previous != PracticeMode::FollowMe && previous != PracticeMode::PickaNote)
+        m_savedViewMode = m_settings.viewMode;
+}
+
+SessionUpdate PracticeSession::EnterNoteDriller()
+{
+    const PracticeMode previous = m_mode;
+    m_show.replayVisible = false;
+    if (previous == PracticeMode::FollowMe || previous == PracticeMode::PickaNote)
+        m_settings.viewMode = m_savedViewMode;
+    m_mode = PracticeMode::NoteDriller;
+
+    m_wrongTries = m_numCorrect = m_numInCorrect = m_total = 0;
+    m_paused = false;
+
+    m_show.scoreLabelsEnabled = true;
+    resetScore();
+    m_show.timerLabelsEnabled = false;
+    m_show.timeText = minutesSecondsText(m_settings.drillTimer);
+    m_show.averageText = "0 sec";
+
+    m_show.answerButtonsEnabled = true;
+    m_show.setupEnabled = true;
+    buttonsAsInput();
+
+    m_show.startEnabled = true;
+    m_show.resetEnabled = true;
+    m_show.resumeCaption = false;
+    m_show.pauseEnabled = false;
+    m_show.stopEnabled = false;
+    m_show.clock = ClockPicture::Grayed;
+    setViewButtonsOn(true);
+    m_show.followMeTickMs = 0;
+    m_show.drillClockRunning = false;
+
+    m_pool.empty();
+    BuildNotePools();
+
+    ShowNoteName(false);
+    ShowStaffNote();
+    ShowFingering(true);
+    return update();
+}
+
+SessionView PracticeSession::EnterFollowMe()
+{
+    const PracticeMode previous = m_mode;
+    m_mode = PracticeMode::FollowMe;
+    saveViewUnlessForced(previous);
+    m_settings.viewMode = m_settings.answerType == "Play" ? "Notes" : "Both";
+
+    m_show.clock = ClockPicture::Grayed;
+    m_show.drillClockRunning = false;
+    setViewButtonsOn(false);
+
+    m_show.startEnabled = m_show.pauseEnabled = m_show.stopEnabled = m_show.resetEnabled = false;
+    m_show.setupEnabled = false;
+    m_show.inputEnabled = false;
+    m_show.answerButtonsEnabled = false;
+    m_show.scoreLabelsEnabled = false;
+    m_show.timerLabelsEnabled = false;
+    m_show.replayVisible = false;
+
+    ShowNoteName(false);
+    m_currentNote = 0;
+    ShowStaffNote();
+    ShowFingering(false);
+
+    // The first note is drawn now and shown after the countdown.
+    m_pool.empty();
+    BuildNotePools();
+    return view();
+}
+
+SessionView PracticeSession::FollowMeCountdownDone()
+{
+    ShowNoteName(false);
+    ShowStaffNote();
+    // A period of zero or less leaves the tick off rather than spinning.
+    m_show.followMeTickMs = std::max(0, m_settings.answerDelay * 100);
+    return view();
+}
+
+SessionView PracticeSession::EnterPickaNote()
+{
+    const PracticeMode previous = m_mode;
+    m_mode = PracticeMode::PickaNote;
+    saveViewUnlessForced(previous);
+    m_settings.viewMode = "Both";
+
+    // The Both button shows, disabled.
+    setViewButtonsOn(false);
+    m_show.clock = ClockPicture::Grayed;
+    m_show.followMeTickMs = 0;
+    m_show.drillClockRunning = false;
+
+    m_show.scoreLabelsEnabled = false;
+    m_show.timerLabelsEnabled = false;
+    m_show.answerButtonsEnabled = true;
+    m_show.setupEnabled = true;
+    m_show.startEnabled = m_show.pauseEnabled = m_show.stopEnabled = m_show.resetEnabled = false;
+    m_show.replayVisible = false;
+    buttonsAsInput();
+
+    ShowNoteName(false);
+    m_currentNote = 0;
+    ShowStaffNote();
+    ShowFingering(true);
+    return view();
+}
+
+SessionUpdate PracticeSession::ReenterMode()
+{
+    if (m_mode == PracticeMode::PickaNote)
+        return asUpdate(EnterPickaNote());
+    return EnterNoteDriller();
+}
+
+SessionView PracticeSession::ChangeViewMode(const std::string& next)
+{
+    m_settings.viewMode = next;
+    ShowFingering(true);
+    m_savedViewMode = m_settings.viewMode;
+    ShowStaffNote();
+    return view();
+}
+
+SessionUpdate PracticeSession::AnswerClick(AnswerButton button)
+{
+    // A key other than "C" or "F" names no index: the buttons do nothing.
+    const auto indices = buttonIndices(m_settings.recorderKey, button);
+    if (indices.empty())
+        return update();
+
+    if (m_mode == PracticeMode::PickaNote) {
+        // Each press moves on to the button's next index, low to high, and
+        // from the highest (or any other note) back to the lowest.
+        NoteIndex next = indices.front();
+        for (std::size_t i = 0; i + 1 < indices.size(); ++i)
+            if (m_currentNote == indices[i])
+                next = indices[i + 1];
+        if (m_midiDeviceCount > 0)
+            m_show.replayVisible = true;
+        ShowNote(next, spellingFromFlag(buttonSpelling(button)), true);
+        return update(Feedback::None, noteSoundWanted());
+    }
+
+    if (std::find(indices.begin(), indices.end(), m_currentNote) != indices.end())
+        return Correct(m_currentNote, m_numCorrect, m_total);
+    return Incorrect(m_currentNote, m_numInCorrect, m_total);
+}
+
+SessionUpdate PracticeSession::AnswerKey(AnswerButton button)
+{
+    // Follow Me reveals answers by itself.
+    if (m_mode == PracticeMode::FollowMe)
+        return update();
+    // Keys reach the buttons even while they are disabled; with no note
+    // asked they would only count misses against nothing.
+    if (m_currentNote == 0 && m_mode != PracticeMode::PickaNote)
+        return update();
+    return AnswerClick(button);
+}
+
+SessionUpdate PracticeSession::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total)
+{
+    (void)Note; // the note answered is the current one; the pool moves on
+    NumCorrect = saturatingAdd16(NumCorrect, 1);
+    Total = saturatingAdd16(Total, 1);
+    setScoreTexts(NumCorrect, m_numInCorrect, Total);
+    m_wrongTries = 0;
+    BuildNotePools();
+    ShowNoteName(false);
+    ShowStaffNote();
+    ShowFingering(true);
+    return update();
+}
+
+SessionUpdate PracticeSession::Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::int16_t& Total)
+{
+    // A note counts once per presentation for automatic weighting.
+    if (m_wrongTries == 0)
+        m_pool.addMiss(Note);
+    m_wrongTries = saturatingAdd16(m_wrongTries, 1);
+    if (m_wrongTries == 3)
+        ShowNoteName(true);
+    NumInCorrect = saturatingAdd16(NumInCorrect, 1);
+    Total = saturatingAdd16(Total, 1);
+    setScoreTexts(m_numCorrect, NumInCorrect, Total);
+
+    Feedback feedback = Feedback::ErrorSound;
+    if (m_midiDeviceCount == 0 && m_settings.soundOnError == "Yes")
+        feedback = Feedback::Beep;
+    else if (m_settings.soundOnError != "Yes")
+        feedback = Feedback::Blink;
+    return update(feedback);
+}
+
+FollowMeAnswer PracticeSession::FollowMeReveal()
+{
+    FollowMeAnswer a;
+    ShowNoteName(true);
+    const std::string& type = m_settings.answerType;
+    if (type == "Fingering" || type == "Both")
+        ShowFingering(true);
+    if (type == "Fingering")
+        a.fingeringWaitMs = 1000;
+    a.playNote = (type == "Play" || type == "Both") && noteSoundWanted();
+    // The answer time, tenths of a second taken as thousandths: no wait for
+    // the values the Setup dialog allows.
+    a.answerWaitMs = std::max(0, static_cast<int>(std::lround(m_settings.answerDuration / 1000.0)));
+    a.view = view();
+    return a;
+}
+
+SessionView PracticeSession::FollowMeAdvance()
+{
+    ShowNoteName(false);
+    BuildNotePools();
+    ShowStaffNote();
+    ShowNoteName(false);
+    ShowFingering(false);
+    return view();
+}
+
+SessionView PracticeSession::StartClick()
+{
+    m_mode = PracticeMode::TimedDrill;
+    resetScore();
+    m_show.timerLabelsEnabled = true;
+    m_show.timeText = minutesSecondsText(m_settings.drillTimer);
+    m_show.averageText = "0 sec";
+    m_numCorrect = m_numInCorrect = m_total = 0;
+    m_wrongTries = 0;
+    ShowNoteName(false);
+    m_show.clock = ClockPicture::Running;
+    setViewButtonsOn(false);
+    m_show.setupEnabled = m_show.resetEnabled = m_show.startEnabled = false;
+    m_show.pauseEnabled = m_show.stopEnabled = m_show.exitEnabled = false;
+    m_show.answerButtonsEnabled = false;
+    m_show.inputEnabled = false;
+    m_currentNote = 0;
+    ShowStaffNote();
+    ShowFingering(true);
+    return view();
+}
+
+SessionView PracticeSession::StartCountdownDone()
+{
+    m_show.exitEnabled = m_show.pauseEnabled = m_show.stopEnabled = true;
+    m_show.drillClockRunning = true;
+    m_drillStart = m_clock.now();
+    m_drillRunning = true;
+    m_pool.empty();
+    BuildNotePools();
+    ShowStaffNote();
+    ShowFingering(true);
+    m_show.answerButtonsEnabled = true;
+    m_show.inputEnabled = true;
+    return view();
+}
+
+SessionUpdate PracticeSession::PauseClick()
+{
+    if (!m_drillRunning)
+        return update();
+    if (!m_paused) {
+        m_currentNote = 0;
+        ShowStaffNote();
+        ShowFingering(true);
+        m_paused = true;
+        m_pauseStart = m_clock.now();
+        m_show.resumeCaption = true;
+        m_show.clock = ClockPicture::Sleeping;
+        m_show.drillClockRunning = false;
+        m_show.answerButtonsEnabled = false;
+        return update();
+    }
+    m_paused = false;
+    // The time spent paused does not count.
+    m_drillStart += m_clock.now() - m_pauseStart;
+    m_show.resumeCaption = false;
+    m_show.clock = ClockPicture::Running;
+    m_show.drillClockRunning = true;
+    // One tick at once refreshes the time left.
+    if (!tickClock())
+        return timeUp();
+    m_show.answerButtonsEnabled = true;
+    m_wrongTries = 0;
+    ShowNoteName(false);
+    BuildNotePools();
+    ShowStaffNote();
+    ShowFingering(true);
+    return update();
+}
+
+SessionView PracticeSession::StopClick()
+{
+    m_drillRunning = false;
+    m_paused = false;
+    m_show.resumeCaption = false;
+    m_show.drillClockRunning = false;
+    m_show.startEnabled = m_show.pauseEnabled = m_show.stopEnabled = false;
+    m_show.resetEnabled = true;
+    m_elapsedTime = m_clock.now() - m_drillStart;
+    m_show.averageText = averageResponseText(m_elapsedTime, m_numCorrect, "*****");
+    m_currentNote = 0;
+    ShowFingering(true);
+    ShowStaffNote();
+    m_show.answerButtonsEnabled = false;
+    m_show.clock = ClockPicture::Grayed;
+    return view();
+}
+
+bool PracticeSession::tickClock()
+{
+    const double timeLeft = m_settings.drillTimer + m_drillStart - m_clock.now();
+    if (timeLeft <= 0)
+        return false;
+    m_show.timeText = minutesSecondsText(timeLeft);
+    return true;
+}
+
+SessionUpdate PracticeSession::timeUp()
+{
+    StopClick();
+    m_show.averageText = averageResponseText(m_elapsedTime, m_numCorrect, "-");
+    SessionUpdate u = update();
+    u.results = DrillResults{m_numCorrect, m_numInCorrect, m_settings.drillTimer, m_total};
+    return u;
+}
+
+SessionUpdate PracticeSession::Timer2Tick()
+{
+    if (tickClock())
+        return update();
+    return timeUp();
+}
+
+SessionView PracticeSession::InputButtonsClick()
+{
+    m_input = InputSource::Microphone;
+    m_show.answerButtonsEnabled = false;
+    m_detector.reset();
+    return view();
+}
+
+SessionView PracticeSession::InputMicClick()
+{
+    m_input = InputSource::Buttons;
+    m_show.answerButtonsEnabled = true;
+    return view();
+}
+
+std::optional<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16_t> block)
+{
+    if (m_input != InputSource::Microphone)
+        return std::nullopt;
+    const auto ended = m_detector.analyze(block, {m_settings.squelchValue, m_settings.peakHeight});
+    if (!ended)
+        return std::nullopt;
+    switch (m_mode) {
+    case PracticeMode::NoteDriller:
+    case PracticeMode::TimedDrill: return JudgeHeardNote(*ended);
+    case PracticeMode::PickaNote: return asUpdate(ShowHeardNote(*ended));
+    case PracticeMode::FollowMe: break; // heard notes are dropped
+    }
+    return std::nullopt;
+}
+
+SessionUpdate PracticeSession::JudgeHeardNote(double position)
+{
+    const auto band = pitchBand(kHzPerIndex * position);
+    if (!band)
+        return update();
+    const auto heard = noteIndexOfBand(*band, m_settings.recorderKey);
+    if (heard && *heard == m_currentNote)
+        return Correct(m_currentNote, m_numCorrect, m_total);
+    return Incorrect(m_currentNote, m_numInCorrect, m_total);
+}
+
+SessionView PracticeSession::ShowHeardNote(double position)
+{
+    // A note outside the recorder's range leaves the note shown as it was.
+    const auto heard = noteIndexAt(position, m_settings.recorderKey);
+    return ShowNote(heard.value_or(m_currentNote), m_spelling, true);
+}
+
+SessionView PracticeSession::ShowNote(NoteIndex note, Spelling spelling, bool showName)
+{
+    m_currentNote = std::clamp<NoteIndex>(note, 0, kNoteCount);
+    m_spelling = spelling;
+    ShowStaffNote();
+    ShowFingering(true);
+    ShowNoteName(showName);
+    return view();
+}
+
+} // namespace fm

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "audio/NoteDetector.h"
+#include "common/NoteCatalogue.h"
+#include "practice/NotePool.h"
+#include "settings/PracticeSettings.h"
+
+namespace fm {
+
+class Clock;
+class Random;
+
+enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
+enum class InputSource : std::int16_t { Buttons = 0, Microphone = 1 };
+enum class ClockPicture { Grayed, Running, Sleeping };
+
+// How the current accidental note is spelled: not settled yet (a natural
+// note), the staff table's spelling (C#, Eb, F#, Ab, Bb) or the other name.
+enum class Spelling { Unset, Table, Other };
+
+// What a wrong answer does besides counting: the window performs it.
+enum class Feedback { None, Beep, Blink, ErrorSound };
+
+// Everything the practice window shows, as it stands after a transition.
+struct SessionView {
+    PracticeMode mode = PracticeMode::NoteDriller;
+
+    // Staff, note name and chart, each as last drawn: the note it was drawn
+    // for (0: none) and its spelling. The name and the chart show only when
+    // their flag is set; the chart of note 0 is the idle chart.
+    NoteIndex staffNote = 0;
+    Spelling staffSpelling = Spelling::Unset;
+    NoteIndex nameNote = 0;
+    Spelling nameSpelling = Spelling::Unset;
+    bool showName = false;
+    NoteIndex chartNote = 0;
+    bool showFingering = false;
+
+    // Score (right, wrong, total) and the drill's two figures.
+    std::string rightText, wrongText, totalText;
+    std::string timeText;    // time left, or the drill's length
+    std::string averageText; // average response
+    bool scoreLabelsEnabled = true;
+    bool timerLabelsEnabled = false;
+
+    bool answerButtonsEnabled = true;
+    bool setupEnabled = true;
+    bool exitEnabled = true;
+    bool startEnabled = true;
+    bool pauseEnabled = false;
+    bool stopEnabled = false;
+    bool resetEnabled = true;
+    bool resumeCaption = false; // the Pause button reads "Resume"
+    bool inputEnabled = true;   // both input buttons
+    InputSource input = InputSource::Buttons;
+    bool viewButtonsEnabled = true;
+    bool replayVisible = false;
+    ClockPicture clock = ClockPicture::Grayed;
+
+    // Timers the window runs: the Follow Me tick (0: off) and the drill clock.
+    int followMeTickMs = 0;
+    bool drillClockRunning = false;
+};
+
+// Figures handed to the results window when a timed drill's time is up.
+struct DrillResults {
+    std::int16_t numCorrect = 0;
+    std::int16_t numInCorrect = 0;
+    std::int16_t drillTimer = 0;
+    std::int16_t total = 0;
+};
+
+// A transition's outcome: the view, and what the window does next.
+struct SessionUpdate {
+    SessionView view;
+    Feedback feedback = Feedback::None;
+    bool playNote = false;                 // PlayNoteSound
+    std::optional<DrillResults> results;   // time up: show them, then enter Note Driller
+};
+
+// The Follow Me answer: shown first, then the waits and the sound.
+struct FollowMeAnswer {
+    SessionView view;
+    int fingeringWaitMs = 0; // the chart stands alone this long
+    bool playNote = false;
+    int answerWaitMs = 0;
+};
+
+// The run-time state of practice and the procedures that change it: mode
+// entries, answering and scoring, the timed drill, heard notes and the pool.
+// No widget, no wait: every transition returns what to show and leaves the
+// showing, sounding and waiting to the window. All calls come from the
+// user-interface thread and return at once.
+class PracticeSession {
+public:
+    PracticeSession(Random& random, Clock& clock) : m_random(random), m_clock(clock) {}
+
+    PracticeSettings& settings() { return m_settings; }
+    const PracticeSettings& settings() const { return m_settings; }
+    void setMidiDeviceCount(int count) { m_midiDeviceCount = count; }
+    int midiDeviceCount() const { return m_midiDeviceCount; }
+
+    // After the settings are known, and again after Setup: the key's tables
+    // and the drill length as first shown.
+    SessionView InitializeWindow();
+    void UpdateValues();
+
+    SessionUpdate EnterNoteDriller();
+    // Follow Me and Start each show the countdown between their two halves.
+    SessionView EnterFollowMe();
+    SessionView FollowMeCountdownDone();
+    SessionView EnterPickaNote();
+    // Setup returns into Pick-a-Note or Note Driller.
+    SessionUpdate ReenterMode();
+    SessionView ChangeViewMode(const std::string& next);
+
+    // An answer button, or a key that names one. A key with no note asked
+    // (a paused or stopped drill) does nothing outside Pick-a-Note.
+    SessionUpdate AnswerClick(AnswerButton button);
+    SessionUpdate AnswerKey(AnswerButton button);
+    SessionUpdate Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total);
+    SessionUpdate Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::int16_t& Total);
+
+    // The Follow Me tick in two steps: the answer, then the next note.
+    FollowMeAnswer FollowMeReveal();
+    SessionView FollowMeAdvance();
+
+    SessionView StartClick();
+    SessionView StartCountdownDone();
+    SessionUpdate PauseClick();
+    SessionView StopClick();
+    SessionUpdate Timer2Tick();
+
+    // Listening. The window opens and closes the microphone.
+    SessionView InputButtonsClick();
+    SessionView InputMicClick();
+    // One block of kBlockSamples; a note that ended is judged, or shown in
+    // Pick-a-Note. Nothing while the buttons are the input.
+    std::optional<SessionUpdate> HearBlock(std::span<const std::int16_t> block);
+    SessionUpdate JudgeHeardNote(double position);
+    SessionView ShowHeardNote(double position);
+
+    // Shows a note as Pick-a-Note does; the picture gallery uses it too.
+    SessionView ShowNote(NoteIndex note, Spelling spelling, bool showName);
+
+    SessionView view() const;
+
+    PracticeMode practiceMode() const { return m_mode; }
+    NoteIndex currentNote() const { return m_currentNote; }
+    Spelling spelling() const { return m_spelling; }
+    const std::string& savedViewMode() const { return m_savedViewMode; }
+    const NoteTable<std::string>& currentFingering() const { return m_currentFingering; }
+    const NotePool& pool() const { return m_pool; }
+    InputSource inputSource() const { return m_input; }
+    std::int16_t numCorrect() const { return m_numCorrect; }
+    std::int16_t numInCorrect() const { return m_numInCorrect; }
+    std::int16_t total() const { return m_total; }
+    std::int16_t wrongTries() const { return m_wrongTries; }
+    bool paused() const { return m_paused; }
+    bool drillRunning() const { return m_drillRunning; }
+    double elapsedTime() const { return m_elapsedTime; }
+
+private:
+    void BuildNotePools();
+    // The three drawing steps, recorded for the window.
+    void ShowStaffNote();
+    void ShowNoteName(bool show);
+    void ShowFingering(bool show);
+    void resetScore();
+    void buttonsAsInput();
+    void saveViewUnlessForced(PracticeMode previous);
+    void setViewButtonsOn(bool on);
+    SessionUpdate update(Feedback feedback = Feedback::None, bool playNote = false) const;
+    static SessionUpdate asUpdate(SessionView view);
+    // PlayNoteSound's rule: silent without a device, and in Pick-a-Note
+    // when its sound is off.
+    bool noteSoundWanted() const;
+    SessionUpdate timeUp();
+    void setScoreTexts(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total);
+    // Drill time left: the clock text, or time up.
+    bool tickClock();
+
+    Random& m_random;
+    Clock& m_clock;
+    PracticeSettings m_settings;
+    int m_midiDeviceCount = 0;
+
+    PracticeMode m_mode = PracticeMode::NoteDriller;
+    NoteIndex m_currentNote = 0;
+    Spelling m_spelling = Spelling::Unset;
+    std::string m_savedViewMode;
+    NoteTable<std::string> m_activeNotes{};
+    NoteTable<std::string> m_currentFingering{};
+    NotePool m_pool;
+    NoteDetector m_detector;
+    InputSource m_input = InputSource::Buttons;
+
+    // What the window shows beyond the note (see SessionView).
+    SessionView m_show;
+
+    std::int16_t m_numCorrect = 0;
+    std::int16_t m_numInCorrect = 0;
+    std::int16_t m_total = 0;
+    std::int16_t m_wrongTries = 0;
+
+    // Timed drill; clock readings in seconds.
+    bool m_paused = false;
+    bool m_drillRunning = false;
+    double m_drillStart = 0;
+    double m_pauseStart = 0;
+    double m_elapsedTime = 0;
+};
+
+// The EnharmonicFlag texts the staff and name pictures take: "No" for the
+// table spelling, "Yes" for the other, "" unset.
+const char* enharmonicFlagText(Spelling spelling);
+Spelling spellingFromFlag(std::string_view flag);
+
+} // namespace fm
