@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "notation/StaffLayout.h"
+#include "notation/ui/NotationDisplay.h"
 #include "practice/PracticeSession.h"
 #include "practice/ui/PracticeServices.h"
 #include "practice/ui/PracticeWindowDesign.h"
@@ -72,6 +73,7 @@ private:
     void connectHandlers();
     void PlaceOnScreen();
     void PlaceStaff();
+    StaffPictures staffPictures() const;
     void ChangeViewMode(const std::string& next);
 
     // Drawing what the session returns.

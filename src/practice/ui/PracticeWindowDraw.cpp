@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "notation/FingeringChart.h"
+#include "notation/ui/NotationDisplay.h"
 #include "practice/ui/ClickableLabel.h"
 
 namespace fm {
@@ -96,74 +97,37 @@ void PracticeWindow::UpdateViewModeButtons(const SessionView& v)
     }
 }
 
+StaffPictures PracticeWindow::staffPictures() const
+{
+    return {m_c.StaffPicture, m_c.StaffBar, m_c.NoteUp, m_c.NoteDown, m_c.Sharp, m_c.Flat};
+}
+
 void PracticeWindow::PlaceStaff()
 {
     const QRect box = m_c.StaffPicture->geometry();
     m_placement = placeStaff(m_session.settings().recorderKey, box.left() * kTwipsPerPixel, box.top() * kTwipsPerPixel);
-    for (std::size_t i = 0; i < m_c.StaffBar.size(); ++i)
-        m_c.StaffBar[i]->move(twipsToPixels(m_placement.barLeft), twipsToPixels(m_placement.barTop[i]));
-    m_c.NoteUp->move(twipsToPixels(m_placement.noteLeft), m_c.NoteUp->y());
-    m_c.NoteDown->move(twipsToPixels(m_placement.noteLeft), m_c.NoteDown->y());
-    m_c.Flat->move(twipsToPixels(m_placement.flatLeft), m_c.Flat->y());
-    m_c.Sharp->move(twipsToPixels(m_placement.sharpLeft), m_c.Sharp->y());
+    placeStaffPictures(staffPictures(), m_placement);
 }
 
 void PracticeWindow::ShowStaffNote(const SessionView& v)
 {
     const PracticeSettings& s = m_session.settings();
-    const StaffView staff =
-        showStaffNote(m_placement, s.recorderKey, v.staffNote, enharmonicFlagText(v.staffSpelling), s.viewMode);
-    for (QLabel* l : m_c.StaffBar)
-        l->hide();
-    for (QLabel* l : {m_c.NoteUp, m_c.NoteDown, m_c.Flat, m_c.Sharp})
-        l->hide();
-    // A staff with no note keeps the staff picture as it is.
-    if (staff.staffPicture == StaffView::Picture::Hide)
-        m_c.StaffPicture->hide();
-    else if (staff.staffPicture == StaffView::Picture::Show)
-        m_c.StaffPicture->show();
-    for (std::size_t i = 0; i < m_c.StaffBar.size(); ++i)
-        m_c.StaffBar[i]->setVisible(staff.bars[i]);
-    if (staff.sharp || staff.flat) {
-        QLabel* sign = staff.sharp ? m_c.Sharp : m_c.Flat;
-        sign->move(sign->x(), twipsToPixels(staff.signTop));
-        sign->show();
-    }
-    if (staff.noteUp || staff.noteDown) {
-        QLabel* note = staff.noteUp ? m_c.NoteUp : m_c.NoteDown;
-        note->move(note->x(), twipsToPixels(staff.noteTop));
-        note->show();
-    }
+    drawStaff(staffPictures(),
+              showStaffNote(m_placement, s.recorderKey, v.staffNote, enharmonicFlagText(v.staffSpelling), s.viewMode));
 }
 
 void PracticeWindow::ShowNoteName(const SessionView& v)
 {
-    for (auto& [name, picture] : m_c.names)
-        picture->hide();
-    const std::string name = noteNamePicture(m_session.settings().recorderKey, v.nameNote,
-                                             enharmonicFlagText(v.nameSpelling), v.showName ? "Yes" : "No");
-    if (auto it = m_c.names.find(name); it != m_c.names.end())
-        it->second->show();
+    drawNoteName(m_c.names, noteNamePicture(m_session.settings().recorderKey, v.nameNote,
+                                            enharmonicFlagText(v.nameSpelling), v.showName ? "Yes" : "No"));
 }
 
 void PracticeWindow::ShowFingering(const SessionView& v)
 {
     const PracticeSettings& s = m_session.settings();
-    const auto& fingering = m_session.currentFingering();
-    const ChartView chart = showFingering(fingering[static_cast<std::size_t>(std::clamp<int>(v.chartNote, 0, kNoteCount))],
-                                          v.chartNote, s.viewMode, s.flip, v.showFingering ? "Yes" : "No");
-    m_c.BlankUp->setVisible(chart.blankUp);
-    m_c.BlankDown->setVisible(chart.blankDown);
-    for (auto& [name, picture] : m_c.holes)
-        picture->hide();
-    // Each hole is painted as soon as it shows, so the chart is complete at
-    // once even while a long handler keeps the event loop busy.
-    for (const std::string& name : chart.holes) {
-        if (auto it = m_c.holes.find(name); it != m_c.holes.end()) {
-            it->second->show();
-            it->second->repaint();
-        }
-    }
+    const std::string& fingering = m_session.currentFingering()[static_cast<std::size_t>(std::clamp<int>(v.chartNote, 0, kNoteCount))];
+    drawChart(m_c.BlankUp, m_c.BlankDown, m_c.holes,
+              showFingering(fingering, v.chartNote, s.viewMode, s.flip, v.showFingering ? "Yes" : "No"));
 }
 
 } // namespace fm

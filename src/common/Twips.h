@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cmath>
+
+namespace fm {
+
+// Window designs are measured in twips, 1440 to the inch: 15 to a pixel at
+// 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+inline int twipsToPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel)));
+}
+
+} // namespace fm
