@@ -39,8 +39,8 @@ int main(int argc, char** argv)
         out.insert(out.end(), rest.begin(), rest.end());
     }
     out.resize(static_cast<std::size_t>(total));
-    if (const std::string error = fm::writeMonoWav(argv[1], out); !error.empty()) {
-        std::fprintf(stderr, "fipplemate_render_melody: %s\n", error.c_str());
+    if (const fm::Status written = fm::writeMonoWav(argv[1], out); !written) {
+        std::fprintf(stderr, "fipplemate_render_melody: %s\n", written.error().message.c_str());
         return 1;
     }
     return 0;

@@ -44,7 +44,10 @@ void BM_OpenBuiltInSynth(benchmark::State& state)
     fm::MIDIFunctions midi(output);
     output.synth();
     for (auto _ : state) {
-        midi.OpenMIDIPort(-1, 74);
+        if (!midi.OpenMIDIPort(-1, 74)) {
+            state.SkipWithError("the built-in synthesizer did not open");
+            break;
+        }
         midi.CloseMIDIPort();
     }
 }

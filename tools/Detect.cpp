@@ -58,14 +58,14 @@ int main(int argc, char** argv)
     if (file.empty())
         return usage();
 
-    const fm::WavRead wav = fm::readMonoWav(file);
-    if (!wav.ok()) {
-        std::fprintf(stderr, "fipplemate-detect: %s: %s\n", file.c_str(), wav.error.c_str());
+    const auto wav = fm::readMonoWav(file);
+    if (!wav) {
+        std::fprintf(stderr, "fipplemate-detect: %s: %s\n", file.c_str(), wav.error().message.c_str());
         return kBadInput;
     }
 
     std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\n");
-    for (const fm::HeardNote& note : fm::scanNotes(wav.samples, key, thresholds)) {
+    for (const fm::HeardNote& note : fm::scanNotes(*wav, key, thresholds)) {
         std::printf("%.3f\t%.3f\t%.2f\t", note.time, note.position, note.frequency);
         if (note.band)
             std::printf("%d\t", *note.band);

@@ -8,16 +8,18 @@ std::uint32_t MIDIFunctions::pack(std::int32_t status, std::int32_t data1, std::
            static_cast<std::uint32_t>(data2) * 65536u;
 }
 
-bool MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
+Status MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
 {
-    if (!m_output.open(device))
-        return false;
-    m_open = true;
+    // Opening closes whatever was open, whether or not it succeeds.
+    Status opened = m_output.open(device);
+    m_open = opened.ok();
+    if (!opened)
+        return opened;
     m_status = kProgramChange;
     m_data1 = instrument;
     m_data2 = 0;
     SendShortMessage();
-    return true;
+    return {};
 }
 
 void MIDIFunctions::NoteOn(std::int16_t note, std::int32_t velocity)

@@ -17,9 +17,10 @@ public:
 
     MidiOutput& output() { return m_output; }
 
-    // Opens the device and selects the instrument. False when the device
-    // could not be opened; the caller reports it and goes on.
-    bool OpenMIDIPort(std::int32_t device, std::int32_t instrument);
+    // Opens the device and selects the instrument. On failure the device's
+    // own reason comes back and nothing is sent; the caller reports it and
+    // goes on.
+    Status OpenMIDIPort(std::int32_t device, std::int32_t instrument);
     void NoteOn(std::int16_t note, std::int32_t velocity);
     void NoteOff(std::int16_t note, std::int32_t velocity);
     void SendShortMessage();

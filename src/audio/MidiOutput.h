@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Result.h"
+
 namespace fm {
 
 // A MIDI output service: devices counted from 0, -1 opening the default one;
@@ -13,7 +15,9 @@ public:
     virtual ~MidiOutput() = default;
     virtual int deviceCount() = 0;
     virtual std::string deviceName(int device) = 0;
-    virtual bool open(int device) = 0;
+    // Closes what was open first. On failure, says which device and why it
+    // could not be opened.
+    virtual Status open(int device) = 0;
     virtual void send(std::uint32_t message) = 0;
     virtual void close() = 0;
 };

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace fm {
 
@@ -24,8 +23,6 @@ bool tagIs(std::span<const std::byte> b, std::size_t at, const char* tag)
 {
     return std::memcmp(b.data() + at, tag, 4) == 0;
 }
-
-WavRead failure(std::string message) { return {{}, std::move(message)}; }
 
 void put32(std::vector<std::byte>& out, std::uint32_t v)
 {
@@ -50,10 +47,10 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 } // namespace
 
-WavRead parseMonoWav(std::span<const std::byte> bytes)
+Result<std::vector<std::int16_t>> parseMonoWav(std::span<const std::byte> bytes)
 {
     if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE"))
-        return failure("not a WAV file");
+        return Error{"not a WAV file"};
 
     bool haveFormat = false;
     std::size_t at = 12;
@@ -63,7 +60,7 @@ WavRead parseMonoWav(std::span<const std::byte> bytes)
         const std::size_t left = bytes.size() - body;
         if (tagIs(bytes, at, "fmt ")) {
             if (size < 16 || size > left)
-                return failure("truncated format chunk");
+                return Error{"truncated format chunk"};
             const std::uint16_t format = le16(bytes, body);
             const std::uint16_t channels = le16(bytes, body + 2);
             const std::uint32_t rate = le32(bytes, body + 4);
@@ -72,50 +69,49 @@ WavRead parseMonoWav(std::span<const std::byte> bytes)
             const bool pcm = format == kFormatPcm ||
                              (format == kFormatExtensible && size >= 26 && le16(bytes, body + 24) == kFormatPcm);
             if (!pcm)
-                return failure("not PCM (format " + std::to_string(format) + ")");
+                return Error{"not PCM (format " + std::to_string(format) + ")"};
             if (channels != 1)
-                return failure("not mono (" + std::to_string(channels) + " channels)");
+                return Error{"not mono (" + std::to_string(channels) + " channels)"};
             if (bits != 16)
-                return failure("not 16-bit (" + std::to_string(bits) + " bits per sample)");
+                return Error{"not 16-bit (" + std::to_string(bits) + " bits per sample)"};
             if (rate != static_cast<std::uint32_t>(kWavSampleRate))
-                return failure("sample rate " + std::to_string(rate) + " Hz, not 44100 Hz");
+                return Error{"sample rate " + std::to_string(rate) + " Hz, not 44100 Hz"};
             haveFormat = true;
         } else if (tagIs(bytes, at, "data")) {
             if (!haveFormat)
-                return failure("data before the format chunk");
+                return Error{"data before the format chunk"};
             if (size > left || size % 2 != 0)
-                return failure("truncated data");
-            WavRead read;
-            read.samples.resize(size / 2);
-            for (std::size_t i = 0; i < read.samples.size(); ++i)
-                read.samples[i] = static_cast<std::int16_t>(le16(bytes, body + 2 * i));
-            return read;
+                return Error{"truncated data"};
+            std::vector<std::int16_t> samples(size / 2);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<std::int16_t>(le16(bytes, body + 2 * i));
+            return samples;
         }
         if (size > left)
-            return failure("truncated chunk");
+            return Error{"truncated chunk"};
         at = body + size + (size & 1U); // chunks are padded to even length
     }
-    return failure(haveFormat ? "no data chunk" : "no format chunk");
+    return Error{haveFormat ? "no data chunk" : "no format chunk"};
 }
 
-WavRead readMonoWav(const std::filesystem::path& path)
+Result<std::vector<std::int16_t>> readMonoWav(const std::filesystem::path& path)
 {
     // Reading a directory through a stream throws; stdio just fails.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        return failure("is a directory");
+        return Error{"is a directory"};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return failure(std::string("cannot open (") + std::strerror(errno) + ")");
+        return Error{std::string("cannot open (") + std::strerror(errno) + ")"};
     std::vector<std::byte> raw;
     std::byte chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         raw.insert(raw.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0;
+    const int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
-    if (failed)
-        return failure("cannot read");
+    if (error != 0)
+        return Error{std::string("cannot read (") + std::strerror(error) + ")"};
     return parseMonoWav(raw);
 }
 
@@ -142,16 +138,21 @@ std::vector<std::byte> encodeMonoWav(std::span<const std::int16_t> samples, int 
     return out;
 }
 
-std::string writeMonoWav(const std::filesystem::path& path, std::span<const std::int16_t> samples, int sampleRate)
+Status writeMonoWav(const std::filesystem::path& path, std::span<const std::int16_t> samples, int sampleRate)
 {
+    // stdio rather than a stream: its failures leave errno to say why.
     const auto bytes = encodeMonoWav(samples, sampleRate);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return "cannot create " + path.string();
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        return "cannot write " + path.string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return Error{"cannot create " + path.string() + " (" + std::strerror(errno) + ")"};
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        error = errno;
+    // Buffered bytes may only fail to reach the file when it is closed.
+    if (std::fclose(file) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return Error{"cannot write " + path.string() + " (" + std::strerror(error) + ")"};
     return {};
 }
 

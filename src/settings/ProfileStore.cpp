@@ -11,9 +11,9 @@ namespace fm {
 
 namespace {
 
-std::string lastError(const char* what)
+Error lastError(const char* what)
 {
-    return std::string(what) + ": " + std::strerror(errno);
+    return Error{std::string(what) + ": " + std::strerror(errno)};
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -75,7 +75,7 @@ Profile ProfileStore::load() const
     return Profile::fromText(std::move(text));
 }
 
-std::optional<std::string> ProfileStore::save(const Profile& profile) const
+Status ProfileStore::save(const Profile& profile) const
 {
     // Write beside the real file (through a link, beside its target) so the
     // rename stays on one file system.
@@ -93,10 +93,10 @@ std::optional<std::string> ProfileStore::save(const Profile& profile) const
     if (fd < 0)
         return lastError("cannot create a file in its folder");
     auto fail = [&](const char* what) {
-        std::string reason = lastError(what);
+        Error reason = lastError(what);
         ::close(fd);
         ::unlink(tmpl.c_str());
-        return std::optional<std::string>(reason);
+        return Status(std::move(reason));
     };
 
     // Keep the old file's permissions; a new file gets the usual ones.
@@ -109,12 +109,12 @@ std::optional<std::string> ProfileStore::save(const Profile& profile) const
     if (::fsync(fd) != 0)
         return fail("cannot flush it to disk");
     if (::close(fd) != 0) {
-        std::string reason = lastError("cannot close it");
+        Error reason = lastError("cannot close it");
         ::unlink(tmpl.c_str());
         return reason;
     }
     if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-        std::string reason = lastError("cannot replace it");
+        Error reason = lastError("cannot replace it");
         ::unlink(tmpl.c_str());
         return reason;
     }
@@ -124,16 +124,16 @@ std::optional<std::string> ProfileStore::save(const Profile& profile) const
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> ProfileStore::update(const std::function<void(Profile&)>& change) const
+Status ProfileStore::update(const std::function<void(Profile&)>& change) const
 {
     // A file that exists but cannot be read must not be replaced by one
     // holding only the keys written now.
     std::string text;
     if (readFile(m_path, text) == ReadResult::Unreadable)
-        return std::string("cannot read the existing file, so it is left as it is");
+        return Error{"cannot read the existing file, so it is left as it is"};
     Profile p = Profile::fromText(std::move(text));
     change(p);
     return save(p);

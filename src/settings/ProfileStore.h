@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "common/Result.h"
 #include "settings/Profile.h"
 
 namespace fm {
@@ -19,11 +19,11 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
     Profile load() const;
-    // Empty on success, else why the file could not be written.
-    std::optional<std::string> save(const Profile& profile) const;
+    // On failure, why the file could not be written.
+    Status save(const Profile& profile) const;
 
     // Loads, lets `change` write its keys, and saves once.
-    std::optional<std::string> update(const std::function<void(Profile&)>& change) const;
+    Status update(const std::function<void(Profile&)>& change) const;
 
     // The three operations of the settings store.
     std::string readText(std::string_view section, std::string_view key, std::string_view fallback) const
@@ -34,7 +34,7 @@ public:
     {
         return load().readNumber(section, key, fallback);
     }
-    std::optional<std::string> writeText(std::string_view section, std::string_view key, std::string_view value) const
+    Status writeText(std::string_view section, std::string_view key, std::string_view value) const
     {
         return update([&](Profile& p) { p.writeText(section, key, value); });
     }

@@ -288,7 +288,8 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
     for (const int index : {1, 14, 28})
         melody.insert(melody.end(), notes[index - 1].begin(), notes[index - 1].end());
     const std::string wav = (m_dir / "melody.wav").string();
-    ASSERT_EQ(writeMonoWav(wav, melody), "");
+    const Status written = writeMonoWav(wav, melody);
+    ASSERT_TRUE(written) << written.error().message;
 
     struct Case {
         std::string args;

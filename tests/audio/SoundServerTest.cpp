@@ -101,7 +101,8 @@ TEST(SoundServer, BuiltInSynthPlaysTheNoteThroughTheServer)
         const int note = midiNote(key, 8);
         Recorder recorder;
         ASSERT_TRUE(recorder.waitForData(std::chrono::seconds(4)));
-        ASSERT_TRUE(midi.OpenMIDIPort(-1, 74));
+        const Status opened = midi.OpenMIDIPort(-1, 74);
+        ASSERT_TRUE(opened) << opened.error().message;
         midi.NoteOn(static_cast<std::int16_t>(note), 127);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         midi.NoteOff(static_cast<std::int16_t>(note), 127);
@@ -124,9 +125,13 @@ TEST(SoundServer, NoServerMeansTheOpenFailsAndALaterOpenRetries)
     setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
     SystemMidiOutput output;
     MIDIFunctions midi(output);
-    EXPECT_FALSE(midi.OpenMIDIPort(-1, 74));
+    const Status refused = midi.OpenMIDIPort(-1, 74);
+    ASSERT_FALSE(refused);
+    const std::string& message = refused.error().message;
+    EXPECT_TRUE(message.starts_with("MIDI device -1 (Built-in General MIDI synthesizer): no sound server")) << message;
     setenv("PULSE_SERVER", server.c_str(), 1);
-    EXPECT_TRUE(midi.OpenMIDIPort(-1, 74));
+    const Status opened = midi.OpenMIDIPort(-1, 74);
+    EXPECT_TRUE(opened) << opened.error().message;
     midi.CloseMIDIPort();
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "audio/platform/BuiltInSynth.h"
@@ -36,7 +38,8 @@ TEST_P(SynthPitchTest, SoundsTheCataloguesNote)
     MIDIFunctions midi(output);
 
     const int note = midiNote(GetParam().key, GetParam().index);
-    ASSERT_TRUE(midi.OpenMIDIPort(-1, 74));
+    const Status opened = midi.OpenMIDIPort(-1, 74);
+    ASSERT_TRUE(opened) << opened.error().message;
     midi.NoteOn(static_cast<std::int16_t>(note), 127);
     // Past the attack, into the steady tone.
     output.synth()->render(BuiltInSynth::kSampleRate / 5);
@@ -66,17 +69,42 @@ TEST(SystemMidiOutput, BuiltInSynthIsDeviceZeroAndTheDefault)
     SystemMidiOutput output(SystemMidiOutput::Audio::Offline);
     EXPECT_GE(output.deviceCount(), 1);
     EXPECT_EQ(output.deviceName(0), output.deviceName(-1));
-    EXPECT_TRUE(output.open(-1));
-    output.close();
-    EXPECT_TRUE(output.open(0));
-    output.close();
-    EXPECT_FALSE(output.open(output.deviceCount() + 5)); // no such port
+    for (const int device : {-1, 0}) {
+        const Status opened = output.open(device);
+        EXPECT_TRUE(opened) << device << ": " << opened.error().message;
+        output.close();
+    }
 }
 
-TEST(SystemMidiOutput, MissingSoundfontFailsToOpen)
+// The learner is only told that the port did not open; the log says which
+// device and why.
+TEST(SystemMidiOutput, FailedOpensSayWhichDeviceAndWhy)
 {
-    SystemMidiOutput output(SystemMidiOutput::Audio::Offline, "/nonexistent/none.sf2");
-    EXPECT_FALSE(output.open(-1));
+    SystemMidiOutput output(SystemMidiOutput::Audio::Offline);
+    SystemMidiOutput unloaded(SystemMidiOutput::Audio::Offline, "/nonexistent/none.sf2");
+    const int pastTheLast = output.deviceCount() + 5;
+    const struct {
+        SystemMidiOutput& output;
+        int device;
+        std::string start;  // the message starts so
+        std::string within; // and holds this
+    } cases[] = {
+        {unloaded, -1, "MIDI device -1 (Built-in General MIDI synthesizer): ",
+         "cannot load the soundfont /nonexistent/none.sf2"},
+        {unloaded, 0, "MIDI device 0 (Built-in General MIDI synthesizer): ",
+         "cannot load the soundfont /nonexistent/none.sf2"},
+        {output, -2, "MIDI device -2: ", "no such device"},
+        // Without a sequencer there are no ports at all.
+        {output, pastTheLast, "MIDI device " + std::to_string(pastTheLast) + ": ",
+         std::filesystem::exists("/dev/snd/seq") ? "no such device" : "no MIDI sequencer on this system"},
+    };
+    for (const auto& c : cases) {
+        const Status opened = c.output.open(c.device);
+        ASSERT_FALSE(opened) << c.device;
+        const std::string& message = opened.error().message;
+        EXPECT_TRUE(message.starts_with(c.start)) << message;
+        EXPECT_NE(message.find(c.within), std::string::npos) << message;
+    }
 }
 
 } // namespace

@@ -38,23 +38,41 @@ std::vector<std::byte> chunk(const char* tag, std::size_t size)
 
 const std::vector<std::int16_t> kSamples{0, 1, -1, 32767, -32768, 1234, -4321};
 
+// Empty when it worked, else the message.
+template <typename T>
+std::string errorOf(const Result<T>& result)
+{
+    return result ? std::string() : result.error().message;
+}
+
+// A folder of this test's own, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() : m_path(std::filesystem::temp_directory_path() / ("wavfile-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 TEST(WavFile, RoundTrip)
 {
     const auto bytes = encodeMonoWav(kSamples);
     EXPECT_EQ(bytes.size(), 44 + 2 * kSamples.size());
-    const WavRead read = parseMonoWav(bytes);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.samples, kSamples);
+    const auto read = parseMonoWav(bytes);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(*read, kSamples);
 
-    const auto dir = std::filesystem::temp_directory_path() / ("wavfile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto path = dir / "round.wav";
-    EXPECT_EQ(writeMonoWav(path, kSamples), "");
-    const WavRead fromFile = readMonoWav(path);
-    EXPECT_TRUE(fromFile.ok()) << fromFile.error;
-    EXPECT_EQ(fromFile.samples, kSamples);
-    EXPECT_NE(writeMonoWav(dir / "no" / "such.wav", kSamples), "");
-    std::filesystem::remove_all(dir);
+    const ScratchDir dir;
+    const auto path = dir.path() / "round.wav";
+    EXPECT_EQ(errorOf(writeMonoWav(path, kSamples)), "");
+    const auto fromFile = readMonoWav(path);
+    ASSERT_TRUE(fromFile) << fromFile.error().message;
+    EXPECT_EQ(*fromFile, kSamples);
 }
 
 TEST(WavFile, Forms)
@@ -97,21 +115,48 @@ TEST(WavFile, Forms)
     for (const Case& c : cases) {
         auto bytes = encodeMonoWav(kSamples);
         c.edit(bytes);
-        const WavRead read = parseMonoWav(bytes);
-        EXPECT_EQ(read.error, c.error) << c.name;
-        if (read.ok())
-            EXPECT_EQ(read.samples, kSamples) << c.name;
-        else
-            EXPECT_TRUE(read.samples.empty()) << c.name;
+        const auto read = parseMonoWav(bytes);
+        EXPECT_EQ(errorOf(read), c.error) << c.name;
+        if (read) {
+            EXPECT_EQ(*read, kSamples) << c.name;
+        }
     }
 }
 
-TEST(WavFile, MissingFile)
+TEST(WavFile, ReadFailuresSayWhy)
 {
-    const WavRead read = readMonoWav("/nonexistent/none.wav");
-    EXPECT_FALSE(read.ok());
-    EXPECT_EQ(read.error, "cannot open (No such file or directory)");
-    EXPECT_EQ(readMonoWav(std::filesystem::temp_directory_path()).error, "is a directory");
+    const ScratchDir dir;
+    const auto text = dir.path() / "notes.txt";
+    std::ofstream(text) << "C D E F G\n";
+    const struct {
+        std::filesystem::path path;
+        const char* error;
+    } cases[] = {
+        {"/nonexistent/none.wav", "cannot open (No such file or directory)"},
+        {dir.path(), "is a directory"},
+        {text, "not a WAV file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(readMonoWav(c.path)), c.error) << c.path;
+}
+
+// Permissions do not stop root, so the failures come from paths nobody can
+// write, and a device that is always full.
+TEST(WavFile, WriteFailuresSayWhy)
+{
+    const ScratchDir dir;
+    const auto missing = dir.path() / "no" / "such.wav";
+    const struct {
+        std::filesystem::path path;
+        std::string error;
+    } cases[] = {
+        {missing, "cannot create " + missing.string() + " (No such file or directory)"},
+        {dir.path(), "cannot create " + dir.path().string() + " (Is a directory)"},
+        {"/dev/full", "cannot write /dev/full (No space left on device)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(writeMonoWav(c.path, kSamples)), c.error) << c.path;
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 }
 
 } // namespace

@@ -285,7 +285,7 @@ private slots:
     void failedOpenIsReportedEachTimeAndStillWaits()
     {
         auto& w = open();
-        m_env->output.openSucceeds = false;
+        m_env->output.openError = "MIDI device -1: busy";
         w.EnterPickaNote();
         QTest::keyClick(&w, Qt::Key_C);
         QTest::keyClick(&w, Qt::Key_C);

@@ -23,7 +23,7 @@ class TeePrinter final : public ResultsPrinter {
 public:
     explicit TeePrinter(ResultsPrinter& real) : m_real(real) {}
     QImage page;
-    Outcome print(const QImage& p) override
+    Result<Done> print(const QImage& p) override
     {
         page = p;
         return m_real.print(p);

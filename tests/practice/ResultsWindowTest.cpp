@@ -21,12 +21,12 @@ namespace {
 class RecordingPrinter final : public ResultsPrinter {
 public:
     ResultsWindow* window = nullptr;
-    Outcome outcome{true, {}};
+    Result<Done> outcome = Done::Printed;
     QList<QImage> pages;
     QStringList titles;
     bool buttonsHidden = false;
 
-    Outcome print(const QImage& page) override
+    Result<Done> print(const QImage& page) override
     {
         pages << page;
         titles << window->label("Label1")->text();
@@ -35,6 +35,14 @@ public:
         return outcome;
     }
 };
+
+// "printed", "cancelled" or the error's message.
+QString describe(const Result<ResultsPrinter::Done>& outcome)
+{
+    if (!outcome)
+        return QString::fromStdString(outcome.error().message);
+    return *outcome == ResultsPrinter::Done::Printed ? "printed" : "cancelled";
+}
 
 } // namespace
 
@@ -119,16 +127,31 @@ private slots:
         QVERIFY(warnings.isEmpty());
     }
 
-    void failedPrintIsReported()
+    // Only a failure is worth a message; a learner who cancelled knows.
+    void onlyAFailedPrintIsReported_data()
     {
+        QTest::addColumn<int>("outcome"); // 0 printed, 1 cancelled, 2 failed
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("printed") << 0 << QStringList{};
+        QTest::newRow("cancelled") << 1 << QStringList{};
+        QTest::newRow("failed") << 2 << QStringList{"The results could not be sent to the printer."};
+    }
+    void onlyAFailedPrintIsReported()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QStringList, warnings);
         RecordingPrinter printer;
-        printer.outcome = {false, "The results could not be sent to the printer."};
-        QStringList warnings;
-        ResultsWindow w(nullptr, printer, [] { return QString("99"); }, [&](const QString& m) { warnings << m; });
+        const Result<ResultsPrinter::Done> outcomes[] = {ResultsPrinter::Done::Printed,
+                                                         ResultsPrinter::Done::Cancelled,
+                                                         Error{"The results could not be sent to the printer."}};
+        printer.outcome = outcomes[outcome];
+        QStringList shown;
+        ResultsWindow w(nullptr, printer, [] { return QString("99"); }, [&](const QString& m) { shown << m; });
         printer.window = &w;
         w.show();
         w.PrintDoubleClick();
-        QCOMPARE(warnings, QStringList{"The results could not be sent to the printer."});
+        QCOMPARE(printer.pages.size(), 1);
+        QCOMPARE(shown, warnings);
     }
 
     void exitClosesOnDoubleClick()
@@ -169,29 +192,30 @@ private slots:
 
     void withoutPrinterOffersAPdf_data()
     {
+        const QString file = QDir::temp().filePath("fipplemate-no-printer-test.pdf");
         QTest::addColumn<bool>("save");
-        QTest::addColumn<bool>("chooseFile");
-        QTest::addColumn<bool>("done");
-        QTest::newRow("saved") << true << true << true;
-        QTest::newRow("declined") << false << true << false;
-        QTest::newRow("no file chosen") << true << false << false;
+        QTest::addColumn<QString>("chosen"); // what the file dialog returns
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("saved") << true << file << "printed";
+        QTest::newRow("declined") << false << file << "cancelled";
+        QTest::newRow("no file chosen") << true << QString() << "cancelled";
+        QTest::newRow("a file that cannot be written")
+            << true << "/nonexistent/results.pdf" << "The results could not be saved to \"/nonexistent/results.pdf\".";
     }
     void withoutPrinterOffersAPdf()
     {
         QFETCH(bool, save);
-        QFETCH(bool, chooseFile);
-        QFETCH(bool, done);
+        QFETCH(QString, chosen);
+        QFETCH(QString, outcome);
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("a printer is installed here");
         const QString file = QDir::temp().filePath("fipplemate-no-printer-test.pdf");
         QFile::remove(file);
-        SystemResultsPrinter printer(nullptr, {[&] { return save; }, [&] { return chooseFile ? file : QString(); }});
+        SystemResultsPrinter printer(nullptr, {[&] { return save; }, [&] { return chosen; }});
         QImage page(574, 272, QImage::Format_RGB32);
         page.fill(Qt::white);
-        const auto outcome = printer.print(page);
-        QCOMPARE(outcome.done, done);
-        QVERIFY(outcome.message.isEmpty()); // declining needs no message
-        QCOMPARE(QFileInfo::exists(file), done);
+        QCOMPARE(describe(printer.print(page)), outcome);
+        QCOMPARE(QFileInfo::exists(file), outcome == "printed");
         QFile::remove(file);
     }
 

@@ -2,11 +2,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +23,43 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+// Empty when it worked, else the message.
+std::string errorOf(const Status& status)
+{
+    return status ? std::string() : status.error().message;
+}
+
+// Runs `attempt` as an ordinary user, whom folder permissions stop: when
+// this test runs as root, in a child that has given root up. Returns what
+// `attempt` returned.
+std::string asOrdinaryUser(const std::function<std::string()>& attempt)
+{
+    if (::geteuid() != 0)
+        return attempt();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        ::close(fds[0]);
+        constexpr id_t kNobody = 65534;
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        const std::string out = dropped ? attempt() : "root not given up";
+        ::_exit(::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return out;
+}
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
@@ -63,9 +102,9 @@ TEST_F(ProfileStoreTest, MissingFileReadsEmptyAndTheFirstWriteCreatesIt)
     EXPECT_EQ(store.readNumber("TimeValues", "Drill Timer", 300), 300);
     EXPECT_FALSE(fs::exists(m_file)); // reading creates nothing
 
-    EXPECT_EQ(store.writeText("General", "Layout", "Vertical"), std::nullopt);
+    EXPECT_EQ(errorOf(store.writeText("General", "Layout", "Vertical")), "");
     EXPECT_EQ(contents(m_file), "[General]\nLayout=Vertical\n");
-    EXPECT_EQ(store.writeText("Location", "Top Position", " 5"), std::nullopt);
+    EXPECT_EQ(errorOf(store.writeText("Location", "Top Position", " 5")), "");
     EXPECT_EQ(contents(m_file), "[General]\nLayout=Vertical\n[Location]\nTop Position= 5\n");
     EXPECT_EQ(store.readNumber("Location", "Top Position", 0), 5);
     EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
@@ -77,14 +116,14 @@ TEST_F(ProfileStoreTest, BytesSurviveASaveAndUpdateChangesOnlyItsKeys)
     put(m_file, text);
     const ProfileStore store(m_file);
     EXPECT_EQ(store.load().text(), text);
-    EXPECT_EQ(store.save(store.load()), std::nullopt);
+    EXPECT_EQ(errorOf(store.save(store.load())), "");
     EXPECT_EQ(contents(m_file), text);
 
-    EXPECT_EQ(store.update([](Profile& p) {
-        p.writeText("General", "Layout", "Horizontal");
-        p.writeText("General", "Notes", "Both");
-    }),
-              std::nullopt);
+    EXPECT_EQ(errorOf(store.update([](Profile& p) {
+                  p.writeText("General", "Layout", "Horizontal");
+                  p.writeText("General", "Notes", "Both");
+              })),
+              "");
     EXPECT_EQ(contents(m_file),
               "\xEF\xBB\xBF; mine\r\n[General]\r\nLayout=Horizontal\r\nodd\0line\r\nNotes=Both\r\n\r\n[X]\r\ny=1"s);
     EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
@@ -98,7 +137,7 @@ TEST_F(ProfileStoreTest, SaveKeepsPermissionsAndLinks)
     fs::create_symlink("real.ini", m_file);
 
     const ProfileStore store(m_file);
-    EXPECT_EQ(store.writeText("A", "k", "2"), std::nullopt);
+    EXPECT_EQ(errorOf(store.writeText("A", "k", "2")), "");
     EXPECT_TRUE(fs::is_symlink(m_file));
     EXPECT_EQ(contents(real), "[A]\nk=2\n");
     struct stat st {};
@@ -107,20 +146,29 @@ TEST_F(ProfileStoreTest, SaveKeepsPermissionsAndLinks)
     EXPECT_EQ(names(), (std::set<std::string>{"Fipplemate.ini", "real.ini"}));
 }
 
-// Permissions do not stop root, so failures come from paths that cannot be
-// written by anyone.
-TEST_F(ProfileStoreTest, SaveIntoAFolderThatCannotBeReturnsAnError)
+TEST_F(ProfileStoreTest, SaveWhereNoFileCanBeCreatedSaysWhy)
 {
     put(m_dir / "plain", "not a folder");
-    for (const fs::path& path : {m_dir / "plain" / "Fipplemate.ini", m_dir / "missing" / "Fipplemate.ini"}) {
-        const ProfileStore store(path);
-        const auto error = store.writeText("A", "k", "v");
-        ASSERT_TRUE(error.has_value()) << path;
-        EXPECT_FALSE(error->empty());
+    fs::create_directory(m_dir / "locked");
+    ASSERT_EQ(::chmod((m_dir / "locked").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0755), 0); // so that an ordinary user reaches the folders
+    const struct {
+        fs::path path;
+        const char* error;
+    } cases[] = {
+        {m_dir / "plain" / "Fipplemate.ini", "cannot create a file in its folder: Not a directory"},
+        {m_dir / "missing" / "Fipplemate.ini", "cannot create a file in its folder: No such file or directory"},
+        {m_dir / "locked" / "Fipplemate.ini", "cannot create a file in its folder: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        const ProfileStore store(c.path);
+        EXPECT_EQ(asOrdinaryUser([&] { return errorOf(store.writeText("A", "k", "v")); }), c.error) << c.path;
         EXPECT_EQ(store.readText("A", "k", "none"), "none");
     }
     EXPECT_EQ(contents(m_dir / "plain"), "not a folder");
-    EXPECT_EQ(names(), std::set<std::string>{"plain"});
+    EXPECT_TRUE(fs::is_empty(m_dir / "locked"));
+    EXPECT_EQ(names(), (std::set<std::string>{"locked", "plain"}));
+    ::chmod((m_dir / "locked").c_str(), 0755);
 }
 
 // Lowers the largest file this process may write, so that a write fails
@@ -151,15 +199,15 @@ TEST_F(ProfileStoreTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     const std::string old = "[General]\nLayout=Vertical\n";
     put(m_file, old);
     const ProfileStore store(m_file);
-    std::optional<std::string> error;
+    std::string error;
     {
         const FileSizeLimit limit(64);
-        error = store.writeText("Big", "k", std::string(10000, 'x'));
+        error = errorOf(store.writeText("Big", "k", std::string(10000, 'x')));
     }
-    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error, "cannot write it: File too large");
     EXPECT_EQ(contents(m_file), old);
     EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
-    EXPECT_EQ(store.writeText("Big", "k", "x"), std::nullopt); // fine again once space is back
+    EXPECT_EQ(errorOf(store.writeText("Big", "k", "x")), ""); // fine again once space is back
 }
 
 TEST_F(ProfileStoreTest, AnExistingPathItCannotReadIsNotReplaced)
@@ -169,8 +217,8 @@ TEST_F(ProfileStoreTest, AnExistingPathItCannotReadIsNotReplaced)
     const ProfileStore store(m_file);
     EXPECT_EQ(store.load().text(), "");
     EXPECT_EQ(store.readText("A", "k", "d"), "d");
-    EXPECT_TRUE(store.writeText("A", "k", "v").has_value());
-    EXPECT_TRUE(store.save(Profile::fromText("[A]\nk=v\n")).has_value());
+    EXPECT_EQ(errorOf(store.writeText("A", "k", "v")), "cannot read the existing file, so it is left as it is");
+    EXPECT_EQ(errorOf(store.save(Profile::fromText("[A]\nk=v\n"))), "cannot replace it: Is a directory");
     EXPECT_TRUE(fs::is_directory(m_file));
     EXPECT_EQ(contents(m_file / "inside"), "keep");
     EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"});
@@ -188,7 +236,7 @@ TEST_F(ProfileStoreTest, KilledSavesLeaveOneWholeFile)
     const Profile pa = Profile::fromText(a);
     const Profile pb = Profile::fromText(b);
     const ProfileStore store(m_file);
-    ASSERT_EQ(store.save(pa), std::nullopt);
+    ASSERT_EQ(errorOf(store.save(pa)), "");
 
     std::mt19937 rng(12345);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
@@ -200,7 +248,7 @@ TEST_F(ProfileStoreTest, KilledSavesLeaveOneWholeFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (bool first = true;; first = !first)
-                store.save(first ? pb : pa);
+                (void)store.save(first ? pb : pa);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -220,7 +268,7 @@ TEST_F(ProfileStoreTest, KilledSavesLeaveOneWholeFile)
     RecordProperty("sawB", sawB);
     // A kill before the rename leaves its temporary file; the next save is
     // not disturbed by it.
-    EXPECT_EQ(store.save(pb), std::nullopt);
+    EXPECT_EQ(errorOf(store.save(pb)), "");
     EXPECT_EQ(contents(m_file), b);
 }
 

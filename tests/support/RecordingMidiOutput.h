@@ -13,15 +13,17 @@ namespace fm::test {
 class RecordingMidiOutput final : public MidiOutput {
 public:
     int devices = 1;
-    bool openSucceeds = true;
+    std::string openError; // opening fails with this when set
     std::vector<std::string> log;
 
     int deviceCount() override { return devices; }
     std::string deviceName(int device) override { return "device " + std::to_string(device); }
-    bool open(int device) override
+    Status open(int device) override
     {
-        log.push_back("open " + std::to_string(device) + (openSucceeds ? "" : " failed"));
-        return openSucceeds;
+        log.push_back("open " + std::to_string(device) + (openError.empty() ? "" : " failed"));
+        if (!openError.empty())
+            return Error{openError};
+        return {};
     }
     void send(std::uint32_t m) override
     {

@@ -82,11 +82,13 @@ class ScriptedMicrophone final : public MicrophoneInput {
 public:
     bool opens = true;
     int openCalls = 0;
-    bool open() override
+    Status open() override
     {
         ++openCalls;
         m_open = opens;
-        return m_open;
+        if (!m_open)
+            return Error{"no audio input device"};
+        return {};
     }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }

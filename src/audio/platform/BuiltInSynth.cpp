@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <QtGlobal>
+
 #include <filesystem>
 
 namespace fm {
@@ -12,7 +14,38 @@ namespace {
 // brings a single recorder note near -9 dBFS.
 constexpr double kGain = 1.5;
 
-void quiet(int, const char*, void*) {}
+// FluidSynth's own words for an error, gathered while a call whose failure
+// is reported is running on this thread; an error at any other time (the
+// audio thread's, say) is logged. Warnings and chatter are left out.
+thread_local std::string* t_gathered = nullptr;
+
+void onFluidLog(int level, const char* message, void*)
+{
+    if (level != FLUID_PANIC && level != FLUID_ERR)
+        return;
+    if (!t_gathered) {
+        qWarning("FluidSynth: %s", message);
+        return;
+    }
+    if (!t_gathered->empty())
+        *t_gathered += "; ";
+    *t_gathered += message;
+}
+
+class GatherFluidErrors {
+public:
+    GatherFluidErrors() : m_outer(t_gathered) { t_gathered = &m_text; }
+    ~GatherFluidErrors() { t_gathered = m_outer; }
+    GatherFluidErrors(const GatherFluidErrors&) = delete;
+    GatherFluidErrors& operator=(const GatherFluidErrors&) = delete;
+
+    // " (what FluidSynth said)", or nothing when it said nothing.
+    std::string said() const { return m_text.empty() ? std::string() : " (" + m_text + ")"; }
+
+private:
+    std::string* m_outer;
+    std::string m_text;
+};
 
 fluid_settings_t* asSettings(void* p) { return static_cast<fluid_settings_t*>(p); }
 fluid_synth_t* asSynth(void* p) { return static_cast<fluid_synth_t*>(p); }
@@ -34,12 +67,21 @@ std::string BuiltInSynth::findSoundfont()
 BuiltInSynth::BuiltInSynth(const std::string& soundfont)
 {
     const std::string path = soundfont.empty() ? findSoundfont() : soundfont;
-    // FluidSynth reports to stderr by default; this program keeps no log.
+    // FluidSynth prints everything to stderr by default.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, quiet, nullptr);
+        fluid_set_log_function(level, onFluidLog, nullptr);
 
-    if (path.empty())
+    // Nobody asks for the synthesizer until a note plays, so the failure
+    // is logged now, when it happens.
+    const auto fail = [this](std::string why) {
+        m_loaded = Error{std::move(why)};
+        qWarning("Built-in synthesizer: %s", m_loaded.error().message.c_str());
+    };
+    if (path.empty()) {
+        fail("no soundfont found in /usr/share/sounds/sf2 or /usr/share/sounds/sf3");
         return;
+    }
+    GatherFluidErrors fluid;
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setstr(settings, "audio.driver", "pulseaudio");
     fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
@@ -48,10 +90,15 @@ BuiltInSynth::BuiltInSynth(const std::string& soundfont)
     fluid_settings_setint(settings, "audio.period-size", 512);
     fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
     fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth || fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
-        if (synth)
-            delete_fluid_synth(synth);
+    if (!synth) {
         delete_fluid_settings(settings);
+        fail("FluidSynth did not start" + fluid.said());
+        return;
+    }
+    if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        fail("cannot load the soundfont " + path + fluid.said());
         return;
     }
     m_settings = settings;
@@ -73,13 +120,17 @@ bool BuiltInSynth::isLoaded() const
     return m_synth != nullptr;
 }
 
-bool BuiltInSynth::startAudio()
+Status BuiltInSynth::startAudio()
 {
     if (!m_synth)
-        return false;
+        return m_loaded;
+    if (m_driver)
+        return {};
+    GatherFluidErrors fluid;
+    m_driver = new_fluid_audio_driver(asSettings(m_settings), asSynth(m_synth));
     if (!m_driver)
-        m_driver = new_fluid_audio_driver(asSettings(m_settings), asSynth(m_synth));
-    return m_driver != nullptr;
+        return Error{"no sound server" + fluid.said()};
+    return {};
 }
 
 void BuiltInSynth::handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)

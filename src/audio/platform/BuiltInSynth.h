@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
+
 namespace fm {
 
 // The General MIDI synthesizer that is always the first MIDI device. It
@@ -22,11 +24,13 @@ public:
     BuiltInSynth& operator=(const BuiltInSynth&) = delete;
 
     bool isLoaded() const;
+    // Fine when the soundfont loaded, else why not (logged then too).
+    const Status& loaded() const { return m_loaded; }
 
     // Starts the audio stream on the sound server if it is not running yet.
-    // False when there is no server (or no synthesizer); a later call tries
+    // Fails when there is no server (or no synthesizer); a later call tries
     // again.
-    bool startAudio();
+    Status startAudio();
 
     // A short message (status, data 1, data 2) as a MIDI device receives it.
     void handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
@@ -41,6 +45,7 @@ private:
     void* m_settings = nullptr;
     void* m_synth = nullptr;
     void* m_driver = nullptr;
+    Status m_loaded;
 };
 
 } // namespace fm

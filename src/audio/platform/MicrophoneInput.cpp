@@ -26,6 +26,16 @@ QAudioDevice firstInput()
     return inputs.front();
 }
 
+std::string startError(QAudio::Error error)
+{
+    switch (error) {
+    case QAudio::OpenError: return "it could not be opened";
+    case QAudio::IOError: return "reading from it failed";
+    case QAudio::FatalError: return "the audio system failed";
+    default: return "no reason given";
+    }
+}
+
 } // namespace
 
 SoundServerMicrophone::SoundServerMicrophone(QObject* parent) : MicrophoneInput(parent) {}
@@ -35,18 +45,27 @@ SoundServerMicrophone::~SoundServerMicrophone()
     close();
 }
 
-bool SoundServerMicrophone::open()
+Status SoundServerMicrophone::open()
 {
     close();
+    Status opened = start();
+    if (!opened)
+        qWarning("Microphone: %s", opened.error().message.c_str());
+    return opened;
+}
+
+Status SoundServerMicrophone::start()
+{
     const QAudioDevice device = firstInput();
     if (device.isNull())
-        return false;
+        return Error{"no audio input device"};
+    const std::string name = "the input device \"" + device.description().toStdString() + "\"";
     QAudioFormat format;
     format.setSampleRate(44100);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
-        return false;
+        return Error{name + " does not record mono 16-bit sound at 44100 samples a second"};
 
     m_source = new QAudioSource(device, format, this);
     // About 100 ms: the first block comes in a fraction of a second instead
@@ -55,11 +74,12 @@ bool SoundServerMicrophone::open()
     connect(m_source, &QAudioSource::stateChanged, this, &SoundServerMicrophone::stateChanged);
     m_io = m_source->start();
     if (!m_io || m_source->error() != QAudio::NoError) {
+        const QAudio::Error error = m_source->error();
         close();
-        return false;
+        return Error{name + " did not start (" + startError(error) + ")"};
     }
     connect(m_io, &QIODevice::readyRead, this, &SoundServerMicrophone::readAvailable);
-    return true;
+    return {};
 }
 
 void SoundServerMicrophone::close()

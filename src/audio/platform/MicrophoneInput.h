@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/Result.h"
+
 class QAudioSource;
 class QIODevice;
 
@@ -18,8 +20,9 @@ class MicrophoneInput : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // False when there is no input device or it refuses the format.
-    virtual bool open() = 0;
+    // Fails when there is no input device, it refuses the format or it does
+    // not start; the message says which.
+    virtual Status open() = 0;
     // Stops and closes; nothing happens when not open.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
@@ -36,11 +39,14 @@ class SoundServerMicrophone final : public MicrophoneInput {
 public:
     explicit SoundServerMicrophone(QObject* parent = nullptr);
     ~SoundServerMicrophone() override;
-    bool open() override;
+    // A failure is logged as well as returned: the windows show only that
+    // there is no input.
+    Status open() override;
     void close() override;
     bool isOpen() const override { return m_source != nullptr; }
 
 private:
+    Status start();
     void readAvailable();
     void stateChanged();
 

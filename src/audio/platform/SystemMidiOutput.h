@@ -26,7 +26,9 @@ public:
 
     int deviceCount() override;
     std::string deviceName(int device) override;
-    bool open(int device) override;
+    // A failure is logged as well as returned: the windows show only that
+    // the port did not open.
+    Status open(int device) override;
     void send(std::uint32_t message) override;
     void close() override;
 
@@ -34,13 +36,18 @@ public:
     BuiltInSynth* synth();
 
 private:
+    Status openDevice(int device);
     RtMidiOut* ports();
+    std::string takeMidiError();
+    void logMidiError();
 
     Audio m_audio;
     std::future<std::unique_ptr<BuiltInSynth>> m_loading;
     std::unique_ptr<BuiltInSynth> m_synth;
     std::unique_ptr<RtMidiOut> m_ports;
     bool m_portsTried = false;
+    std::string m_portsMissing; // why there are no ports, when there are none
+    std::string m_midiError;    // RtMidi's last error, until someone reports it
     enum class Target { None, Synth, Port } m_target = Target::None;
 };
 

@@ -36,29 +36,30 @@ SystemResultsPrinter::SystemResultsPrinter(QWidget* owner)
 {
 }
 
-ResultsPrinter::Outcome SystemResultsPrinter::print(const QImage& page)
+Result<ResultsPrinter::Done> SystemResultsPrinter::print(const QImage& page)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName("Fipplemate - Timed Test Results");
         if (paintPage(printer, page))
-            return {true, {}};
-        return {false, QString("The results could not be sent to the printer \"%1\".").arg(info.printerName())};
+            return Done::Printed;
+        return Error{
+            QString("The results could not be sent to the printer \"%1\".").arg(info.printerName()).toStdString()};
     }
 
     // Never act as if something was printed.
     if (!m_questions.saveAsPdf || !m_questions.saveAsPdf())
-        return {false, {}};
+        return Done::Cancelled;
     const QString file = m_questions.pdfFile ? m_questions.pdfFile() : QString();
     if (file.isEmpty())
-        return {false, {}};
+        return Done::Cancelled;
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(file);
     if (paintPage(pdf, page))
-        return {true, {}};
-    return {false, QString("The results could not be saved to \"%1\".").arg(file)};
+        return Done::Printed;
+    return Error{QString("The results could not be saved to \"%1\".").arg(file).toStdString()};
 }
 
 } // namespace fm

@@ -5,23 +5,21 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
+
+#include "common/Result.h"
 
 class QWidget;
 
 namespace fm {
 
-// Where the results page goes. Empty result: printed (or saved); otherwise
-// what went wrong, in words for a message box. Cancelled: nothing happened
-// and nothing needs saying.
+// Where the results page goes. Printed (or saved), or cancelled by the
+// learner: nothing happened and nothing needs saying. An error says what
+// went wrong, in words for a message box.
 class ResultsPrinter {
 public:
-    struct Outcome {
-        bool done = false;
-        QString message; // for the learner when not done; empty when they cancelled
-    };
+    enum class Done { Printed, Cancelled };
     virtual ~ResultsPrinter() = default;
-    virtual Outcome print(const QImage& page) = 0;
+    virtual Result<Done> print(const QImage& page) = 0;
 };
 
 // The default printer of the system's print service, scaled to fit the
@@ -36,7 +34,7 @@ public:
     };
     explicit SystemResultsPrinter(QWidget* owner);
     SystemResultsPrinter(QWidget* owner, Questions questions) : m_owner(owner), m_questions(std::move(questions)) {}
-    Outcome print(const QImage& page) override;
+    Result<Done> print(const QImage& page) override;
 
 private:
     QWidget* m_owner;

@@ -103,10 +103,11 @@ void PracticeWindow::ReadINI()
 void PracticeWindow::WriteINI()
 {
     const ProfileStore store(settingsFilePath());
-    const auto error = store.update([this](Profile& p) { fm::WriteINI(p, m_session.settings()); });
-    if (error && m_services.warn)
+    const Status saved = store.update([this](Profile& p) { fm::WriteINI(p, m_session.settings()); });
+    if (!saved && m_services.warn)
         m_services.warn(QString("The settings could not be saved to \"%1\" (%2).")
-                            .arg(QString::fromStdString(store.path().string()), QString::fromStdString(*error)));
+                            .arg(QString::fromStdString(store.path().string()),
+                                 QString::fromStdString(saved.error().message)));
 }
 
 void PracticeWindow::InitializeWindow()

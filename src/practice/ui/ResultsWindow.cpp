@@ -211,10 +211,10 @@ void ResultsWindow::PrintDoubleClick()
     // (hiding a modal window would end its modal run).
     setPrintLook(true, title);
     const QImage page = grab().toImage();
-    const ResultsPrinter::Outcome outcome = m_printer.print(page);
+    const Result<ResultsPrinter::Done> outcome = m_printer.print(page);
     setPrintLook(false, "Timed Test Results");
-    if (!outcome.done && !outcome.message.isEmpty() && m_warn)
-        m_warn(outcome.message);
+    if (!outcome && m_warn)
+        m_warn(QString::fromStdString(outcome.error().message));
 }
 
 void ResultsWindow::ExitDoubleClick()
