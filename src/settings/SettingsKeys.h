@@ -43,7 +43,7 @@ struct WriteSlot {
     int position = 0;
 };
 
-// Numbers outside it make no sense; reading puts the default in their place.
+// Numbers outside it make no sense; sanitize puts the default in their place.
 struct Range {
     std::int32_t min = std::numeric_limits<std::int32_t>::min();
     std::int32_t max = std::numeric_limits<std::int32_t>::max();
