@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <locale.h>
 #include <stdlib.h>
+#include <type_traits>
 #include <vector>
 
 #include "common/NumberFormat.h"
+#include "settings/SettingsKeys.h"
 
 namespace fm {
 
@@ -66,14 +68,14 @@ double toDouble(std::string_view number)
     return ::strtod_l(std::string(number).c_str(), nullptr, cLocale);
 }
 
-std::string noteKey(const char* word, int index)
+std::string noteKey(std::string_view word, int index)
 {
-    return word + std::to_string(index);
+    return std::string(word) + std::to_string(index);
 }
 
-const char* keyLetter(std::string_view recorderKey)
+std::size_t at(int noteIndex)
 {
-    return isKeyC(recorderKey) ? "C" : "F";
+    return static_cast<std::size_t>(noteIndex);
 }
 
 } // namespace
@@ -123,89 +125,141 @@ std::string styleP(long long value)
     return std::to_string(value);
 }
 
+namespace {
+
+using keys::KeyRow;
+using keys::NoteRow;
+using keys::ReadKind;
+using keys::WriteStyle;
+using keys::Writer;
+
+// A number key's value as read; `found` is the file's text, nothing when the
+// key is missing. `fallback` is the row's default, checked with the table to
+// be a whole number.
+std::int32_t readNumberKey(ReadKind kind, const std::optional<std::string>& found, std::string_view fallback)
+{
+    const std::int32_t byDefault = keys::wholeNumber(fallback).value_or(0);
+    auto text = [&] { return Profile::cutText(found ? std::string_view(*found) : fallback); };
+    switch (kind) {
+    case ReadKind::Int: return lowWord((!found || found->empty()) ? byDefault : Profile::leadingNumber(*found));
+    case ReadKind::TextToLong: return textToLong(text(), byDefault);
+    case ReadKind::TextToWeight: return textToWeight(text());
+    case ReadKind::Text: break; // text rows hold texts
+    }
+    return byDefault;
+}
+
+template <typename T>
+void readInto(T& member, ReadKind kind, const std::optional<std::string>& found, std::string_view fallback)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        member = Profile::cutText(found ? std::string_view(*found) : fallback);
+    else
+        member = static_cast<T>(readNumberKey(kind, found, fallback));
+}
+
+// What a number key falls back to when the file gives nonsense: the value a
+// missing key reads as.
+template <typename T>
+void keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::Range& sane)
+{
+    if constexpr (!std::is_same_v<T, std::string>)
+        if (member < sane.min || member > sane.max)
+            member = static_cast<T>(readNumberKey(kind, std::nullopt, fallback));
+}
+
+std::string written(WriteStyle, const std::string& text)
+{
+    return text;
+}
+
+std::string written(WriteStyle style, long long number)
+{
+    return style == WriteStyle::P ? styleP(number) : styleB(number);
+}
+
+void writeKey(Profile& p, const KeyRow& row, const PracticeSettings& s)
+{
+    std::visit([&](auto member) { p.writeText(row.section, row.key, written(row.style, s.*member)); }, row.member);
+}
+
+template <typename T>
+void writeNotes(Profile& p, const NoteRow& row, std::size_t recorder, const NoteTable<T>& table)
+{
+    for (int i = 1; i <= kNoteCount; ++i)
+        p.writeText(row.sections[recorder], noteKey(row.word, i), written(row.style, table[at(i)]));
+}
+
+// The rows a writer owns, in its order: places 1, 2, 3... without gaps, as
+// the table is checked to give.
+template <typename OnKey, typename OnNotes>
+void inWriteOrder(Writer writer, OnKey onKey, OnNotes onNotes)
+{
+    for (int place = 1;; ++place) {
+        auto here = [&](const keys::WriteSlot& w) { return w.position == place && w.writer == writer; };
+        const KeyRow* key = nullptr;
+        for (const KeyRow& r : keys::kKeyRows)
+            if (here(r.writtenBy[0]) || here(r.writtenBy[1]))
+                key = &r;
+        const NoteRow* notes = nullptr;
+        for (const NoteRow& r : keys::kNoteRows)
+            if (here(r.writtenBy))
+                notes = &r;
+        if (key)
+            onKey(*key);
+        else if (notes)
+            onNotes(*notes);
+        else
+            return;
+    }
+}
+
+// A writer whose keys all come from the record.
+void writeOwnKeys(Profile& p, const PracticeSettings& s, Writer writer, std::string_view recorderKey = "C")
+{
+    const std::size_t recorder = keys::recorderIndex(recorderKey);
+    inWriteOrder(
+        writer, [&](const KeyRow& row) { writeKey(p, row, s); },
+        [&](const NoteRow& row) {
+            std::visit([&](const auto& tables) { writeNotes(p, row, recorder, s.*tables[recorder]); }, row.members);
+        });
+}
+
+} // namespace
+
 PracticeSettings ReadINI(const Profile& profile)
 {
     PracticeSettings s; // the defaults, the built-in fingerings among them
-    using R = Profile::Request;
-
-    auto text = [&](const std::optional<std::string>& v, const std::string& fallback) {
-        return Profile::cutText(v ? *v : fallback);
-    };
-    auto number = [&](const std::optional<std::string>& v, std::int32_t fallback) -> std::int32_t {
-        return (!v || v->empty()) ? fallback : Profile::leadingNumber(*v);
-    };
-    auto int16 = [&](const std::optional<std::string>& v, std::int32_t fallback) {
-        return lowWord(number(v, fallback));
-    };
-    auto textLong = [&](const std::optional<std::string>& v, std::int32_t fallback) {
-        return textToLong(text(v, std::to_string(fallback)), fallback);
-    };
 
     // Every key in the order it is read; one pass over the file.
-    std::vector<R> requests = {
-        {"General", "Recorder Key"}, {"General", "Orientation"}, {"General", "Notes"}, {"General", "Layout"},
-        {"General", "Pick-A-Note Sound"}, {"General", "Auto Weighting"}, {"General", "Sound on Error"},
-        {"General", "Answer Type"},
-        {"Accidental Preferences", "A-Sharp/B-Flat"}, {"Accidental Preferences", "C-Sharp/D-Flat"},
-        {"Accidental Preferences", "D-Sharp/E-Flat"}, {"Accidental Preferences", "F-Sharp/G-Flat"},
-        {"Accidental Preferences", "G-Sharp/A-Flat"},
-        {"Location", "Top Position"}, {"Location", "Left Position"},
-        {"TimeValues", "Answer Delay"}, {"TimeValues", "Answer Duration"}, {"TimeValues", "Drill Timer"},
-        {"MIDI", "Volume"}, {"MIDI", "Midi Device Number"}, {"MIDI", "Instrument Number"}, {"MIDI", "Note Duration"},
-        {"WAVE", "WAVE Device Number"}, {"WAVE", "Squelch Value"}, {"WAVE", "Peak Height"}, {"WAVE", "Scale Value"},
-        {"WAVE", "Microphone Volume"},
-    };
-    const std::size_t perNoteStart = requests.size();
+    std::vector<Profile::Request> requests;
+    requests.reserve(keys::kKeyRows.size() + keys::kNoteRows.size() * 2 * kNoteCount);
+    for (const KeyRow& row : keys::kKeyRows)
+        requests.push_back({row.section, row.key});
     std::vector<std::string> keyNames; // storage the requests point into
-    keyNames.reserve(3 * kNoteCount);
-    for (const char* word : {"Weight", "Note", "Hole"})
+    keyNames.reserve(keys::kNoteRows.size() * kNoteCount);
+    for (const NoteRow& row : keys::kNoteRows) {
+        const std::size_t first = keyNames.size();
         for (int i = 1; i <= kNoteCount; ++i)
-            keyNames.push_back(noteKey(word, i));
-    const char* const sections[6] = {"Weighting-C", "Weighting-F", "C-ActiveNotes", "F-ActiveNotes", "C-Fingering", "F-Fingering"};
-    for (int sec = 0; sec < 6; ++sec)
-        for (int i = 1; i <= kNoteCount; ++i)
-            requests.push_back({sections[sec], keyNames[static_cast<std::size_t>((sec / 2) * kNoteCount + i - 1)]});
+            keyNames.push_back(noteKey(row.word, i));
+        for (std::string_view section : row.sections)
+            for (std::size_t i = 0; i < kNoteCount; ++i)
+                requests.push_back({section, keyNames[first + i]});
+    }
 
     const auto v = profile.lookup(requests);
     std::size_t k = 0;
-    s.recorderKey = text(v[k++], "C");
-    s.flip = int16(v[k++], 0);
-    s.viewMode = text(v[k++], "Both");
-    s.layout = text(v[k++], "Horizontal");
-    s.pickaNoteSound = text(v[k++], "Yes");
-    s.autoWeighting = text(v[k++], "Yes");
-    s.soundOnError = text(v[k++], "No");
-    s.answerType = text(v[k++], "Both");
-    s.abAccidental = text(v[k++], "B-Flat");
-    s.cdAccidental = text(v[k++], "C-Sharp");
-    s.deAccidental = text(v[k++], "E-Flat");
-    s.fgAccidental = text(v[k++], "F-Sharp");
-    s.gaAccidental = text(v[k++], "A-Flat");
-    s.windowTop = int16(v[k++], 1000);
-    s.windowLeft = int16(v[k++], 1000);
-    s.answerDelay = int16(v[k++], 20);
-    s.answerDuration = int16(v[k++], 10);
-    s.drillTimer = int16(v[k++], 300);
-    s.volume = textLong(v[k++], 127);
-    s.midiDeviceNumber = int16(v[k++], -1);
-    s.instrumentNumber = int16(v[k++], 74);
-    s.noteDuration = int16(v[k++], 1000);
-    s.waveDeviceNumber = int16(v[k++], -1);
-    s.squelchValue = textLong(v[k++], 5000);
-    s.peakHeight = textLong(v[k++], 2500);
-    s.viewScale = int16(v[k++], 10);
-    s.micVolume = textLong(v[k++], 30000);
-
-    k = perNoteStart;
-    for (auto* table : {&s.weightC, &s.weightF})
-        for (int i = 1; i <= kNoteCount; ++i)
-            (*table)[static_cast<std::size_t>(i)] = textToWeight(text(v[k++], "1"));
-    for (auto* table : {&s.cActiveNotes, &s.fActiveNotes})
-        for (int i = 1; i <= kNoteCount; ++i)
-            (*table)[static_cast<std::size_t>(i)] = text(v[k++], "Yes");
-    for (auto* table : {&s.cFingering, &s.fFingering})
-        for (int i = 1; i <= kNoteCount; ++i)
-            (*table)[static_cast<std::size_t>(i)] = text(v[k++], s.defaultFingering[static_cast<std::size_t>(i)]);
+    for (const KeyRow& row : keys::kKeyRows)
+        std::visit([&](auto member) { readInto(s.*member, row.kind, v[k++], row.fallback); }, row.member);
+    for (const NoteRow& row : keys::kNoteRows)
+        std::visit(
+            [&](const auto& tables) {
+                for (auto table : tables)
+                    for (int i = 1; i <= kNoteCount; ++i)
+                        readInto((s.*table)[at(i)], row.kind, v[k++],
+                                 row.fallback ? *row.fallback : std::string_view(s.defaultFingering[at(i)]));
+            },
+            row.members);
 
     sanitize(s);
     return s;
@@ -213,98 +267,54 @@ PracticeSettings ReadINI(const Profile& profile)
 
 void sanitize(PracticeSettings& s)
 {
-    const PracticeSettings d;
-    for (auto* table : {&s.weightC, &s.weightF})
-        for (int i = 1; i <= kNoteCount; ++i)
-            if ((*table)[static_cast<std::size_t>(i)] < 1)
-                (*table)[static_cast<std::size_t>(i)] = 1;
-    if (s.drillTimer <= 0)
-        s.drillTimer = d.drillTimer;
-    if (s.answerDelay <= 0)
-        s.answerDelay = d.answerDelay;
-    if (s.answerDuration < 0)
-        s.answerDuration = d.answerDuration;
-    if (s.noteDuration < 0)
-        s.noteDuration = d.noteDuration;
-    if (s.volume < 0 || s.volume > 127)
-        s.volume = d.volume;
-    if (s.instrumentNumber < 0 || s.instrumentNumber > 127)
-        s.instrumentNumber = d.instrumentNumber;
-    if (s.midiDeviceNumber < -1)
-        s.midiDeviceNumber = d.midiDeviceNumber;
-    if (s.waveDeviceNumber < -1)
-        s.waveDeviceNumber = d.waveDeviceNumber;
-    if (s.squelchValue < 0)
-        s.squelchValue = d.squelchValue;
-    if (s.peakHeight < 0)
-        s.peakHeight = d.peakHeight;
-    if (s.viewScale <= 0)
-        s.viewScale = d.viewScale;
-    if (s.micVolume < 0 || s.micVolume > 65536)
-        s.micVolume = d.micVolume;
+    for (const KeyRow& row : keys::kKeyRows)
+        std::visit([&](auto member) { keepSane(s.*member, row.kind, row.fallback, row.sane); }, row.member);
+    for (const NoteRow& row : keys::kNoteRows) {
+        if (!row.fallback)
+            continue; // texts: nothing to judge
+        std::visit(
+            [&](const auto& tables) {
+                for (auto table : tables)
+                    for (int i = 1; i <= kNoteCount; ++i)
+                        keepSane((s.*table)[at(i)], row.kind, *row.fallback, row.sane);
+            },
+            row.members);
+    }
 }
 
 void WriteINI(Profile& p, const PracticeSettings& s)
 {
-    p.writeText("Location", "Top Position", styleB(s.windowTop));
-    p.writeText("Location", "Left Position", styleB(s.windowLeft));
-    p.writeText("General", "Notes", s.viewMode);
-    p.writeText("General", "Layout", s.layout);
+    writeOwnKeys(p, s, Writer::WriteINI);
 }
 
 void writeSetupKeys(Profile& p, const PracticeSettings& s)
 {
-    p.writeText("General", "Recorder Key", s.recorderKey);
-    p.writeText("General", "Orientation", styleB(s.flip));
-    p.writeText("General", "Answer Type", s.answerType);
-    p.writeText("General", "Sound on Error", s.soundOnError);
-    p.writeText("General", "Layout", s.layout);
-    p.writeText("General", "Pick-A-Note Sound", s.pickaNoteSound);
-    p.writeText("TimeValues", "Answer Delay", styleB(s.answerDelay));
-    p.writeText("TimeValues", "Answer Duration", styleB(s.answerDuration));
-    p.writeText("TimeValues", "Drill Timer", styleB(s.drillTimer));
-    p.writeText("Accidental Preferences", "A-Sharp/B-Flat", s.abAccidental);
-    p.writeText("Accidental Preferences", "C-Sharp/D-Flat", s.cdAccidental);
-    p.writeText("Accidental Preferences", "D-Sharp/E-Flat", s.deAccidental);
-    p.writeText("Accidental Preferences", "F-Sharp/G-Flat", s.fgAccidental);
-    p.writeText("Accidental Preferences", "G-Sharp/A-Flat", s.gaAccidental);
+    writeOwnKeys(p, s, Writer::Setup);
 }
 
 void writeSelectNotesKeys(Profile& p, const PracticeSettings& s, std::string_view recorderKey)
 {
-    const bool c = isKeyC(recorderKey);
-    const std::string letter = keyLetter(recorderKey);
-    p.writeText("General", "Auto Weighting", s.autoWeighting);
-    const auto& weights = c ? s.weightC : s.weightF;
-    const auto& active = c ? s.cActiveNotes : s.fActiveNotes;
-    for (int i = 1; i <= kNoteCount; ++i)
-        p.writeText("Weighting-" + letter, noteKey("Weight", i), styleP(weights[static_cast<std::size_t>(i)]));
-    for (int i = 1; i <= kNoteCount; ++i)
-        p.writeText(letter + "-ActiveNotes", noteKey("Note", i), active[static_cast<std::size_t>(i)]);
+    writeOwnKeys(p, s, Writer::SelectNotes, recorderKey);
 }
 
 void writeFingeringKeys(Profile& p, std::string_view recorderKey, const NoteTable<std::string>& fingering)
 {
-    const std::string section = std::string(keyLetter(recorderKey)) + "-Fingering";
-    for (int i = 1; i <= kNoteCount; ++i)
-        p.writeText(section, noteKey("Hole", i), fingering[static_cast<std::size_t>(i)]);
+    // The editor's table stands in for the record's; the table is checked to
+    // give this writer one row of texts and nothing else.
+    const std::size_t recorder = keys::recorderIndex(recorderKey);
+    inWriteOrder(
+        Writer::Fingering, [](const KeyRow&) {},
+        [&](const NoteRow& row) { writeNotes(p, row, recorder, fingering); });
 }
 
 void writeMicrophoneKeys(Profile& p, const PracticeSettings& s)
 {
-    p.writeText("WAVE", "WAVE Device Number", styleB(s.waveDeviceNumber));
-    p.writeText("WAVE", "Squelch Value", styleB(s.squelchValue));
-    p.writeText("WAVE", "Peak Height", styleB(s.peakHeight));
-    p.writeText("WAVE", "Scale Value", styleB(s.viewScale));
-    p.writeText("WAVE", "Microphone Volume", styleB(s.micVolume));
+    writeOwnKeys(p, s, Writer::Microphone);
 }
 
 void writeSoundKeys(Profile& p, const PracticeSettings& s)
 {
-    p.writeText("MIDI", "Volume", styleB(s.volume));
-    p.writeText("MIDI", "Midi Device Number", styleB(s.midiDeviceNumber));
-    p.writeText("MIDI", "Instrument Number", styleB(s.instrumentNumber));
-    p.writeText("MIDI", "Note Duration", styleB(s.noteDuration));
+    writeOwnKeys(p, s, Writer::Sound);
 }
 
 } // namespace fm

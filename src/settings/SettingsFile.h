@@ -9,8 +9,9 @@
 #include "settings/PracticeSettings.h"
 #include "settings/Profile.h"
 
-// Every key of the settings file: how it is read, and who writes which keys
-// in which order.
+// The settings file: the ways a value is read and a number written, the read
+// of every key and the writers. All of them walk the key table in
+// SettingsKeys.h, which says which keys there are and who writes them when.
 namespace fm {
 
 inline constexpr const char* kSettingsFileName = "Fipplemate.ini";
@@ -35,11 +36,12 @@ std::string styleP(long long value);
 
 // ReadINI: every key, defaults for what is missing. Then values that make no
 // sense (a weight below 1, a drill of no length, a velocity beyond MIDI...)
-// fall back to their defaults.
+// fall back to their defaults: sanitize keeps each number key in its row's
+// range.
 PracticeSettings ReadINI(const Profile& profile);
 void sanitize(PracticeSettings& settings);
 
-// The writers, each with its keys in its own order.
+// The writers, each with its keys in its own order (the table's write places).
 void WriteINI(Profile& p, const PracticeSettings& s);                     // Exit, layout switch
 void writeSetupKeys(Profile& p, const PracticeSettings& s);               // Setup OK
 void writeSelectNotesKeys(Profile& p, const PracticeSettings& s, std::string_view recorderKey); // Select Notes OK

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace fm {
 namespace {
@@ -247,6 +249,81 @@ TEST(ReadINI, NonsenseFallsBackToSaneValues)
 
 #undef NUM
 #undef TXT
+
+// --- The key table -------------------------------------------------------
+
+// A value the row reads as something other than its default, and keeps.
+std::string otherValue(keys::ReadKind kind, std::optional<std::string_view> fallback, const keys::Range& sane)
+{
+    if (kind == keys::ReadKind::Text)
+        return "Other";
+    const long long d = std::stoll(std::string(*fallback));
+    return std::to_string(d + 1 <= sane.max ? d + 1 : d - 1);
+}
+
+// One key at a time in an otherwise empty file: each key must change exactly
+// one field of the record (a per-note key the field of its own NoteIndex),
+// and every field must be changed by exactly one key. A row filling a member
+// no field shows or one another row fills, a member no row fills, and
+// per-note reads out of step with the keys they asked for all show here.
+TEST(SettingsKeys, EachKeyFillsOneFieldAndEveryFieldHasOneKey)
+{
+    const std::vector<std::string> defaults = fields(PracticeSettings{});
+    auto name = [](const std::string& field) { return field.substr(0, field.find('=')); };
+    std::map<std::string, std::vector<std::string>> filledBy;
+    auto tryKey = [&](std::string_view section, const std::string& key, const std::string& value, const std::string& at) {
+        const std::vector<std::string> got = fields(read("["s + std::string(section) + "]\n" + key + "=" + value + "\n"));
+        const std::string where = std::string(section) + "/" + key;
+        int changed = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != defaults[i]) {
+                filledBy[name(defaults[i])].push_back(where);
+                EXPECT_TRUE(name(defaults[i]).ends_with(at)) << where << " fills " << name(defaults[i]);
+                ++changed;
+            }
+        EXPECT_EQ(changed, 1) << where << "=" << value;
+    };
+    for (const keys::KeyRow& row : keys::kKeyRows)
+        tryKey(row.section, std::string(row.key), otherValue(row.kind, row.fallback, row.sane), "");
+    for (const keys::NoteRow& row : keys::kNoteRows)
+        for (std::string_view section : row.sections)
+            for (int i = 1; i <= kNoteCount; ++i)
+                tryKey(section, std::string(row.word) + std::to_string(i), otherValue(row.kind, row.fallback, row.sane),
+                       "[" + std::to_string(i) + "]");
+
+    for (const std::string& field : defaults) {
+        const auto& by = filledBy[name(field)];
+        std::string keysSeen;
+        for (const std::string& k : by)
+            keysSeen += " " + k;
+        EXPECT_EQ(by.size(), 1u) << name(field) << " is filled by:" << keysSeen;
+    }
+}
+
+// The order of the file's description: sections as listed there, and in
+// each the keys in their listed order; the per-note sections last.
+TEST(SettingsKeys, ReadInTheDocumentedOrder)
+{
+    const std::vector<std::string> expected{
+        "General|Recorder Key", "General|Orientation", "General|Notes", "General|Layout",
+        "General|Pick-A-Note Sound", "General|Auto Weighting", "General|Sound on Error", "General|Answer Type",
+        "Accidental Preferences|A-Sharp/B-Flat", "Accidental Preferences|C-Sharp/D-Flat",
+        "Accidental Preferences|D-Sharp/E-Flat", "Accidental Preferences|F-Sharp/G-Flat",
+        "Accidental Preferences|G-Sharp/A-Flat",
+        "Location|Top Position", "Location|Left Position",
+        "TimeValues|Answer Delay", "TimeValues|Answer Duration", "TimeValues|Drill Timer",
+        "MIDI|Volume", "MIDI|Midi Device Number", "MIDI|Instrument Number", "MIDI|Note Duration",
+        "WAVE|WAVE Device Number", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
+        "WAVE|Microphone Volume",
+        "Weighting-C Weighting-F|Weight", "C-ActiveNotes F-ActiveNotes|Note", "C-Fingering F-Fingering|Hole",
+    };
+    std::vector<std::string> table;
+    for (const keys::KeyRow& row : keys::kKeyRows)
+        table.push_back(std::string(row.section) + "|" + std::string(row.key));
+    for (const keys::NoteRow& row : keys::kNoteRows)
+        table.push_back(std::string(row.sections[0]) + " " + std::string(row.sections[1]) + "|" + std::string(row.word));
+    EXPECT_EQ(table, expected);
+}
 
 TEST(ReadKinds, TextToWeight)
 {
