@@ -26,7 +26,7 @@ void BM_BuildLargestPoolManual(benchmark::State& state)
     const auto active = allActive();
     SeededRandom random(12345);
     NotePool pool;
-    NotePool::Draw draw{0, "No"};
+    NotePool::Draw draw{0, Spelling::Table};
 
     for (auto _ : state) {
         pool.empty();
@@ -46,7 +46,7 @@ void BM_BuildLargestPoolAutoManyMisses(benchmark::State& state)
     const auto active = allActive();
     SeededRandom random(54321);
     NotePool pool;
-    NotePool::Draw draw{0, "No"};
+    NotePool::Draw draw{0, Spelling::Table};
     constexpr int kMisses = 200;
 
     for (auto _ : state) {

@@ -51,14 +51,14 @@ int main(int argc, char* argv[])
     int row = 0;
     for (const char* key : {"C", "F"}) {
         window.session().settings().recorderKey = key;
-        for (const char* flag : {"No", "Yes"}) {
+        for (fm::Spelling spelling : {fm::Spelling::Table, fm::Spelling::Other}) {
             for (int flip : {0, 1}) {
                 window.session().settings().flip = static_cast<std::int16_t>(flip);
                 window.InitializeWindow();
                 for (int note = 1; note <= fm::kNoteCount; ++note) {
-                    window.ShowNote(static_cast<fm::NoteIndex>(note), fm::spellingFromFlag(flag), true);
+                    window.ShowNote(static_cast<fm::NoteIndex>(note), spelling, true);
                     const QPoint at((note - 1) * step.width(), row * step.height());
-                    const bool other = std::string(flag) == "Yes" && fm::pairOf(key, note).has_value();
+                    const bool other = spelling == fm::Spelling::Other && fm::pairOf(key, note).has_value();
                     const QString caption = QString("%1 %2 %3 %4").arg(key).arg(note)
                                                 .arg(QString::fromStdString(fm::writtenNote(key, note, other)))
                                                 .arg(flip ? "down" : "up");

@@ -27,30 +27,30 @@ constexpr std::array<AnswerButton, kAnswerButtonCount> kButtons{
     AnswerButton::ASharp, AnswerButton::AFlat, AnswerButton::BFlat, AnswerButton::GSharp};
 
 struct ButtonRow {
-    const char* spelling;
+    Spelling spelling;
     std::array<NoteIndex, 3> c; // indices for key "C", 0-padded
     std::array<NoteIndex, 3> f; // indices for key "F", 0-padded
 };
 
 // Order follows AnswerButton.
 constexpr ButtonRow kButtonRows[kAnswerButtonCount] = {
-    {"", {10, 22, 0}, {5, 17, 0}}, // A
-    {"", {12, 24, 0}, {7, 19, 0}}, // B
-    {"", {1, 13, 25}, {8, 20, 0}}, // C
-    {"", {3, 15, 27}, {10, 22, 0}}, // D
-    {"", {5, 17, 0}, {12, 24, 0}}, // E
-    {"", {6, 18, 0}, {1, 13, 25}}, // F
-    {"", {8, 20, 0}, {3, 15, 27}}, // G
-    {"No", {7, 19, 0}, {2, 14, 26}}, // FSharp
-    {"Yes", {7, 19, 0}, {2, 14, 26}}, // GFlat
-    {"Yes", {4, 16, 28}, {11, 23, 0}}, // DSharp
-    {"No", {4, 16, 28}, {11, 23, 0}}, // EFlat
-    {"No", {2, 14, 26}, {9, 21, 0}}, // CSharp
-    {"Yes", {2, 14, 26}, {9, 21, 0}}, // DFlat
-    {"Yes", {11, 23, 0}, {6, 18, 0}}, // ASharp
-    {"No", {9, 21, 0}, {4, 16, 28}}, // AFlat
-    {"No", {11, 23, 0}, {6, 18, 0}}, // BFlat
-    {"Yes", {9, 21, 0}, {4, 16, 28}}, // GSharp
+    {Spelling::Unset, {10, 22, 0}, {5, 17, 0}}, // A
+    {Spelling::Unset, {12, 24, 0}, {7, 19, 0}}, // B
+    {Spelling::Unset, {1, 13, 25}, {8, 20, 0}}, // C
+    {Spelling::Unset, {3, 15, 27}, {10, 22, 0}}, // D
+    {Spelling::Unset, {5, 17, 0}, {12, 24, 0}}, // E
+    {Spelling::Unset, {6, 18, 0}, {1, 13, 25}}, // F
+    {Spelling::Unset, {8, 20, 0}, {3, 15, 27}}, // G
+    {Spelling::Table, {7, 19, 0}, {2, 14, 26}}, // FSharp
+    {Spelling::Other, {7, 19, 0}, {2, 14, 26}}, // GFlat
+    {Spelling::Other, {4, 16, 28}, {11, 23, 0}}, // DSharp
+    {Spelling::Table, {4, 16, 28}, {11, 23, 0}}, // EFlat
+    {Spelling::Table, {2, 14, 26}, {9, 21, 0}}, // CSharp
+    {Spelling::Other, {2, 14, 26}, {9, 21, 0}}, // DFlat
+    {Spelling::Other, {11, 23, 0}, {6, 18, 0}}, // ASharp
+    {Spelling::Table, {9, 21, 0}, {4, 16, 28}}, // AFlat
+    {Spelling::Table, {11, 23, 0}, {6, 18, 0}}, // BFlat
+    {Spelling::Other, {9, 21, 0}, {4, 16, 28}}, // GSharp
 };
 
 std::size_t usedLength(const std::array<NoteIndex, 3>& row)
@@ -100,14 +100,14 @@ std::optional<AccidentalPair> pairOf(std::string_view recorderKey, int noteIndex
     }
 }
 
-std::string flagForPreference(AccidentalPair pair, std::string_view preference)
+Spelling spellingForPreference(AccidentalPair pair, std::string_view preference)
 {
     const PairInfo& info = pairInfo(pair);
     if (preference == info.sharpName)
-        return info.sharpIsTableSpelling ? "No" : "Yes";
+        return info.sharpIsTableSpelling ? Spelling::Table : Spelling::Other;
     if (preference == info.flatName)
-        return info.sharpIsTableSpelling ? "Yes" : "No";
-    return {};
+        return info.sharpIsTableSpelling ? Spelling::Other : Spelling::Table;
+    return Spelling::Unset;
 }
 
 std::span<const AnswerButton> allAnswerButtons()
@@ -125,7 +125,7 @@ std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerBut
     return {};
 }
 
-const char* buttonSpelling(AnswerButton button)
+Spelling buttonSpelling(AnswerButton button)
 {
     return kButtonRows[static_cast<int>(button)].spelling;
 }

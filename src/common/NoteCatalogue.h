@@ -62,19 +62,22 @@ const PairInfo& pairInfo(AccidentalPair pair);
 // The pair an index belongs to in the given key, if it is an accidental.
 std::optional<AccidentalPair> pairOf(std::string_view recorderKey, int noteIndex);
 
-// EnharmonicFlag that a preference gives: "Yes" when the preferred spelling
-// differs from the table spelling, "No" when it is the table spelling, and
-// the empty text (a fresh 50:50 choice) for "Either" or any other text.
-std::string flagForPreference(AccidentalPair pair, std::string_view preference);
+// How an accidental note is spelled: not settled (a natural note, or a pair
+// left open), the staff table's spelling (C#, Eb, F#, Ab, Bb) or the pitch's
+// other name (Db, D#, Gb, G#, A#).
+enum class Spelling { Unset, Table, Other };
+
+// The spelling a preference gives; Unset (a fresh 50:50 choice) for
+// "Either" or any other text.
+Spelling spellingForPreference(AccidentalPair pair, std::string_view preference);
 
 
 // Indices a button stands for in the key, low to high. The answer buttons
 // test for both key texts, so any key other than "C" or "F" matches nothing.
 std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerButton button);
 
-// Spelling a button selects in Pick-a-Note: "" for letters, "Yes"/"No" for
-// accidental buttons.
-const char* buttonSpelling(AnswerButton button);
+// Spelling a button selects in Pick-a-Note: Unset for letters.
+Spelling buttonSpelling(AnswerButton button);
 
 // The button a letter key (A to G, either case) calls, by the modifiers held:
 // Shift names the sharp, Ctrl or Alt the flat; with both, Shift wins except

@@ -64,11 +64,10 @@ std::vector<std::string> allHolePictureNames()
     return names;
 }
 
-ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip,
-                        std::string_view showFingeringFlag)
+ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip, bool show)
 {
     ChartView v;
-    if (showFingeringFlag == "No")
+    if (!show)
         return v;
     const auto& positions = holePositions();
 

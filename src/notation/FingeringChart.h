@@ -36,7 +36,7 @@ struct ChartView {
 // What ShowFingering shows. `fingering` is CurrentFingering[CurrentNote]
 // (not validated: short strings leave places empty, unknown letters show
 // nothing). `flip` 0 uses the Up set, 1 the Down set.
-ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip,
-                        std::string_view showFingeringFlag);
+// `show` false only clears the chart.
+ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip, bool show);
 
 } // namespace fm

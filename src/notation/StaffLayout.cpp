@@ -96,7 +96,7 @@ StaffPlacement placeStaff(std::string_view recorderKey, int staffLeft, int staff
 }
 
 StaffView showStaffNote(const StaffPlacement& placement, std::string_view recorderKey, int currentNote,
-                        std::string_view flag, std::string_view viewMode)
+                        Spelling spelling, std::string_view viewMode)
 {
     StaffView v;
     if (currentNote == 0 || !inRange(currentNote))
@@ -109,8 +109,8 @@ StaffView showStaffNote(const StaffPlacement& placement, std::string_view record
 
     const StaffEntry e = staffEntry(recorderKey, currentNote);
     const int y = placement.noteTops[currentNote];
-    const bool tableForm = flag == "No";
-    const bool otherForm = flag == "Yes";
+    const bool tableForm = spelling == Spelling::Table;
+    const bool otherForm = spelling == Spelling::Other;
 
     auto& bars = v.bars; // StaffBar1..5 at 0..4
     switch (e.ledger) {
@@ -155,13 +155,12 @@ StaffView showStaffNote(const StaffPlacement& placement, std::string_view record
     return v;
 }
 
-std::string noteNamePicture(std::string_view recorderKey, int currentNote, std::string_view flag,
-                            std::string_view showNameFlag)
+std::string noteNamePicture(std::string_view recorderKey, int currentNote, Spelling spelling, bool showName)
 {
-    if (!inRange(currentNote) || showNameFlag == "No")
+    if (!inRange(currentNote) || !showName)
         return {};
     const NamePair& n = kNames[semitonesAboveC4(recorderKey, currentNote) % 12];
-    return flag == "No" ? n.table : n.other;
+    return spelling == Spelling::Table ? n.table : n.other;
 }
 
 } // namespace fm

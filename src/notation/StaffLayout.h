@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/NoteCatalogue.h"
+
 // Where the staff pictures go for a note: stem, sign, ledger lines and the
 // note picture's top edge, all as offsets in twips from the staff box.
 namespace fm {
@@ -53,11 +55,9 @@ struct StaffView {
     bool flat = false;
     int signTop = 0;                 // twips, for whichever sign shows
 };
-// `flag` is EnharmonicFlag: "No" table spelling, "Yes" the other one, ""
-// a natural. Only the exact texts "No" and "Yes" take their branches; any
-// other text draws the note at its table place without a sign.
+// An Unset spelling draws the note at its table place without a sign.
 StaffView showStaffNote(const StaffPlacement& placement, std::string_view recorderKey, int currentNote,
-                        std::string_view flag, std::string_view viewMode);
+                        Spelling spelling, std::string_view viewMode);
 
 // The 17 note-name pictures, by control name.
 inline constexpr std::array<const char*, 17> kNoteNamePictures{
@@ -65,9 +65,8 @@ inline constexpr std::array<const char*, 17> kNoteNamePictures{
     "E", "EFlat", "F", "FSharp", "G", "GFlat", "GSharp"};
 
 // The name picture ShowNoteName shows, or "" for none (note 0, or the name
-// flag "No"). An accidental shows its table form for flag "No" and the other
-// form for any other flag.
-std::string noteNamePicture(std::string_view recorderKey, int currentNote, std::string_view flag,
-                            std::string_view showNameFlag);
+// not to be shown). An accidental shows its table form for the Table
+// spelling and the other form otherwise.
+std::string noteNamePicture(std::string_view recorderKey, int currentNote, Spelling spelling, bool showName);
 
 } // namespace fm

@@ -255,10 +255,10 @@ void NotePool::BuildNotePools(const PracticeSettings& settings, const NoteTable<
     draw.currentNote = m_currentNote;
 
     if (auto pair = pairOf(settings.recorderKey, m_currentNote))
-        draw.enharmonicFlag = flagForPreference(*pair, settings.preference(*pair));
-    if (draw.enharmonicFlag.empty()) {
+        draw.spelling = spellingForPreference(*pair, settings.preference(*pair));
+    if (draw.spelling == Spelling::Unset) {
         int t = static_cast<int>(integerPart(random.next() * 100)) + 1;
-        draw.enharmonicFlag = t > 50 ? "Yes" : "No";
+        draw.spelling = t > 50 ? Spelling::Other : Spelling::Table;
     }
 }
 

@@ -19,7 +19,7 @@ public:
     // What a draw hands back to the practice window.
     struct Draw {
         NoteIndex currentNote = 0;
-        std::string enharmonicFlag;
+        Spelling spelling = Spelling::Unset;
     };
 
     // Read-outs, in the text forms the diagnostic labels show.

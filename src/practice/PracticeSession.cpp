@@ -11,21 +11,6 @@
 
 namespace fm {
 
-const char* enharmonicFlagText(Spelling spelling)
-{
-    switch (spelling) {
-    case Spelling::Table: return "No";
-    case Spelling::Other: return "Yes";
-    case Spelling::Unset: break;
-    }
-    return "";
-}
-
-Spelling spellingFromFlag(std::string_view flag)
-{
-    return flag == "Yes" ? Spelling::Other : flag == "No" ? Spelling::Table : Spelling::Unset;
-}
-
 SessionView PracticeSession::view() const
 {
     SessionView v = m_show;
@@ -92,10 +77,10 @@ void PracticeSession::UpdateValues()
 
 void PracticeSession::BuildNotePools()
 {
-    NotePool::Draw draw{m_currentNote, enharmonicFlagText(m_spelling)};
+    NotePool::Draw draw{m_currentNote, m_spelling};
     m_pool.BuildNotePools(m_settings, m_activeNotes, m_random, draw);
     m_currentNote = draw.currentNote;
-    m_spelling = spellingFromFlag(draw.enharmonicFlag);
+    m_spelling = draw.spelling;
 }
 
 void PracticeSession::setScoreTexts(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total)
@@ -269,7 +254,7 @@ SessionUpdate PracticeSession::AnswerClick(AnswerButton button)
                 next = indices[i + 1];
         if (m_midiDeviceCount > 0)
             m_show.replayVisible = true;
-        ShowNote(next, spellingFromFlag(buttonSpelling(button)), true);
+        ShowNote(next, buttonSpelling(button), true);
         return update(Feedback::None, noteSoundWanted());
     }
 

@@ -19,10 +19,6 @@ enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaN
 enum class InputSource : std::int16_t { Buttons = 0, Microphone = 1 };
 enum class ClockPicture { Grayed, Running, Sleeping };
 
-// How the current accidental note is spelled: not settled yet (a natural
-// note), the staff table's spelling (C#, Eb, F#, Ab, Bb) or the other name.
-enum class Spelling { Unset, Table, Other };
-
 // What a wrong answer does besides counting: the window performs it.
 enum class Feedback { None, Beep, Blink, ErrorSound };
 
@@ -215,10 +211,5 @@ private:
     double m_pauseStart = 0;
     double m_elapsedTime = 0;
 };
-
-// The EnharmonicFlag texts the staff and name pictures take: "No" for the
-// table spelling, "Yes" for the other, "" unset.
-const char* enharmonicFlagText(Spelling spelling);
-Spelling spellingFromFlag(std::string_view flag);
 
 } // namespace fm

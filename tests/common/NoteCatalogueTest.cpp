@@ -101,18 +101,18 @@ struct PairRow {
     AnswerButton sharpButton;
     AnswerButton flatButton;
     int line; // 0: the pair has no line
-    const char* sharpFlag;
-    const char* flatFlag;
+    Spelling sharpSpelling;
+    Spelling flatSpelling;
 };
 
 const std::vector<PairRow>& pairRows()
 {
     static const std::vector<PairRow> rows{
-        {AccidentalPair::AB, "A-Sharp", "B-Flat", {11, 23}, {6, 18}, AnswerButton::ASharp, AnswerButton::BFlat, 4, "Yes", "No"},
-        {AccidentalPair::CD, "C-Sharp", "D-Flat", {2, 14, 26}, {9, 21}, AnswerButton::CSharp, AnswerButton::DFlat, 3, "No", "Yes"},
-        {AccidentalPair::DE, "D-Sharp", "E-Flat", {4, 16, 28}, {11, 23}, AnswerButton::DSharp, AnswerButton::EFlat, 1, "Yes", "No"},
-        {AccidentalPair::FG, "F-Sharp", "G-Flat", {7, 19}, {2, 14, 26}, AnswerButton::FSharp, AnswerButton::GFlat, 2, "No", "Yes"},
-        {AccidentalPair::GA, "G-Sharp", "A-Flat", {9, 21}, {4, 16, 28}, AnswerButton::GSharp, AnswerButton::AFlat, 0, "Yes", "No"},
+        {AccidentalPair::AB, "A-Sharp", "B-Flat", {11, 23}, {6, 18}, AnswerButton::ASharp, AnswerButton::BFlat, 4, Spelling::Other, Spelling::Table},
+        {AccidentalPair::CD, "C-Sharp", "D-Flat", {2, 14, 26}, {9, 21}, AnswerButton::CSharp, AnswerButton::DFlat, 3, Spelling::Table, Spelling::Other},
+        {AccidentalPair::DE, "D-Sharp", "E-Flat", {4, 16, 28}, {11, 23}, AnswerButton::DSharp, AnswerButton::EFlat, 1, Spelling::Other, Spelling::Table},
+        {AccidentalPair::FG, "F-Sharp", "G-Flat", {7, 19}, {2, 14, 26}, AnswerButton::FSharp, AnswerButton::GFlat, 2, Spelling::Table, Spelling::Other},
+        {AccidentalPair::GA, "G-Sharp", "A-Flat", {9, 21}, {4, 16, 28}, AnswerButton::GSharp, AnswerButton::AFlat, 0, Spelling::Other, Spelling::Table},
     };
     return rows;
 }
@@ -153,19 +153,19 @@ TEST(AccidentalPairs, InfoButtonsAndLines)
     }
 }
 
-TEST(AccidentalPairs, FlagFromPreference)
+TEST(AccidentalPairs, SpellingFromPreference)
 {
     for (const PairRow& row : pairRows()) {
         SCOPED_TRACE(row.sharpName);
-        EXPECT_EQ(flagForPreference(row.pair, row.sharpName), row.sharpFlag);
-        EXPECT_EQ(flagForPreference(row.pair, row.flatName), row.flatFlag);
+        EXPECT_EQ(spellingForPreference(row.pair, row.sharpName), row.sharpSpelling);
+        EXPECT_EQ(spellingForPreference(row.pair, row.flatName), row.flatSpelling);
         // "Either", and anything unexpected, leaves the choice open.
-        EXPECT_EQ(flagForPreference(row.pair, "Either"), "");
-        EXPECT_EQ(flagForPreference(row.pair, ""), "");
-        EXPECT_EQ(flagForPreference(row.pair, "b-flat"), "");
+        EXPECT_EQ(spellingForPreference(row.pair, "Either"), Spelling::Unset);
+        EXPECT_EQ(spellingForPreference(row.pair, ""), Spelling::Unset);
+        EXPECT_EQ(spellingForPreference(row.pair, "b-flat"), Spelling::Unset);
     }
     // Another pair's name does not count.
-    EXPECT_EQ(flagForPreference(AccidentalPair::AB, "C-Sharp"), "");
+    EXPECT_EQ(spellingForPreference(AccidentalPair::AB, "C-Sharp"), Spelling::Unset);
 }
 
 TEST(AccidentalPairs, VisibilityFollowsPreference)
@@ -196,15 +196,15 @@ TEST(AccidentalPairs, PreferenceDecidesTheDrawnSpelling)
     // Alto, index 6: "A-Sharp" shows A#4, "B-Flat" Bb4.
     auto pair = pairOf("F", 6);
     ASSERT_EQ(pair, AccidentalPair::AB);
-    EXPECT_EQ(flagForPreference(*pair, "A-Sharp"), "Yes");
+    EXPECT_EQ(spellingForPreference(*pair, "A-Sharp"), Spelling::Other);
     EXPECT_EQ(writtenNote("F", 6, true), "A#4");
-    EXPECT_EQ(flagForPreference(*pair, "B-Flat"), "No");
+    EXPECT_EQ(spellingForPreference(*pair, "B-Flat"), Spelling::Table);
     EXPECT_EQ(writtenNote("F", 6, false), "Bb4");
 
     // Soprano, index 2: "D-Flat" shows Db4.
     pair = pairOf("C", 2);
     ASSERT_EQ(pair, AccidentalPair::CD);
-    EXPECT_EQ(flagForPreference(*pair, "D-Flat"), "Yes");
+    EXPECT_EQ(spellingForPreference(*pair, "D-Flat"), Spelling::Other);
     EXPECT_EQ(writtenNote("C", 2, true), "Db4");
 }
 
@@ -213,7 +213,7 @@ TEST(AccidentalPairs, PreferenceDecidesTheDrawnSpelling)
 struct ButtonRow {
     AnswerButton button;
     const char* objectName;
-    const char* spelling;
+    Spelling spelling;
     std::vector<NoteIndex> c;
     std::vector<NoteIndex> f;
 };
@@ -221,23 +221,23 @@ struct ButtonRow {
 const std::vector<ButtonRow>& buttonRows()
 {
     static const std::vector<ButtonRow> rows{
-        {AnswerButton::A, "Command1", "", {10, 22}, {5, 17}},
-        {AnswerButton::B, "Command2", "", {12, 24}, {7, 19}},
-        {AnswerButton::C, "Command3", "", {1, 13, 25}, {8, 20}},
-        {AnswerButton::D, "Command4", "", {3, 15, 27}, {10, 22}},
-        {AnswerButton::E, "Command5", "", {5, 17}, {12, 24}},
-        {AnswerButton::F, "Command6", "", {6, 18}, {1, 13, 25}},
-        {AnswerButton::G, "Command7", "", {8, 20}, {3, 15, 27}},
-        {AnswerButton::FSharp, "Command23", "No", {7, 19}, {2, 14, 26}},
-        {AnswerButton::GFlat, "Command24", "Yes", {7, 19}, {2, 14, 26}},
-        {AnswerButton::DSharp, "Command26", "Yes", {4, 16, 28}, {11, 23}},
-        {AnswerButton::EFlat, "Command27", "No", {4, 16, 28}, {11, 23}},
-        {AnswerButton::CSharp, "Command28", "No", {2, 14, 26}, {9, 21}},
-        {AnswerButton::DFlat, "Command29", "Yes", {2, 14, 26}, {9, 21}},
-        {AnswerButton::ASharp, "Command30", "Yes", {11, 23}, {6, 18}},
-        {AnswerButton::AFlat, "Command31", "No", {9, 21}, {4, 16, 28}},
-        {AnswerButton::BFlat, "Command32", "No", {11, 23}, {6, 18}},
-        {AnswerButton::GSharp, "Command33", "Yes", {9, 21}, {4, 16, 28}},
+        {AnswerButton::A, "Command1", Spelling::Unset, {10, 22}, {5, 17}},
+        {AnswerButton::B, "Command2", Spelling::Unset, {12, 24}, {7, 19}},
+        {AnswerButton::C, "Command3", Spelling::Unset, {1, 13, 25}, {8, 20}},
+        {AnswerButton::D, "Command4", Spelling::Unset, {3, 15, 27}, {10, 22}},
+        {AnswerButton::E, "Command5", Spelling::Unset, {5, 17}, {12, 24}},
+        {AnswerButton::F, "Command6", Spelling::Unset, {6, 18}, {1, 13, 25}},
+        {AnswerButton::G, "Command7", Spelling::Unset, {8, 20}, {3, 15, 27}},
+        {AnswerButton::FSharp, "Command23", Spelling::Table, {7, 19}, {2, 14, 26}},
+        {AnswerButton::GFlat, "Command24", Spelling::Other, {7, 19}, {2, 14, 26}},
+        {AnswerButton::DSharp, "Command26", Spelling::Other, {4, 16, 28}, {11, 23}},
+        {AnswerButton::EFlat, "Command27", Spelling::Table, {4, 16, 28}, {11, 23}},
+        {AnswerButton::CSharp, "Command28", Spelling::Table, {2, 14, 26}, {9, 21}},
+        {AnswerButton::DFlat, "Command29", Spelling::Other, {2, 14, 26}, {9, 21}},
+        {AnswerButton::ASharp, "Command30", Spelling::Other, {11, 23}, {6, 18}},
+        {AnswerButton::AFlat, "Command31", Spelling::Table, {9, 21}, {4, 16, 28}},
+        {AnswerButton::BFlat, "Command32", Spelling::Table, {11, 23}, {6, 18}},
+        {AnswerButton::GSharp, "Command33", Spelling::Other, {9, 21}, {4, 16, 28}},
     };
     return rows;
 }
@@ -253,7 +253,7 @@ TEST(AnswerButtons, IndicesNamesAndSpellings)
     ASSERT_EQ(allAnswerButtons().size(), buttonRows().size());
     for (const ButtonRow& row : buttonRows()) {
         SCOPED_TRACE(row.objectName);
-        EXPECT_STREQ(buttonSpelling(row.button), row.spelling);
+        EXPECT_EQ(buttonSpelling(row.button), row.spelling);
         EXPECT_EQ(indices("C", row.button), row.c);
         EXPECT_EQ(indices("F", row.button), row.f);
     }
@@ -274,7 +274,7 @@ TEST(AnswerButtons, EachIndexIsNamedByOneLetterOrOnePairOfButtons)
                 continue;
             for (NoteIndex i : indices(key, row.button)) {
                 seen.insert(i);
-                EXPECT_EQ(pairOf(key, i).has_value(), std::string(row.spelling) != "") << i;
+                EXPECT_EQ(pairOf(key, i).has_value(), row.spelling != Spelling::Unset) << i;
             }
         }
         EXPECT_EQ(seen.size(), static_cast<std::size_t>(kNoteCount));

@@ -197,12 +197,12 @@ TEST_P(DefaultChartTest, BothOrientations)
     const std::string& fingering = defaultFingering()[r.index];
     for (const char* view : {"Fingering", "Both"}) {
         SCOPED_TRACE(view);
-        const ChartView up = showFingering(fingering, r.index, view, 0, "Yes");
+        const ChartView up = showFingering(fingering, r.index, view, 0, true);
         EXPECT_TRUE(up.blankUp);
         EXPECT_FALSE(up.blankDown);
         EXPECT_EQ(up.holes, pictures(r.states, "Up"));
 
-        const ChartView down = showFingering(fingering, r.index, view, 1, "Yes");
+        const ChartView down = showFingering(fingering, r.index, view, 1, true);
         EXPECT_FALSE(down.blankUp);
         EXPECT_TRUE(down.blankDown);
         EXPECT_EQ(down.holes, pictures(r.states, "Down"));
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(AllNotes, DefaultChartTest, ::testing::ValuesIn(kDefaul
 TEST(DefaultChart, BellPicturesAcrossTheTable)
 {
     for (int i = 1; i <= 28; ++i) {
-        const ChartView v = showFingering(defaultFingering()[i], i, "Both", 0, "Yes");
+        const ChartView v = showFingering(defaultFingering()[i], i, "Both", 0, true);
         const bool closed = std::find(v.holes.begin(), v.holes.end(), "BellClosedUp") != v.holes.end();
         EXPECT_EQ(closed, i == 26) << i;
         EXPECT_EQ(std::find(v.holes.begin(), v.holes.end(), "BellOpenUp"), v.holes.end()) << i;
@@ -230,7 +230,7 @@ struct FlowCase {
     int note;
     const char* view;
     int flip;
-    const char* showFlag;
+    bool show;
     char blank;          // 'U' BlankUp, 'D' BlankDown, '-' neither
     const char* states;  // per position, "-" for nothing
 };
@@ -238,33 +238,33 @@ struct FlowCase {
 void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr FlowCase kFlow[] = {
-    {"FlagNoHidesChartWithNote", "CCCCCCCCO", 1, "Both", 0, "No", '-', ""},
-    {"FlagNoHidesIdleChart", "OOOOOOOOO", 0, "Both", 0, "No", '-', ""},
-    {"FlagNoHidesIdleChartFlipped", "OOOOOOOOO", 0, "Notes", 1, "No", '-', ""},
+    {"FlagNoHidesChartWithNote", "CCCCCCCCO", 1, "Both", 0, false, '-', ""},
+    {"FlagNoHidesIdleChart", "OOOOOOOOO", 0, "Both", 0, false, '-', ""},
+    {"FlagNoHidesIdleChartFlipped", "OOOOOOOOO", 0, "Notes", 1, false, '-', ""},
     {"OtherFlagTextShows", "CCCCCCCCO", 1, "Both", 0, "no", 'U', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
     {"EmptyFlagShows", "CCCCCCCCO", 1, "Both", 1, "", 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
-    {"NotesViewWithNoteShowsOnlyFrame", "CCCCCCCCO", 1, "Notes", 0, "Yes", '-', ""},
-    {"NotesViewWithNoteFlippedShowsOnlyFrame", "CCCCCCCCO", 5, "Notes", 1, "Yes", '-', ""},
-    {"NotesViewWithoutNoteShowsIdle", "OOOOOOOOO", 0, "Notes", 0, "Yes", 'U', kIdle},
-    {"NotesViewWithoutNoteShowsIdleDown", "OOOOOOOOO", 0, "Notes", 1, "Yes", 'D', kIdle},
-    {"IdleInFingeringView", "OOOOOOOOO", 0, "Fingering", 0, "Yes", 'U', kIdle},
-    {"IdleAnyNonZeroFlipIsDown", "OOOOOOOOO", 0, "Both", 2, "Yes", 'D', kIdle},
-    {"IdleNegativeFlipIsDown", "OOOOOOOOO", 0, "Both", -1, "Yes", 'D', kIdle},
+    {"NotesViewWithNoteShowsOnlyFrame", "CCCCCCCCO", 1, "Notes", 0, true, '-', ""},
+    {"NotesViewWithNoteFlippedShowsOnlyFrame", "CCCCCCCCO", 5, "Notes", 1, true, '-', ""},
+    {"NotesViewWithoutNoteShowsIdle", "OOOOOOOOO", 0, "Notes", 0, true, 'U', kIdle},
+    {"NotesViewWithoutNoteShowsIdleDown", "OOOOOOOOO", 0, "Notes", 1, true, 'D', kIdle},
+    {"IdleInFingeringView", "OOOOOOOOO", 0, "Fingering", 0, true, 'U', kIdle},
+    {"IdleAnyNonZeroFlipIsDown", "OOOOOOOOO", 0, "Both", 2, true, 'D', kIdle},
+    {"IdleNegativeFlipIsDown", "OOOOOOOOO", 0, "Both", -1, true, 'D', kIdle},
     // The idle chart is all open whatever the entry holds.
-    {"IdleIgnoresTheString", "CCCCCCCCC", 0, "Both", 0, "Yes", 'U', kIdle},
-    {"FlipTwoWithNoteShowsNothing", "CCCCCCCCO", 1, "Both", 2, "Yes", '-', ""},
-    {"NegativeFlipWithNoteShowsNothing", "CCCCCCCCO", 1, "Fingering", -1, "Yes", '-', ""},
-    {"OpenBellShowsNothing", "OOOOOOOOO", 3, "Both", 0, "Yes", 'U', kIdle},
-    {"AllClosedIncludesBell", "CCCCCCCCC", 3, "Both", 0, "Yes",
+    {"IdleIgnoresTheString", "CCCCCCCCC", 0, "Both", 0, true, 'U', kIdle},
+    {"FlipTwoWithNoteShowsNothing", "CCCCCCCCO", 1, "Both", 2, true, '-', ""},
+    {"NegativeFlipWithNoteShowsNothing", "CCCCCCCCO", 1, "Fingering", -1, true, '-', ""},
+    {"OpenBellShowsNothing", "OOOOOOOOO", 3, "Both", 0, true, 'U', kIdle},
+    {"AllClosedIncludesBell", "CCCCCCCCC", 3, "Both", 0, true,
      'U', "Closed Closed Closed Closed Closed Closed Closed Closed Closed"},
     // H has a picture only for the thumb and the double holes.
-    {"HalfWhereItExists", "HHHHHHHHH", 3, "Both", 1, "Yes", 'D', "Pinched - - - - - Half Half -"},
-    {"ShortStringLeavesPlacesEmpty", "CC", 4, "Both", 0, "Yes", 'U', "Closed Closed"},
-    {"EmptyStringShowsBlankStrip", "", 4, "Both", 0, "Yes", 'U', ""},
-    {"LongStringExtraIgnored", "CCCCCCCCCC", 4, "Both", 0, "Yes",
+    {"HalfWhereItExists", "HHHHHHHHH", 3, "Both", 1, true, 'D', "Pinched - - - - - Half Half -"},
+    {"ShortStringLeavesPlacesEmpty", "CC", 4, "Both", 0, true, 'U', "Closed Closed"},
+    {"EmptyStringShowsBlankStrip", "", 4, "Both", 0, true, 'U', ""},
+    {"LongStringExtraIgnored", "CCCCCCCCCC", 4, "Both", 0, true,
      'U', "Closed Closed Closed Closed Closed Closed Closed Closed Closed"},
-    {"LowerCaseMatchesNothing", "ochochoch", 4, "Both", 0, "Yes", 'U', ""},
-    {"UnknownLettersShowNothing", "OXCxH?O C", 4, "Both", 0, "Yes", 'U', "Open - Closed - - - Open - Closed"},
+    {"LowerCaseMatchesNothing", "ochochoch", 4, "Both", 0, true, 'U', ""},
+    {"UnknownLettersShowNothing", "OXCxH?O C", 4, "Both", 0, true, 'U', "Open - Closed - - - Open - Closed"},
 };
 
 class ShowFingeringTest : public ::testing::TestWithParam<FlowCase> {};
@@ -272,7 +272,7 @@ class ShowFingeringTest : public ::testing::TestWithParam<FlowCase> {};
 TEST_P(ShowFingeringTest, BlankAndHoles)
 {
     const FlowCase& c = GetParam();
-    const ChartView v = showFingering(c.fingering, c.note, c.view, c.flip, c.showFlag);
+    const ChartView v = showFingering(c.fingering, c.note, c.view, c.flip, c.show);
     EXPECT_EQ(v.blankUp, c.blank == 'U');
     EXPECT_EQ(v.blankDown, c.blank == 'D');
     EXPECT_EQ(v.holes, pictures(c.states, c.blank == 'D' ? "Down" : "Up"));

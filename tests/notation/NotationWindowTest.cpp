@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, name);
         for (auto layout : {WindowLayout::Horizontal, WindowLayout::Vertical}) {
             open(key.toLatin1().constData(), 0, layout);
-            m_window->ShowNote(static_cast<NoteIndex>(note), spellingFromFlag(flag.toStdString()), true);
+            m_window->ShowNote(static_cast<NoteIndex>(note), flag == "Yes" ? Spelling::Other : Spelling::Table, true);
             QVERIFY(shown("StaffPicture"));
             QCOMPARE(visibleOf(kStaffItems), visible);
             const QString noteName = shown("NoteUp") ? "NoteUp" : "NoteDown";

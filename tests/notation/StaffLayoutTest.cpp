@@ -20,7 +20,7 @@ struct StaffRow {
     char accidental;      // 'N', 'S' or 'F'
     char ledger;
     int noteTop;
-    const char* nameNo;   // name picture for flag "No"
+    const char* nameNo;   // name picture for the table spelling
     const char* nameOther;
 };
 
@@ -120,9 +120,9 @@ TEST_P(StaffTableTest, EntryStringsAndNames)
     EXPECT_EQ(t.accidental[r.index - 1], r.accidental);
     EXPECT_EQ(t.ledger[r.index - 1], r.ledger);
 
-    EXPECT_EQ(noteNamePicture(r.key, r.index, "No", "Yes"), r.nameNo);
-    for (const char* flag : {"Yes", "", "no", "Either"})
-        EXPECT_EQ(noteNamePicture(r.key, r.index, flag, "Yes"), r.nameOther) << "flag '" << flag << "'";
+    EXPECT_EQ(noteNamePicture(r.key, r.index, Spelling::Table, true), r.nameNo);
+    for (Spelling spelling : {Spelling::Other, Spelling::Unset})
+        EXPECT_EQ(noteNamePicture(r.key, r.index, spelling, true), r.nameOther) << static_cast<int>(spelling);
 }
 
 // The listed tops follow 195 + 97.5 * (19 - p), halves rounded up.
@@ -157,8 +157,8 @@ TEST(StaffTables, KeysShareNotesFromF4Up)
         EXPECT_EQ(c.accidental, f.accidental) << k;
         EXPECT_EQ(c.ledger, f.ledger) << k;
         EXPECT_EQ(c.noteTop, f.noteTop) << k;
-        for (const char* flag : {"No", "Yes"})
-            EXPECT_EQ(noteNamePicture("C", k + 5, flag, "Yes"), noteNamePicture("F", k, flag, "Yes")) << k;
+        for (Spelling flag : {Spelling::Table, Spelling::Other})
+            EXPECT_EQ(noteNamePicture("C", k + 5, flag, true), noteNamePicture("F", k, flag, true)) << k;
     }
 }
 
@@ -172,22 +172,20 @@ TEST(StaffTables, AnyKeyButExactCUsesAltoTables)
         EXPECT_STREQ(staffTables(key).ledger, alto.ledger) << "'" << key << "'";
         for (int i = 1; i <= 28; ++i) {
             EXPECT_EQ(staffEntry(key, i).noteTop, staffEntry("F", i).noteTop) << key << " " << i;
-            EXPECT_EQ(noteNamePicture(key, i, "No", "Yes"), noteNamePicture("F", i, "No", "Yes"));
+            EXPECT_EQ(noteNamePicture(key, i, Spelling::Table, true), noteNamePicture("F", i, Spelling::Table, true));
         }
     }
 }
 
 // ---- note names ---------------------------------------------------------------
 
-TEST(NoteName, HiddenWithoutNoteOrWhenNameFlagIsNo)
+TEST(NoteName, HiddenWithoutNoteOrWhenNotToBeShown)
 {
-    EXPECT_EQ(noteNamePicture("C", 0, "No", "Yes"), "");
-    EXPECT_EQ(noteNamePicture("F", 0, "", "Yes"), "");
-    EXPECT_EQ(noteNamePicture("C", 2, "No", "No"), "");
-    EXPECT_EQ(noteNamePicture("F", 5, "", "No"), "");
-    // Only the exact text "No" hides the name.
-    EXPECT_EQ(noteNamePicture("C", 2, "No", "no"), "CSharp");
-    EXPECT_EQ(noteNamePicture("C", 2, "No", ""), "CSharp");
+    EXPECT_EQ(noteNamePicture("C", 0, Spelling::Table, true), "");
+    EXPECT_EQ(noteNamePicture("F", 0, Spelling::Unset, true), "");
+    EXPECT_EQ(noteNamePicture("C", 2, Spelling::Table, false), "");
+    EXPECT_EQ(noteNamePicture("F", 5, Spelling::Unset, false), "");
+    EXPECT_EQ(noteNamePicture("C", 2, Spelling::Table, true), "CSharp");
 }
 
 TEST(NoteName, EveryNamePictureIsReachableAndNoOther)
@@ -197,8 +195,8 @@ TEST(NoteName, EveryNamePictureIsReachableAndNoOther)
     std::set<std::string> shown;
     for (const char* key : {"C", "F"})
         for (int i = 1; i <= 28; ++i)
-            for (const char* flag : {"No", "Yes"})
-                shown.insert(noteNamePicture(key, i, flag, "Yes"));
+            for (Spelling flag : {Spelling::Table, Spelling::Other})
+                shown.insert(noteNamePicture(key, i, flag, true));
     EXPECT_EQ(shown, pictures);
 }
 
@@ -247,7 +245,7 @@ constexpr int kTop = 420;
 struct StaffCase {
     const char* key;
     int index;
-    const char* flag;
+    Spelling spelling;
     const char* bars;  // StaffBar numbers shown, e.g. "234"
     char stem;         // 'U' NoteUp, 'D' NoteDown
     int noteDy;        // note top minus Y
@@ -257,59 +255,57 @@ struct StaffCase {
 
 void PrintTo(const StaffCase& c, std::ostream* os)
 {
-    *os << "key " << c.key << " index " << c.index << " flag '" << c.flag << "'";
+    *os << "key " << c.key << " index " << c.index << " spelling " << static_cast<int>(c.spelling);
 }
 
 constexpr StaffCase kStaffCases[] = {
     // C4 on its ledger line, flag irrelevant for naturals.
-    {"C", 1, "No", "1", 'U', 0, '-', 0},
-    {"C", 1, "Yes", "1", 'U', 0, '-', 0},
-    {"C", 1, "", "1", 'U', 0, '-', 0},
+    {"C", 1, Spelling::Table, "1", 'U', 0, '-', 0},
+    {"C", 1, Spelling::Other, "1", 'U', 0, '-', 0},
+    {"C", 1, Spelling::Unset, "1", 'U', 0, '-', 0},
     // C#4 keeps the line; Db4 moves up into the space without it.
-    {"C", 2, "No", "1", 'U', 0, 'S', 317},
-    {"C", 2, "Yes", "", 'U', -98, 'F', 127},
-    {"C", 2, "", "", 'U', 0, '-', 0},
-    {"C", 2, "no", "", 'U', 0, '-', 0},
+    {"C", 2, Spelling::Table, "1", 'U', 0, 'S', 317},
+    {"C", 2, Spelling::Other, "", 'U', -98, 'F', 127},
+    {"C", 2, Spelling::Unset, "", 'U', 0, '-', 0},
     // Table flats below the middle line.
-    {"C", 4, "No", "", 'U', 0, 'F', 220},
-    {"C", 4, "Yes", "", 'U', 98, 'S', 410},
+    {"C", 4, Spelling::Table, "", 'U', 0, 'F', 220},
+    {"C", 4, Spelling::Other, "", 'U', 98, 'S', 410},
     // B-flat on the middle line: A-sharp below it takes an up stem.
-    {"C", 11, "No", "", 'D', 0, 'F', 220},
-    {"C", 11, "Yes", "", 'U', 98, 'S', 410},
-    {"F", 6, "No", "", 'D', 0, 'F', 220},
-    {"F", 6, "Yes", "", 'U', 98, 'S', 410},
+    {"C", 11, Spelling::Table, "", 'D', 0, 'F', 220},
+    {"C", 11, Spelling::Other, "", 'U', 98, 'S', 410},
+    {"F", 6, Spelling::Table, "", 'D', 0, 'F', 220},
+    {"F", 6, Spelling::Other, "", 'U', 98, 'S', 410},
     // Other B-flats and flats above the middle line keep the table stem.
-    {"C", 23, "Yes", "2", 'D', 98, 'S', 410},
-    {"F", 11, "Yes", "", 'D', 98, 'S', 410},
-    {"C", 14, "Yes", "", 'D', -98, 'F', 127},
-    {"C", 14, "No", "", 'D', 0, 'S', 317},
-    {"C", 12, "Yes", "", 'D', 0, '-', 0},
+    {"C", 23, Spelling::Other, "2", 'D', 98, 'S', 410},
+    {"F", 11, Spelling::Other, "", 'D', 98, 'S', 410},
+    {"C", 14, Spelling::Other, "", 'D', -98, 'F', 127},
+    {"C", 14, Spelling::Table, "", 'D', 0, 'S', 317},
+    {"C", 12, Spelling::Other, "", 'D', 0, '-', 0},
     // A-flat on the first ledger line above; G-sharp in the space below it.
-    {"C", 21, "No", "2", 'D', 0, 'F', 220},
-    {"C", 21, "Yes", "", 'D', 98, 'S', 410},
-    {"F", 16, "No", "2", 'D', 0, 'F', 220},
-    {"F", 16, "Yes", "", 'D', 98, 'S', 410},
-    {"F", 16, "", "", 'D', 0, '-', 0},
-    {"C", 22, "Yes", "2", 'D', 0, '-', 0},
-    {"C", 25, "", "23", 'D', 0, '-', 0},
-    {"C", 26, "Yes", "23", 'D', -98, 'F', 127},
+    {"C", 21, Spelling::Table, "2", 'D', 0, 'F', 220},
+    {"C", 21, Spelling::Other, "", 'D', 98, 'S', 410},
+    {"F", 16, Spelling::Table, "2", 'D', 0, 'F', 220},
+    {"F", 16, Spelling::Other, "", 'D', 98, 'S', 410},
+    {"F", 16, Spelling::Unset, "", 'D', 0, '-', 0},
+    {"C", 22, Spelling::Other, "2", 'D', 0, '-', 0},
+    {"C", 25, Spelling::Unset, "23", 'D', 0, '-', 0},
+    {"C", 26, Spelling::Other, "23", 'D', -98, 'F', 127},
     // E-flat with three lines above; D-sharp one step lower with two.
-    {"C", 28, "No", "234", 'D', 0, 'F', 220},
-    {"C", 28, "Yes", "23", 'D', 98, 'S', 410},
-    {"F", 23, "No", "234", 'D', 0, 'F', 220},
-    {"F", 23, "", "23", 'D', 0, '-', 0},
-    {"F", 24, "Yes", "234", 'D', 0, '-', 0},
+    {"C", 28, Spelling::Table, "234", 'D', 0, 'F', 220},
+    {"C", 28, Spelling::Other, "23", 'D', 98, 'S', 410},
+    {"F", 23, Spelling::Table, "234", 'D', 0, 'F', 220},
+    {"F", 23, Spelling::Unset, "23", 'D', 0, '-', 0},
+    {"F", 24, Spelling::Other, "234", 'D', 0, '-', 0},
     // F-sharp with three lines; G-flat one step higher with four.
-    {"F", 26, "No", "234", 'D', 0, 'S', 317},
-    {"F", 26, "Yes", "2345", 'D', -98, 'F', 127},
-    {"F", 26, "", "234", 'D', 0, '-', 0},
-    {"F", 26, "yes", "234", 'D', 0, '-', 0},
-    {"F", 27, "No", "2345", 'D', 0, '-', 0},
-    {"F", 28, "No", "2345", 'D', 0, 'F', 220},
-    {"F", 28, "Yes", "2345", 'D', 98, 'S', 410},
+    {"F", 26, Spelling::Table, "234", 'D', 0, 'S', 317},
+    {"F", 26, Spelling::Other, "2345", 'D', -98, 'F', 127},
+    {"F", 26, Spelling::Unset, "234", 'D', 0, '-', 0},
+    {"F", 27, Spelling::Table, "2345", 'D', 0, '-', 0},
+    {"F", 28, Spelling::Table, "2345", 'D', 0, 'F', 220},
+    {"F", 28, Spelling::Other, "2345", 'D', 98, 'S', 410},
     // Any key other than "C" takes the alto tables.
-    {"G", 1, "No", "", 'U', 0, '-', 0},
-    {"c", 26, "Yes", "2345", 'D', -98, 'F', 127},
+    {"G", 1, Spelling::Table, "", 'U', 0, '-', 0},
+    {"c", 26, Spelling::Other, "2345", 'D', -98, 'F', 127},
 };
 
 class ShowStaffNoteTest : public ::testing::TestWithParam<StaffCase> {};
@@ -323,7 +319,7 @@ TEST_P(ShowStaffNoteTest, LedgerSignAndNote)
 
     for (const char* view : {"Notes", "Both"}) {
         SCOPED_TRACE(view);
-        const StaffView v = showStaffNote(p, c.key, c.index, c.flag, view);
+        const StaffView v = showStaffNote(p, c.key, c.index, c.spelling, view);
         EXPECT_EQ(v.staffPicture, StaffView::Picture::Show);
         for (int b = 0; b < 5; ++b)
             EXPECT_EQ(v.bars[b], std::strchr(c.bars, '1' + b) != nullptr) << "StaffBar" << b + 1;
@@ -350,10 +346,10 @@ TEST(ShowStaffNote, NoNoteHidesEverythingAndKeepsTheStaff)
 {
     for (const char* key : {"C", "F"})
         for (const char* view : {"Notes", "Fingering", "Both"})
-            for (const char* flag : {"No", "Yes", ""}) {
+            for (Spelling flag : {Spelling::Table, Spelling::Other, Spelling::Unset}) {
                 const StaffView v = showStaffNote(placeStaff(key, kLeft, kTop), key, 0, flag, view);
-                EXPECT_EQ(v.staffPicture, StaffView::Picture::Keep) << key << view << flag;
-                EXPECT_TRUE(nothingOnStaff(v)) << key << view << flag;
+                EXPECT_EQ(v.staffPicture, StaffView::Picture::Keep) << key << view << static_cast<int>(flag);
+                EXPECT_TRUE(nothingOnStaff(v)) << key << view << static_cast<int>(flag);
             }
 }
 
@@ -361,10 +357,10 @@ TEST(ShowStaffNote, FingeringViewHidesTheStaffAndAllItsPictures)
 {
     for (const char* key : {"C", "F"})
         for (int i = 1; i <= 28; ++i)
-            for (const char* flag : {"No", "Yes", ""}) {
+            for (Spelling flag : {Spelling::Table, Spelling::Other, Spelling::Unset}) {
                 const StaffView v = showStaffNote(placeStaff(key, kLeft, kTop), key, i, flag, "Fingering");
-                EXPECT_EQ(v.staffPicture, StaffView::Picture::Hide) << key << i << flag;
-                EXPECT_TRUE(nothingOnStaff(v)) << key << i << flag;
+                EXPECT_EQ(v.staffPicture, StaffView::Picture::Hide) << key << i << static_cast<int>(flag);
+                EXPECT_TRUE(nothingOnStaff(v)) << key << i << static_cast<int>(flag);
             }
 }
 
@@ -374,13 +370,13 @@ TEST(ShowStaffNote, ExactlyOneNoteAndAtMostOneSignForEveryNote)
     for (const char* key : {"C", "F"}) {
         const StaffPlacement p = placeStaff(key, kLeft, kTop);
         for (int i = 1; i <= 28; ++i)
-            for (const char* flag : {"No", "Yes", "", "x"}) {
+            for (Spelling flag : {Spelling::Table, Spelling::Other, Spelling::Unset}) {
                 const StaffView v = showStaffNote(p, key, i, flag, "Both");
-                EXPECT_NE(v.noteUp, v.noteDown) << key << i << flag;
-                EXPECT_FALSE(v.sharp && v.flat) << key << i << flag;
+                EXPECT_NE(v.noteUp, v.noteDown) << key << i << static_cast<int>(flag);
+                EXPECT_FALSE(v.sharp && v.flat) << key << i << static_cast<int>(flag);
                 const bool accidental = row(key, i).accidental != 'N';
-                const bool formFlag = std::strcmp(flag, "No") == 0 || std::strcmp(flag, "Yes") == 0;
-                EXPECT_EQ(v.sharp || v.flat, accidental && formFlag) << key << i << flag;
+                const bool formFlag = flag != Spelling::Unset;
+                EXPECT_EQ(v.sharp || v.flat, accidental && formFlag) << key << i << static_cast<int>(flag);
             }
     }
 }

@@ -173,7 +173,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("note"); // 0: the key does nothing
-        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("flag"); // "Yes" other spelling, "No" table spelling, "" a letter
         const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier, none = 0;
         QTest::newRow("A") << int(Qt::Key_A) << none << 10 << "";
         QTest::newRow("Shift+A: A#") << int(Qt::Key_A) << shift << 11 << "Yes";
@@ -208,7 +208,7 @@ private slots:
         QTest::keyClick(&w, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
         QCOMPARE(int(w.session().currentNote()), note);
         if (note)
-            QCOMPARE(QString(enharmonicFlagText(w.session().spelling())), flag);
+            QCOMPARE(w.session().spelling(), flag == "Yes" ? Spelling::Other : flag == "No" ? Spelling::Table : Spelling::Unset);
     }
 
     void hiddenButtonStillAnswersFromTheKeyboard()

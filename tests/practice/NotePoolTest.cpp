@@ -90,9 +90,9 @@ protected:
     PracticeSettings m_settings;
     NoteTable<std::string> m_active = activeSet({});
     NotePool m_pool;
-    // Naturals keep the flag; starting at "No" means drawing a natural
-    // consumes no random number.
-    NotePool::Draw m_draw{0, "No"};
+    // Naturals keep the spelling; starting at the table spelling means
+    // drawing a natural consumes no random number.
+    NotePool::Draw m_draw{0, Spelling::Table};
 };
 
 // ---- weight limit ------------------------------------------------------------------
@@ -314,7 +314,7 @@ TEST_F(NotePoolTest, PoolsKeepTheirPromisesOverManySeeds)
 
         m_pool = NotePool{};
         m_settings = PracticeSettings{};
-        m_draw = {0, "No"};
+        m_draw = {0, Spelling::Table};
         m_settings.weightC[1] = 3; // tables of the other key must not leak in
         m_settings.weightF[1] = 3;
         if (sc.autoWeighting) {
@@ -735,16 +735,16 @@ struct SpellingCase {
     int note;
     std::string PracticeSettings::*preference; // nullptr for a natural note
     const char* preferenceValue;
-    const char* flagBefore;
+    Spelling before;
     std::vector<double> spellingDraws;
-    const char* expected;
+    Spelling expected;
 };
 
 void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.name; }
 
 class SpellingTest : public NotePoolTest, public ::testing::WithParamInterface<SpellingCase> {};
 
-TEST_P(SpellingTest, FlagOfTheDrawnNote)
+TEST_P(SpellingTest, SpellingOfTheDrawnNote)
 {
     const SpellingCase& c = GetParam();
     // Partner note 1 is a natural in both keys; the shuffle draws 0, 0
@@ -752,13 +752,13 @@ TEST_P(SpellingTest, FlagOfTheDrawnNote)
     useManual({{1, 1}, {c.note, 1}}, c.key);
     if (c.preference)
         m_settings.*c.preference = c.preferenceValue;
-    m_draw.enharmonicFlag = c.flagBefore;
+    m_draw.spelling = c.before;
     ScriptedRandom random{0.0, 0.0};
     for (double r : c.spellingDraws)
         random.append({r});
 
     ASSERT_EQ(next(random), c.note);
-    EXPECT_EQ(m_draw.enharmonicFlag, c.expected);
+    EXPECT_EQ(m_draw.spelling, c.expected);
     EXPECT_EQ(random.remaining(), 0u);
 }
 
@@ -766,27 +766,27 @@ using PS = PracticeSettings;
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpellingTest,
     ::testing::Values(
-        SpellingCase{"CSharpPreferred", "C", 2, &PS::cdAccidental, "C-Sharp", "Yes", {}, "No"},
-        SpellingCase{"DFlatPreferred", "C", 2, &PS::cdAccidental, "D-Flat", "", {}, "Yes"},
-        SpellingCase{"DSharpPreferred", "C", 16, &PS::deAccidental, "D-Sharp", "No", {}, "Yes"},
-        SpellingCase{"EFlatPreferred", "C", 28, &PS::deAccidental, "E-Flat", "Yes", {}, "No"},
-        SpellingCase{"GFlatPreferred", "C", 7, &PS::fgAccidental, "G-Flat", "No", {}, "Yes"},
-        SpellingCase{"FSharpPreferredAlto", "F", 2, &PS::fgAccidental, "F-Sharp", "Yes", {}, "No"},
-        SpellingCase{"GSharpPreferredAlto", "F", 4, &PS::gaAccidental, "G-Sharp", "No", {}, "Yes"},
-        SpellingCase{"AFlatPreferred", "C", 9, &PS::gaAccidental, "A-Flat", "Yes", {}, "No"},
-        SpellingCase{"ASharpPreferredAlto", "F", 6, &PS::abAccidental, "A-Sharp", "No", {}, "Yes"},
-        SpellingCase{"BFlatPreferredAlto", "F", 6, &PS::abAccidental, "B-Flat", "Yes", {}, "No"},
-        SpellingCase{"OtherPairDoesNotCount", "C", 11, &PS::cdAccidental, "D-Flat", "Yes", {}, "No"},
-        // A fresh choice: t = integer part of r * 100, plus 1; above 50 is "Yes".
-        SpellingCase{"EitherUpperHalf", "C", 11, &PS::abAccidental, "Either", "No", {0.5}, "Yes"},
-        SpellingCase{"EitherLowerHalf", "C", 11, &PS::abAccidental, "Either", "Yes", {0.49999}, "No"},
-        SpellingCase{"EitherLowest", "F", 9, &PS::cdAccidental, "Either", "Yes", {0.0}, "No"},
-        SpellingCase{"EitherHighest", "F", 9, &PS::cdAccidental, "Either", "No", {0.99999}, "Yes"},
-        SpellingCase{"UnknownPreferenceActsAsEither", "C", 4, &PS::deAccidental, "Sharp", "No", {0.75}, "Yes"},
-        SpellingCase{"NaturalKeepsYes", "C", 3, nullptr, "", "Yes", {}, "Yes"},
-        SpellingCase{"NaturalKeepsNo", "F", 7, nullptr, "", "No", {}, "No"},
-        SpellingCase{"NaturalWithoutFlagDrawsYes", "C", 5, nullptr, "", "", {0.51}, "Yes"},
-        SpellingCase{"NaturalWithoutFlagDrawsNo", "C", 5, nullptr, "", "", {0.3}, "No"}),
+        SpellingCase{"CSharpPreferred", "C", 2, &PS::cdAccidental, "C-Sharp", Spelling::Other, {}, Spelling::Table},
+        SpellingCase{"DFlatPreferred", "C", 2, &PS::cdAccidental, "D-Flat", Spelling::Unset, {}, Spelling::Other},
+        SpellingCase{"DSharpPreferred", "C", 16, &PS::deAccidental, "D-Sharp", Spelling::Table, {}, Spelling::Other},
+        SpellingCase{"EFlatPreferred", "C", 28, &PS::deAccidental, "E-Flat", Spelling::Other, {}, Spelling::Table},
+        SpellingCase{"GFlatPreferred", "C", 7, &PS::fgAccidental, "G-Flat", Spelling::Table, {}, Spelling::Other},
+        SpellingCase{"FSharpPreferredAlto", "F", 2, &PS::fgAccidental, "F-Sharp", Spelling::Other, {}, Spelling::Table},
+        SpellingCase{"GSharpPreferredAlto", "F", 4, &PS::gaAccidental, "G-Sharp", Spelling::Table, {}, Spelling::Other},
+        SpellingCase{"AFlatPreferred", "C", 9, &PS::gaAccidental, "A-Flat", Spelling::Other, {}, Spelling::Table},
+        SpellingCase{"ASharpPreferredAlto", "F", 6, &PS::abAccidental, "A-Sharp", Spelling::Table, {}, Spelling::Other},
+        SpellingCase{"BFlatPreferredAlto", "F", 6, &PS::abAccidental, "B-Flat", Spelling::Other, {}, Spelling::Table},
+        SpellingCase{"OtherPairDoesNotCount", "C", 11, &PS::cdAccidental, "D-Flat", Spelling::Other, {}, Spelling::Table},
+        // A fresh choice: t = integer part of r * 100, plus 1; above 50 is the other spelling.
+        SpellingCase{"EitherUpperHalf", "C", 11, &PS::abAccidental, "Either", Spelling::Table, {0.5}, Spelling::Other},
+        SpellingCase{"EitherLowerHalf", "C", 11, &PS::abAccidental, "Either", Spelling::Other, {0.49999}, Spelling::Table},
+        SpellingCase{"EitherLowest", "F", 9, &PS::cdAccidental, "Either", Spelling::Other, {0.0}, Spelling::Table},
+        SpellingCase{"EitherHighest", "F", 9, &PS::cdAccidental, "Either", Spelling::Table, {0.99999}, Spelling::Other},
+        SpellingCase{"UnknownPreferenceActsAsEither", "C", 4, &PS::deAccidental, "Sharp", Spelling::Table, {0.75}, Spelling::Other},
+        SpellingCase{"NaturalKeepsYes", "C", 3, nullptr, "", Spelling::Other, {}, Spelling::Other},
+        SpellingCase{"NaturalKeepsNo", "F", 7, nullptr, "", Spelling::Table, {}, Spelling::Table},
+        SpellingCase{"NaturalWithoutFlagDrawsYes", "C", 5, nullptr, "", Spelling::Unset, {0.51}, Spelling::Other},
+        SpellingCase{"NaturalWithoutFlagDrawsNo", "C", 5, nullptr, "", Spelling::Unset, {0.3}, Spelling::Table}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotePoolTest, EitherGivesBothSpellingsAboutEqually)
@@ -800,8 +800,8 @@ TEST_F(NotePoolTest, EitherGivesBothSpellingsAboutEqually)
         if (next(random) != 2)
             continue;
         ++total;
-        yes += m_draw.enharmonicFlag == "Yes";
-        ASSERT_TRUE(m_draw.enharmonicFlag == "Yes" || m_draw.enharmonicFlag == "No");
+        yes += m_draw.spelling == Spelling::Other;
+        ASSERT_NE(m_draw.spelling, Spelling::Unset);
     }
     ASSERT_EQ(total, 3000);
     // 3000 fair coin flips: 4.5 standard deviations either side.

@@ -113,13 +113,12 @@ void PracticeWindow::ShowStaffNote(const SessionView& v)
 {
     const PracticeSettings& s = m_session.settings();
     drawStaff(staffPictures(),
-              showStaffNote(m_placement, s.recorderKey, v.staffNote, enharmonicFlagText(v.staffSpelling), s.viewMode));
+              showStaffNote(m_placement, s.recorderKey, v.staffNote, v.staffSpelling, s.viewMode));
 }
 
 void PracticeWindow::ShowNoteName(const SessionView& v)
 {
-    drawNoteName(m_c.names, noteNamePicture(m_session.settings().recorderKey, v.nameNote,
-                                            enharmonicFlagText(v.nameSpelling), v.showName ? "Yes" : "No"));
+    drawNoteName(m_c.names, noteNamePicture(m_session.settings().recorderKey, v.nameNote, v.nameSpelling, v.showName));
 }
 
 void PracticeWindow::ShowFingering(const SessionView& v)
@@ -127,7 +126,7 @@ void PracticeWindow::ShowFingering(const SessionView& v)
     const PracticeSettings& s = m_session.settings();
     const std::string& fingering = m_session.currentFingering()[static_cast<std::size_t>(std::clamp<int>(v.chartNote, 0, kNoteCount))];
     drawChart(m_c.BlankUp, m_c.BlankDown, m_c.holes,
-              showFingering(fingering, v.chartNote, s.viewMode, s.flip, v.showFingering ? "Yes" : "No"));
+              showFingering(fingering, v.chartNote, s.viewMode, s.flip, v.showFingering));
 }
 
 } // namespace fm
