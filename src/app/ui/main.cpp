@@ -6,6 +6,7 @@
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SystemMidiOutput.h"
+#include "common/Version.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     app.setApplicationName("Fipplemate");
+    app.setApplicationVersion(fm::kProgramVersion);
     fm::useProgramFont();
 
     // The soundfont starts loading now, off this thread.

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPainter>
 
+#include "common/Version.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/DrillFigures.h"
 #include "practice/ui/NameDialog.h"
@@ -120,7 +121,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
         {"AccuracyRate", 2520, 2820, 1575, 315, 15.75, true, "", centre},
         {"Label15", 4260, 2820, 2295, 375, 12, false, "Your Error Rate was:", centre},
         {"ErrorRate", 6600, 2820, 1815, 315, 15.75, true, "", centre},
-        {"Label9", 120, 3420, 3675, 375, 12, false, "Fipplemate 1.0", left},
+        {"Label9", 120, 3420, 3675, 375, 12, false, kProgramTitle, left},
         {"Label7", 120, 3720, 3675, 375, 12, false, "", left},
         {"Label4", 3930, 3540, 2295, 315, 9.75, false, "(Double-click on buttons)", Qt::AlignRight | Qt::AlignVCenter},
     };
