@@ -7,6 +7,7 @@
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/Version.h"
+#include "practice/ui/Pictures.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     app.setApplicationName("Fipplemate");
     app.setApplicationVersion(fm::kProgramVersion);
+    app.setWindowIcon(fm::Pictures::applicationIcon());
     fm::useProgramFont();
 
     // The soundfont starts loading now, off this thread.
