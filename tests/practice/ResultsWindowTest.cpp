@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/Version.h"
 #include "practice/ui/NameDialog.h"
 #include "practice/platform/ResultsPrinter.h"
 #include "practice/ui/ResultsWindow.h"
@@ -164,6 +165,21 @@ private slots:
         QTest::mouseDClick(w.findChild<QWidget*>("Exit"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    // The page names the program and its release as the build's version
+    // says: major.minor only.
+    void showsTheProgramTitleOfThisBuild()
+    {
+        RecordingPrinter printer;
+        ResultsWindow w(nullptr, printer, {}, {});
+        w.show();
+        QCOMPARE(w.label("Label9")->text(), QString::fromLatin1(kProgramTitle));
+        const QStringList version = QString::fromLatin1(kProgramVersion).split('.');
+        QCOMPARE(version.size(), 3);
+        QCOMPARE(QString::fromLatin1(kProgramTitle), "Fipplemate " + version[0] + '.' + version[1]);
+        if (QString::fromLatin1(kProgramVersion) == "1.0.0")
+            QCOMPARE(w.label("Label9")->text(), "Fipplemate 1.0");
     }
 
     void nameDialog_data()

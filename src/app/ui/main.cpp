@@ -6,6 +6,8 @@
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SystemMidiOutput.h"
+#include "common/Version.h"
+#include "practice/ui/Pictures.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
@@ -33,6 +35,8 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     app.setApplicationName("Fipplemate");
+    app.setApplicationVersion(fm::kProgramVersion);
+    app.setWindowIcon(fm::Pictures::applicationIcon());
     fm::useProgramFont();
 
     // The soundfont starts loading now, off this thread.

@@ -6,10 +6,29 @@ namespace fm {
 
 // An image or text control that takes clicks and double clicks, as the
 // mode pictures, the mode labels, the replay picture and Label11 do.
+// Screen readers see it as a button (or a radio button) they can press.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+
+    // What the control acts on: most take a click, a few only a double click.
+    enum class Activation { Click, DoubleClick };
+    void setActivation(Activation activation) { m_activation = activation; }
+    Activation activation() const { return m_activation; }
+
+    // A mode picture reads as a radio button, chosen or not.
+    void setRadio(bool chosen)
+    {
+        m_radio = true;
+        m_chosen = chosen;
+    }
+    bool isRadio() const { return m_radio; }
+    bool isChosen() const { return m_chosen; }
+
+    // Does what the click or double click does, when enabled: a screen
+    // reader's press.
+    void activate();
 
 signals:
     void clicked();
@@ -18,6 +37,11 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Activation m_activation = Activation::Click;
+    bool m_radio = false;
+    bool m_chosen = false;
 };
 
 } // namespace fm

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "practice/ui/PracticeWindowDesign.h"
+#include "practice/ui/ValueLabel.h"
 
 namespace fm {
 
@@ -13,8 +14,11 @@ CountdownWindow::CountdownWindow(QWidget* owner) : QDialog(owner, Qt::Dialog | Q
     setModal(true);
     setFixedSize(twipsToPixels(2340), twipsToPixels(3165));
     setStyleSheet("QDialog#Form9 { background: #C0FFFF; border: 2px solid #404040; }");
-    m_label = new QLabel("3", this);
+    setAccessibleName("Countdown");
+    setAccessibleDescription("Three seconds before the notes start");
+    m_label = new ValueLabel("3", this);
     m_label->setObjectName("Label1");
+    m_label->setAccessibleName("Seconds to the start");
     m_label->setGeometry(rect());
     m_label->setAlignment(Qt::AlignCenter);
     QFont f("Liberation Sans");

@@ -38,13 +38,19 @@ NameDialog::NameDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindo
     m_text->setFont(big);
     m_text->setMaxLength(20);
     m_text->setGeometry(twipsToPixels(900), twipsToPixels(60), twipsToPixels(2520), twipsToPixels(390));
+    m_text->setAccessibleName("Your name");
+    m_text->setAccessibleDescription("Printed in the title of the results");
+    label->setBuddy(m_text);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OK");
     ok->setDefault(true);
     ok->setGeometry(twipsToPixels(900), twipsToPixels(480), twipsToPixels(1140), twipsToPixels(315));
+    ok->setAccessibleName("Print under this name");
+    ok->setAccessibleDescription("With the box empty, the results print without a name");
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Cancel");
     cancel->setGeometry(twipsToPixels(2280), twipsToPixels(480), twipsToPixels(1140), twipsToPixels(315));
+    cancel->setAccessibleName("Do not print");
     connect(ok, &QPushButton::clicked, this, [this] {
         m_result = m_text->text().isEmpty() ? QStringLiteral("99") : m_text->text();
         accept();

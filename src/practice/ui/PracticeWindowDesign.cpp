@@ -17,6 +17,7 @@
 #include "practice/ui/ClickableLabel.h"
 #include "common/NoteCatalogue.h"
 #include "practice/ui/Pictures.h"
+#include "practice/ui/ValueLabel.h"
 
 namespace fm {
 
@@ -53,6 +54,29 @@ constexpr Offset kChartGroupToVertical{60, 2325};
 constexpr Offset kModeGroupToVertical{120, 2340};
 
 constexpr QColor kWindowGrey(0xE0, 0xE0, 0xE0);
+
+// What screen readers and scripted checks call a control: what it does, or
+// for a picture or a figure, what it shows.
+template <typename W>
+W* named(W* w, const QString& name, const QString& description = {})
+{
+    w->setAccessibleName(name);
+    if (!description.isEmpty())
+        w->setAccessibleDescription(description);
+    return w;
+}
+
+// "F#" -> "F sharp", "Bb" -> "B flat", "ASharp" -> "A sharp".
+QString spokenNote(const char* written)
+{
+    const QString s = QString::fromLatin1(written);
+    const QString rest = s.mid(1);
+    if (rest == "#" || rest == "Sharp")
+        return s.left(1) + " sharp";
+    if (rest == "b" || rest == "Flat")
+        return s.left(1) + " flat";
+    return s;
+}
 
 class Builder {
 public:
@@ -92,6 +116,12 @@ public:
             l->setFont(f);
         }
         return l;
+    }
+
+    // A label showing a figure, named for what the figure is.
+    QLabel* valueLabel(const char* name, const QString& caption, Rect r, const QString& accessibleName)
+    {
+        return named(place(new ValueLabel(caption, m_form), name, r), accessibleName);
     }
 
     ClickableLabel* clickLabel(const char* name, const QString& caption, Rect r)
@@ -244,31 +274,39 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Label9 = b.frameTitle("Label9", "Timed Drill", b.inGroup({3600, 195, 1020, 225}, kDrillGroupToVertical));
     c.Start = b.button("Start", "Start", b.inGroup({3600, 540, 975, 615}, kDrillGroupToVertical));
     c.Start->setToolTip("Start Timed Driller");
+    named(c.Start, "Start the timed drill", "A countdown, then the answers are timed for the drill's length");
     c.Pause = b.button("Pause", "Pause", b.inGroup({4740, 540, 975, 615}, kDrillGroupToVertical));
     c.Pause->setToolTip("Pause Timed Driller");
+    // One button does both: its caption turns to Resume while paused.
+    named(c.Pause, "Pause or resume the timed drill", "Pausing stops the clock and hides the note");
     c.Stop = b.button("Stop", "Stop", b.inGroup({6060, 540, 975, 615}, kDrillGroupToVertical));
     c.Stop->setToolTip("Stop Timed Driller");
+    named(c.Stop, "Stop the timed drill", "Ends the drill early and shows the average response");
     c.Reset = b.button("Reset", "Reset", b.inGroup({7920, 540, 975, 615}, kDrillGroupToVertical));
     c.Reset->setToolTip("Reset Counters");
+    named(c.Reset, "Reset the score", "Sets the score to nought and goes back to Note Driller");
     const Rect clockPlace = b.inGroup({7260, 570, 480, 480}, kDrillGroupToVertical);
     c.Clock = b.picture("Clock", clockPlace, Pictures::clock(Pictures::ClockState::Running, dpr));
     c.ClockSleep = b.picture("ClockSleep", clockPlace, Pictures::clock(Pictures::ClockState::Sleeping, dpr));
     c.ClockGrayed = b.picture("ClockGrayed", clockPlace, Pictures::clock(Pictures::ClockState::Grayed, dpr));
+    named(c.Clock, "Drill clock running");
+    named(c.ClockSleep, "Drill clock paused");
+    named(c.ClockGrayed, "Drill clock stopped");
     c.Label12 = b.label("Label12", " Timer:", b.inGroup({3600, 1290, 720, 255}, kDrillGroupToVertical));
-    c.Label14 = b.label("Label14", "0 min 0 sec", b.inGroup({4320, 1290, 1560, 255}, kDrillGroupToVertical));
+    c.Label14 = b.valueLabel("Label14", "0 min 0 sec", b.inGroup({4320, 1290, 1560, 255}, kDrillGroupToVertical), "Time left");
     c.Label13 = b.label("Label13", "Avg Response:", b.inGroup({5940, 1290, 1260, 255}, kDrillGroupToVertical));
-    c.Label15 = b.label("Label15", "0 sec", b.inGroup({7260, 1290, 1560, 255}, kDrillGroupToVertical));
+    c.Label15 = b.valueLabel("Label15", "0 sec", b.inGroup({7260, 1290, 1560, 255}, kDrillGroupToVertical), "Average response");
     c.Label7 = b.label("Label7", "Score", b.inGroup({3600, 1830, 660, 255}, kDrillGroupToVertical), true);
     c.Label1 = b.label("Label1", "Right: ", b.inGroup({4260, 1830, 540, 255}, kDrillGroupToVertical));
-    c.Label4 = b.label("Label4", "0 (0%)", b.inGroup({4800, 1830, 1080, 255}, kDrillGroupToVertical));
+    c.Label4 = b.valueLabel("Label4", "0 (0%)", b.inGroup({4800, 1830, 1080, 255}, kDrillGroupToVertical), "Right answers");
     c.Label2 = b.label("Label2", "Wrong: ", b.inGroup({5880, 1830, 660, 255}, kDrillGroupToVertical));
-    c.Label5 = b.label("Label5", "0 (0%)", b.inGroup({6540, 1830, 1080, 255}, kDrillGroupToVertical));
+    c.Label5 = b.valueLabel("Label5", "0 (0%)", b.inGroup({6540, 1830, 1080, 255}, kDrillGroupToVertical), "Wrong answers");
     c.Label3 = b.label("Label3", "Total:", b.inGroup({7620, 1830, 540, 255}, kDrillGroupToVertical));
-    c.Label6 = b.label("Label6", "0", b.inGroup({8160, 1830, 780, 255}, kDrillGroupToVertical));
+    c.Label6 = b.valueLabel("Label6", "0", b.inGroup({8160, 1830, 780, 255}, kDrillGroupToVertical), "Total answers");
 
     // Staff box
     const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
-    c.StaffPicture = b.picture("StaffPicture", staffBox, NotationPictures::staff(dpr));
+    c.StaffPicture = named(b.picture("StaffPicture", staffBox, NotationPictures::staff(dpr)), "Staff");
     c.StaffBorder = b.picture("StaffBorder", staffBox);
     c.StaffBorder->setFrameShape(QFrame::Box);
     c.StaffBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -287,17 +325,20 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         const QSize px = NotationPictures::noteNameSize(n);
         const Rect place = accidental ? Rect{staffBox.left + 180, staffBox.top + 180, px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel}
                                       : Rect{staffBox.left + 150, staffBox.top + 210, px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel};
-        c.names[n] = b.picture(n, place, NotationPictures::noteName(n, dpr));
+        c.names[n] = named(b.picture(n, place, NotationPictures::noteName(n, dpr)), "Note name " + spokenNote(n));
     }
     const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
     c.ReplayUp->setToolTip("Replay");
+    named(c.ReplayUp, "Replay the note");
 
     // Fingering strip: blank strips, then the hole pictures over them.
     const Rect strip = b.inGroup({2520, 420, kChartWidth, kChartHeight}, kChartGroupToVertical);
     c.BlankUp = b.picture("BlankUp", strip, NotationPictures::blankStrip(false, dpr));
     c.BlankDown = b.picture("BlankDown", strip, NotationPictures::blankStrip(true, dpr));
+    named(c.BlankUp, "Fingering chart");
+    named(c.BlankDown, "Fingering chart", "Flipped");
     for (bool down : {false, true}) {
         for (int position = 1; position <= 9; ++position) {
             const HolePosition& hp = holePositions()[static_cast<std::size_t>(position - 1)];
@@ -327,6 +368,8 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         ClickableLabel** label;
         const char* labelName;
         const char* caption;
+        const char* mode;
+        const char* about;
         ClickableLabel** on;
         const char* onName;
         ClickableLabel** off;
@@ -334,9 +377,9 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         int top;
     };
     const ModeRow modeRows[] = {
-        {&c.Label10, "Label10", "       Note Driller", &c.NoteDriller_True, "NoteDriller_True", &c.NoteDriller_False, "NoteDriller_False", 3300},
-        {&c.Label16, "Label16", "       Follow Me", &c.FollowMe_True, "FollowMe_True", &c.FollowMe_False, "FollowMe_False", 3630},
-        {&c.Label8, "Label8", "       Pick-a-Note", &c.PickaNote_True, "PickaNote_True", &c.PickaNote_False, "PickaNote_False", 3960},
+        {&c.Label10, "Label10", "       Note Driller", "Note Driller", "Name each note shown; the score counts the answers", &c.NoteDriller_True, "NoteDriller_True", &c.NoteDriller_False, "NoteDriller_False", 3300},
+        {&c.Label16, "Label16", "       Follow Me", "Follow Me", "The notes show one after another for you to play along", &c.FollowMe_True, "FollowMe_True", &c.FollowMe_False, "FollowMe_False", 3630},
+        {&c.Label8, "Label8", "       Pick-a-Note", "Pick-a-Note", "Pick a note with the answer buttons to see and hear it", &c.PickaNote_True, "PickaNote_True", &c.PickaNote_False, "PickaNote_False", 3960},
     };
     for (const ModeRow& row : modeRows) {
         *row.label = b.clickLabel(row.labelName, row.caption, b.inGroup({300, row.top, 1860, 255}, kModeGroupToVertical));
@@ -344,18 +387,32 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         *row.off = b.clickPicture(row.offName, radio, Pictures::radio(false, dpr));
         (*row.off)->setCursor(Qt::PointingHandCursor);
         *row.on = b.clickPicture(row.onName, radio, Pictures::radio(true, dpr));
+        // The picture is the radio button; the caption beside it does the same.
+        named(*row.off, row.mode, row.about)->setRadio(false);
+        named(*row.on, row.mode, row.about)->setRadio(true);
+        named(*row.label, QString(row.mode) + " mode", row.about);
     }
 
     // Input source, view mode, Setup and Exit
     const Rect inputPlace = b.pick({300, 6720, 975, 555}, {180, 4380, 975, 555});
     c.InputButtons = b.pictureButton("InputButtons", inputPlace, Pictures::inputButtons(dpr), "Answer with the buttons");
     c.InputMic = b.pictureButton("InputMic", inputPlace, Pictures::inputMic(dpr), "Answer by playing into the microphone");
+    // Each names where a click leads; the tool tip says how answers come now.
+    named(c.InputButtons, "Answer with the microphone", "Answering with the buttons now");
+    named(c.InputMic, "Answer with the buttons", "Answering by playing into the microphone now");
     const Rect viewPlace = b.pick({1410, 6720, 975, 555}, {1290, 4380, 975, 555});
     c.ViewModeNotes = b.pictureButton("ViewModeNotes", viewPlace, Pictures::viewMode(Pictures::ViewIcon::Notes, dpr), "Showing notes");
     c.ViewModeFingering = b.pictureButton("ViewModeFingering", viewPlace, Pictures::viewMode(Pictures::ViewIcon::Fingering, dpr), "Showing fingering");
     c.ViewModeBoth = b.pictureButton("ViewModeBoth", viewPlace, Pictures::viewMode(Pictures::ViewIcon::Both, dpr), "Showing notes and fingering");
+    // The view buttons show the view in use and click on to the next:
+    // notes, both, fingering, notes again. Each is named for where it leads.
+    named(c.ViewModeNotes, "Show notes and fingering");
+    named(c.ViewModeBoth, "Show fingering only");
+    named(c.ViewModeFingering, "Show notes only");
     c.Setup = b.button("Setup", "Setup", b.pick({300, 7380, 975, 495}, {180, 5040, 975, 495}));
     c.ExitProgram = b.button("ExitProgram", "Exit", b.pick({1410, 7380, 975, 495}, {1290, 5040, 975, 495}));
+    named(c.Setup, "Setup", "The recorder, the notes to practise and the other settings");
+    named(c.ExitProgram, "Exit", "Keeps the settings and the window's place, then ends the program");
 
     // Answer panel
     b.frame("AnswerFrame", b.pick({3570, 2640, 2280, 5040}, {3720, 2820, 5040, 2280}));
@@ -377,11 +434,14 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
             btn->setIconSize(name.deviceIndependentSize().toSize());
             btn->setToolTip(ap.caption);
         }
+        named(btn, "Answer " + spokenNote(ap.caption));
         c.answerButtons[static_cast<std::size_t>(ap.button)] = btn;
     }
     // A transparent label in the empty place of the flat column.
     c.Label11 = b.clickLabel("Label11", QString(), b.pick({3690, 5760, 615, 615}, {5040, 4380, 615, 615}));
     c.Label11->setCursor(Qt::ArrowCursor);
+    c.Label11->setActivation(ClickableLabel::Activation::DoubleClick);
+    named(c.Label11, "Show or hide the diagnostic read-outs", "Double-click");
 
     // Diagnostic read-outs: below the horizontal window's normal height,
     // right of the vertical window's width.
@@ -389,27 +449,29 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         QLabel** value;
         const char* name;
         const char* caption;
+        const char* accessibleName;
         Rect vertical;
         Rect horizontal;
         bool wide;
     };
     const Readout readouts[] = {
-        {&c.NoteStringReadout, "NoteStringReadout", "Initial Note Pool:", {6300, 300, 6000, 1200}, {180, 5700, 8880, 540}, true},
-        {&c.RandomStringReadout, "RandomStringReadout", "Random Note Pool:", {6300, 1800, 6000, 1200}, {180, 6300, 8880, 540}, true},
-        {&c.FinalStringReadout, "FinalStringReadout", "Final Note Pool:", {6300, 3300, 6000, 1200}, {180, 6900, 8880, 540}, true},
-        {&c.NextNoteReadout, "NextNoteReadout", "Current Note:", {6300, 4800, 2400, 255}, {180, 7500, 2400, 255}, false},
-        {&c.NumAvailableReadout, "NumAvailableReadout", "NumAvailable:", {6300, 5160, 2400, 255}, {2760, 7500, 2400, 255}, false},
-        {&c.TotalWeightReadout, "TotalWeightReadout", "Total Weight", {6300, 5520, 2400, 255}, {5340, 7500, 2400, 255}, false},
-        {&c.NumberWeightedReadout, "NumberWeightedReadout", "Number Weighted", {6300, 5880, 2400, 255}, {180, 7860, 2400, 255}, false},
-        {&c.NumberCheckedReadout, "NumberCheckedReadout", "Number Checked", {6300, 6240, 2400, 255}, {2760, 7860, 2400, 255}, false},
+        {&c.NoteStringReadout, "NoteStringReadout", "Initial Note Pool:", "Initial note pool", {6300, 300, 6000, 1200}, {180, 5700, 8880, 540}, true},
+        {&c.RandomStringReadout, "RandomStringReadout", "Random Note Pool:", "Random note pool", {6300, 1800, 6000, 1200}, {180, 6300, 8880, 540}, true},
+        {&c.FinalStringReadout, "FinalStringReadout", "Final Note Pool:", "Final note pool", {6300, 3300, 6000, 1200}, {180, 6900, 8880, 540}, true},
+        {&c.NextNoteReadout, "NextNoteReadout", "Current Note:", "Current note", {6300, 4800, 2400, 255}, {180, 7500, 2400, 255}, false},
+        {&c.NumAvailableReadout, "NumAvailableReadout", "NumAvailable:", "Notes available", {6300, 5160, 2400, 255}, {2760, 7500, 2400, 255}, false},
+        {&c.TotalWeightReadout, "TotalWeightReadout", "Total Weight", "Total weight", {6300, 5520, 2400, 255}, {5340, 7500, 2400, 255}, false},
+        {&c.NumberWeightedReadout, "NumberWeightedReadout", "Number Weighted", "Number weighted", {6300, 5880, 2400, 255}, {180, 7860, 2400, 255}, false},
+        {&c.NumberCheckedReadout, "NumberCheckedReadout", "Number Checked", "Number checked", {6300, 6240, 2400, 255}, {2760, 7860, 2400, 255}, false},
     };
     for (const Readout& r : readouts) {
         const Rect place = b.pick(r.vertical, r.horizontal);
         const int captionWidth = 1500;
         const std::string captionName = std::string(r.name) + "Caption";
         b.label(captionName.c_str(), r.caption, {place.left, place.top, captionWidth, 255});
-        QLabel* value = b.label(r.name, r.wide ? QString() : QStringLiteral("-"),
-                                {place.left + captionWidth, place.top, place.width - captionWidth, place.height});
+        QLabel* value = b.valueLabel(r.name, r.wide ? QString() : QStringLiteral("-"),
+                                     {place.left + captionWidth, place.top, place.width - captionWidth, place.height},
+                                     r.accessibleName);
         if (r.wide) {
             value->setWordWrap(true);
             value->setAlignment(Qt::AlignLeft | Qt::AlignTop);

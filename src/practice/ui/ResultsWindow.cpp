@@ -6,11 +6,13 @@
 #include <QLocale>
 #include <QPainter>
 
+#include "common/Version.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/DrillFigures.h"
 #include "practice/ui/NameDialog.h"
 #include "practice/ui/PracticeWindowDesign.h"
 #include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/ValueLabel.h"
 
 namespace fm {
 
@@ -120,12 +122,12 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
         {"AccuracyRate", 2520, 2820, 1575, 315, 15.75, true, "", centre},
         {"Label15", 4260, 2820, 2295, 375, 12, false, "Your Error Rate was:", centre},
         {"ErrorRate", 6600, 2820, 1815, 315, 15.75, true, "", centre},
-        {"Label9", 120, 3420, 3675, 375, 12, false, "Fipplemate 1.0", left},
+        {"Label9", 120, 3420, 3675, 375, 12, false, kProgramTitle, left},
         {"Label7", 120, 3720, 3675, 375, 12, false, "", left},
         {"Label4", 3930, 3540, 2295, 315, 9.75, false, "(Double-click on buttons)", Qt::AlignRight | Qt::AlignVCenter},
     };
     for (const LabelPlace& s : places) {
-        auto* l = new QLabel(s.text, this);
+        auto* l = new ValueLabel(s.text, this);
         l->setObjectName(s.name);
         l->setGeometry(twips(s.left, s.top, s.width, s.height));
         QFont f("Liberation Sans");
@@ -136,17 +138,38 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
         m_labels[s.name] = l;
     }
     m_labels["Label1"]->setStyleSheet(QString("color: %1;").arg(kTitleRed.name()));
+    // What each figure is, for screen readers and scripted checks.
+    const std::pair<const char*, const char*> figures[] = {
+        {"Label5", "Drill minutes"},
+        {"Right", "Right answers"},
+        {"Wrong", "Wrong answers"},
+        {"TotalNotes", "Notes answered"},
+        {"AverageResponse", "Average response time"},
+        {"AverageNPS", "Average rate"},
+        {"AccuracyRate", "Accuracy"},
+        {"ErrorRate", "Error rate"},
+        {"Label7", "Date"},
+    };
+    for (const auto& [name, accessibleName] : figures)
+        m_labels[name]->setAccessibleName(accessibleName);
+    setAccessibleName("Timed test results");
 
     m_print = new ClickableLabel(this);
     m_print->setObjectName("PrintButton");
     m_print->setGeometry(twips(6450, 3450, 975, 495));
     m_print->setPixmap(buttonPicture(true, devicePixelRatioF()));
     m_print->setToolTip("Print the results (double-click)");
+    m_print->setActivation(ClickableLabel::Activation::DoubleClick);
+    m_print->setAccessibleName("Print the results");
+    m_print->setAccessibleDescription("Double-click; asks for your name first");
     m_exit = new ClickableLabel(this);
     m_exit->setObjectName("Exit");
     m_exit->setGeometry(twips(7530, 3450, 975, 495));
     m_exit->setPixmap(buttonPicture(false, devicePixelRatioF()));
     m_exit->setToolTip("Close the results (double-click)");
+    m_exit->setActivation(ClickableLabel::Activation::DoubleClick);
+    m_exit->setAccessibleName("Close the results");
+    m_exit->setAccessibleDescription("Double-click");
     connect(m_print, &ClickableLabel::doubleClicked, this, &ResultsWindow::PrintDoubleClick);
     connect(m_exit, &ClickableLabel::doubleClicked, this, &ResultsWindow::ExitDoubleClick);
 
