@@ -94,10 +94,10 @@ QStringList sharedNames(QWidget* window)
 class CountingPrinter final : public ResultsPrinter {
 public:
     int pages = 0;
-    Outcome print(const QImage&) override
+    Result<Done> print(const QImage&) override
     {
         ++pages;
-        return {true, {}};
+        return Done::Printed;
     }
 };
 
@@ -108,7 +108,7 @@ struct ExactName {
 
 const ExactName kPracticeNames[] = {
     {"Start", "Start the timed drill"},
-    {"Pause", "Pause or resume the timed drill"},
+    {"Pause", "Pause the timed drill"},
     {"Stop", "Stop the timed drill"},
     {"Reset", "Reset the score"},
     {"Command1", "Answer A"},
@@ -196,6 +196,17 @@ private slots:
                 QTest::addRow("%s, %s", layout == WindowLayout::Vertical ? "Form1" : "Form8", s.name)
                     << static_cast<int>(layout) << s.step;
     }
+    void pauseNamesWhatItWillDo()
+    {
+        auto& w = open(WindowLayout::Horizontal);
+        click(&w, "Start");
+        QCOMPARE(find(&w, "Pause")->accessibleName(), "Pause the timed drill");
+        click(&w, "Pause");
+        QCOMPARE(find(&w, "Pause")->accessibleName(), "Resume the timed drill");
+        click(&w, "Pause");
+        QCOMPARE(find(&w, "Pause")->accessibleName(), "Pause the timed drill");
+    }
+
     void everyUsableControlHasItsOwnName()
     {
         QFETCH(int, layout);
@@ -237,7 +248,7 @@ private slots:
             const QString name = shown->accessibleName();
             QVERIFY2(leadsTo.contains(name), qPrintable(name));
             QTest::mouseClick(shown, Qt::LeftButton);
-            QCOMPARE(w.settings().viewMode, leadsTo[name]);
+            QCOMPARE(w.session().settings().viewMode, leadsTo[name]);
             clicked << shown->objectName();
         }
         clicked.removeDuplicates();
@@ -253,7 +264,7 @@ private slots:
         QCOMPARE(find(&w, "InputMic")->accessibleName(), "Answer with the buttons");
         click(&w, "InputMic");
         QVERIFY(!m_env->microphone.isOpen());
-        QCOMPARE(w.inputSource(), 0);
+        QCOMPARE(w.session().inputSource(), InputSource::Buttons);
     }
 
     // What a screen reader reads goes through the accessibility interface:
@@ -286,11 +297,11 @@ private slots:
         QVERIFY(pick->state().checkable && !pick->state().checked);
         QVERIFY(accessible(&w, "NoteDriller_True")->state().checked);
         press(pick);
-        QCOMPARE(w.practiceMode(), PracticeMode::PickaNote);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::PickaNote);
 
         QCOMPARE(accessible(&w, "Label10")->role(), QAccessible::Button);
         press(accessible(&w, "Label10"));
-        QCOMPARE(w.practiceMode(), PracticeMode::NoteDriller);
+        QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
 
         // Label11 acts on a double click, so its press is one.
         const int height = w.height();

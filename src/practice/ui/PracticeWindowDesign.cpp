@@ -31,11 +31,6 @@ const char* answerButtonObjectName(AnswerButton button)
     return names[static_cast<int>(button)];
 }
 
-int twipsToPixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel)));
-}
-
 namespace {
 
 // A place in twips: left, top, width, height.
@@ -278,7 +273,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Pause = b.button("Pause", "Pause", b.inGroup({4740, 540, 975, 615}, kDrillGroupToVertical));
     c.Pause->setToolTip("Pause Timed Driller");
     // One button does both: its caption turns to Resume while paused.
-    named(c.Pause, "Pause or resume the timed drill", "Pausing stops the clock and hides the note");
+    named(c.Pause, "Pause the timed drill", "Pausing stops the clock and hides the note");
     c.Stop = b.button("Stop", "Stop", b.inGroup({6060, 540, 975, 615}, kDrillGroupToVertical));
     c.Stop->setToolTip("Stop Timed Driller");
     named(c.Stop, "Stop the timed drill", "Ends the drill early and shows the average response");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/NoteCatalogue.h"
+#include "common/Twips.h"
 
 class QWidget;
 class QLabel;
@@ -19,7 +20,6 @@ class ClickableLabel;
 // Which of the two practice-window designs: "Form1" or "Form8".
 enum class WindowLayout { Vertical, Horizontal };
 
-inline constexpr int kTwipsPerPixel = 15;
 // Frame and caption that the outer window sizes include, in twips.
 inline constexpr int kFrameWidthTwips = 120;
 inline constexpr int kFrameHeightTwips = 420;
@@ -32,7 +32,6 @@ inline constexpr int kForm8Height = 6050;
 // Height that reveals the diagnostic read-outs of the horizontal design.
 inline constexpr int kDiagnosticsHeight = 9100;
 
-int twipsToPixels(int twips);
 
 // The design's name of an answer button: "Command1" for A, ...
 const char* answerButtonObjectName(AnswerButton button);

@@ -42,6 +42,7 @@ void PracticeWindow::draw(const SessionView& v)
     m_c.Start->setEnabled(v.startEnabled);
     m_c.Pause->setEnabled(v.pauseEnabled);
     m_c.Pause->setText(v.resumeCaption ? "Resume" : "Pause");
+    m_c.Pause->setAccessibleName(v.resumeCaption ? "Resume the timed drill" : "Pause the timed drill");
     m_c.Stop->setEnabled(v.stopEnabled);
     m_c.Reset->setEnabled(v.resetEnabled);
     m_c.InputMic->setVisible(v.input == InputSource::Microphone);
