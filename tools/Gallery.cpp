@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
     window.show();
     const auto& c = window.controls();
     // The staff box and the strip, side by side, with the window around them left out.
-    const QRect staffBox = c.StaffBorder->geometry();
-    const QRect strip = c.FingeringBorder->geometry();
+    const QRect staffBox = c.staff.border->geometry();
+    const QRect strip = c.chart.border->geometry();
     constexpr int kBetween = 8;
     const QRect cell(0, 0, staffBox.width() + kBetween + strip.width(), std::max(staffBox.height(), strip.height()));
     constexpr int kCaption = 14;

@@ -170,4 +170,17 @@ std::string windowCaption(std::string_view recorderKey)
     return isKeyC(recorderKey) ? "Fipplemate (Soprano/Descant Recorders)" : "Fipplemate (Alto/Treble Recorders)";
 }
 
+std::string spokenNoteName(std::string_view written)
+{
+    if (written.empty())
+        return {};
+    const std::string_view rest = written.substr(1);
+    const std::string letter(1, written.front());
+    if (rest == "#" || rest == "Sharp")
+        return letter + " sharp";
+    if (rest == "b" || rest == "Flat")
+        return letter + " flat";
+    return std::string(written);
+}
+
 } // namespace fm

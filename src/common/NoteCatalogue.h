@@ -96,4 +96,8 @@ AccidentalVisibility accidentalVisibility(AccidentalPair pair, std::string_view 
 
 std::string windowCaption(std::string_view recorderKey);
 
+// A note name as a screen reader should say it: "F#" and "FSharp" give
+// "F sharp", "Bb" and "BFlat" "B flat"; a letter stays as it is.
+std::string spokenNoteName(std::string_view written);
+
 } // namespace fm

@@ -309,4 +309,14 @@ TEST(WindowCaption, PerKey)
 }
 
 } // namespace
+TEST(SpokenNames, AccidentalsAreSaidInWords)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"F#", "F sharp"}, {"Bb", "B flat"}, {"ASharp", "A sharp"}, {"GFlat", "G flat"},
+        {"A", "A"}, {"", ""}, {"Bx", "Bx"},
+    };
+    for (const auto& [written, spoken] : rows)
+        EXPECT_EQ(spokenNoteName(written), spoken) << written;
+}
+
 } // namespace fm

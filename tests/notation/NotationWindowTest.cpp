@@ -188,7 +188,7 @@ private slots:
         w.session().settings().viewMode = view.toStdString();
         w.ShowNote(static_cast<NoteIndex>(note), Spelling::Table, false);
         QStringList shownNow;
-        for (const auto& [name, picture] : w.controls().holes)
+        for (const auto& [name, picture] : w.controls().chart.holes)
             if (picture->isVisible())
                 shownNow << QString::fromStdString(name);
         for (const char* blank : {"BlankUp", "BlankDown"})
@@ -218,7 +218,7 @@ private slots:
             QCOMPARE(hole->width(), 55);
         }
         // Both sets: three thumb, ten single, six double-hole and two bell pictures.
-        QCOMPARE(static_cast<int>(w.controls().holes.size()), 42);
+        QCOMPARE(static_cast<int>(w.controls().chart.holes.size()), 42);
     }
 
     // A key change moves the note positions: the same index lands elsewhere.

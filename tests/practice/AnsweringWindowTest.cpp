@@ -64,7 +64,7 @@ private:
     QStringList visibleNames()
     {
         QStringList out;
-        for (const auto& [name, picture] : m_window->controls().names)
+        for (const auto& [name, picture] : m_window->controls().staff.names)
             if (picture->isVisible())
                 out << QString::fromStdString(name);
         return out;

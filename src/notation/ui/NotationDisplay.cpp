@@ -1,10 +1,99 @@
 #include "NotationDisplay.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QWidget>
+
+#include <vector>
 
 #include "common/Twips.h"
+#include "notation/ui/NotationPictures.h"
 
 namespace fm {
+
+namespace {
+
+QLabel* picture(QWidget* parent, const std::string& name, int left, int top, int width, int height,
+                const QPixmap& pm = {})
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromStdString(name));
+    l->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    if (!pm.isNull())
+        l->setPixmap(pm);
+    return l;
+}
+
+// A frame drawn over a box that lets clicks through.
+QLabel* border(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    QLabel* l = picture(parent, name, left, top, width, height);
+    l->setFrameShape(QFrame::Box);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+} // namespace
+
+StaffPictures buildStaffBox(QWidget* parent, int left, int top)
+{
+    const qreal dpr = parent->devicePixelRatioF();
+    StaffPictures p;
+    p.staff = picture(parent, "StaffPicture", left, top, 2160, 2685, NotationPictures::staff(dpr));
+    p.staff->setAccessibleName("Staff");
+    p.border = border(parent, "StaffBorder", left, top, 2160, 2685);
+    const QPixmap ledger = NotationPictures::ledgerLine(dpr);
+    for (std::size_t i = 0; i < p.bars.size(); ++i)
+        p.bars[i] = picture(parent, "StaffBar" + std::to_string(i + 1), left + 1280, top, 510, 45, ledger);
+    p.sharp = picture(parent, "Sharp", left + 1100, top, 240, 570, NotationPictures::sharp(dpr));
+    p.flat = picture(parent, "Flat", left + 1175, top, 195, 570, NotationPictures::flat(dpr));
+    p.noteUp = picture(parent, "NoteUp", left + 1395, top, 300, 720, NotationPictures::noteUp(dpr));
+    p.noteDown = picture(parent, "NoteDown", left + 1395, top, 300, 1215, NotationPictures::noteDown(dpr));
+    for (const char* n : kNoteNamePictures) {
+        const bool accidental = n[1] != '\0';
+        const QSize px = NotationPictures::noteNameSize(n);
+        QLabel* l = picture(parent, n, left + (accidental ? 180 : 150), top + (accidental ? 180 : 210),
+                            px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel, NotationPictures::noteName(n, dpr));
+        l->setAccessibleName(QString::fromStdString("Note name " + spokenNoteName(n)));
+        p.names[n] = l;
+    }
+    // Everything but the border waits for a note.
+    drawStaff(p, StaffView{StaffView::Picture::Hide});
+    drawNoteName(p, {});
+    return p;
+}
+
+ChartPictures buildChartStrip(QWidget* parent, int left, int top)
+{
+    const qreal dpr = parent->devicePixelRatioF();
+    ChartPictures p;
+    p.blankUp = picture(parent, "BlankUp", left, top, kChartWidth, kChartHeight, NotationPictures::blankStrip(false, dpr));
+    p.blankDown = picture(parent, "BlankDown", left, top, kChartWidth, kChartHeight, NotationPictures::blankStrip(true, dpr));
+    p.blankUp->setAccessibleName("Fingering chart");
+    p.blankDown->setAccessibleName("Fingering chart");
+    p.blankDown->setAccessibleDescription("Flipped");
+    for (bool down : {false, true}) {
+        for (int position = 1; position <= 9; ++position) {
+            const HolePosition& hp = holePositions()[static_cast<std::size_t>(position - 1)];
+            std::vector<const char*> states(hp.states.begin(), hp.states.end());
+            // The open bell never shows, yet its picture belongs to the set.
+            if (position == 9)
+                states = {"Open", "Closed"};
+            for (const char* state : states) {
+                if (!state)
+                    continue;
+                const std::string name = std::string(hp.stem) + state + (down ? "Down" : "Up");
+                QLabel* l = picture(parent, name, left, top + holeOffset(position, down), kChartWidth, hp.height,
+                                    NotationPictures::hole(position, state, down, dpr));
+                l->hide();
+                p.holes[name] = l;
+            }
+        }
+    }
+    p.border = border(parent, "FingeringBorder", left, top, kChartWidth, kChartHeight);
+    drawChart(p, ChartView{});
+    return p;
+}
 
 void placeStaffPictures(const StaffPictures& p, const StaffPlacement& placement)
 {
@@ -40,20 +129,20 @@ void drawStaff(const StaffPictures& p, const StaffView& view)
     }
 }
 
-void drawNoteName(const std::map<std::string, QLabel*>& names, const std::string& shown)
+void drawNoteName(const StaffPictures& p, const std::string& shown)
 {
-    for (const auto& [name, picture] : names)
+    for (const auto& [name, picture] : p.names)
         picture->setVisible(name == shown);
 }
 
-void drawChart(QLabel* blankUp, QLabel* blankDown, const std::map<std::string, QLabel*>& holes, const ChartView& view)
+void drawChart(const ChartPictures& p, const ChartView& view)
 {
-    blankUp->setVisible(view.blankUp);
-    blankDown->setVisible(view.blankDown);
-    for (const auto& [name, picture] : holes)
+    p.blankUp->setVisible(view.blankUp);
+    p.blankDown->setVisible(view.blankDown);
+    for (const auto& [name, picture] : p.holes)
         picture->hide();
     for (const std::string& name : view.holes) {
-        if (auto it = holes.find(name); it != holes.end()) {
+        if (auto it = p.holes.find(name); it != p.holes.end()) {
             it->second->show();
             it->second->repaint();
         }

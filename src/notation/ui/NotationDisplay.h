@@ -8,19 +8,39 @@
 #include "notation/StaffLayout.h"
 
 class QLabel;
+class QWidget;
 
 // Shows and hides the staff, note-name and chart pictures as the notation
 // core's values say. The pictures belong to the window that built them.
 namespace fm {
 
+// The staff box: StaffPicture with its border, the ledger bars
+// StaffBar1..5, NoteUp, NoteDown, Sharp, Flat and the 17 note-name pictures
+// ("A", "AFlat", ...).
 struct StaffPictures {
     QLabel* staff = nullptr;
+    QLabel* border = nullptr;
     std::array<QLabel*, 5> bars{};
     QLabel* noteUp = nullptr;
     QLabel* noteDown = nullptr;
     QLabel* sharp = nullptr;
     QLabel* flat = nullptr;
+    std::map<std::string, QLabel*> names;
 };
+
+// The fingering strip: BlankUp and BlankDown, every hole picture of both
+// sets ("HoleOneOpenUp", ...) and FingeringBorder on top.
+struct ChartPictures {
+    QLabel* blankUp = nullptr;
+    QLabel* blankDown = nullptr;
+    std::map<std::string, QLabel*> holes;
+    QLabel* border = nullptr;
+};
+
+// Builds them on `parent`, the box's top left corner given in twips. The
+// movable pictures start at the box's top; placeStaffPictures moves them.
+StaffPictures buildStaffBox(QWidget* parent, int left, int top);
+ChartPictures buildChartStrip(QWidget* parent, int left, int top);
 
 // Moves the ledger bars and the note and sign pictures to their columns.
 void placeStaffPictures(const StaffPictures& p, const StaffPlacement& placement);
@@ -28,9 +48,9 @@ void placeStaffPictures(const StaffPictures& p, const StaffPlacement& placement)
 // note keeps the staff picture as it is.
 void drawStaff(const StaffPictures& p, const StaffView& view);
 // Shows the one name picture called `shown` ("" for none).
-void drawNoteName(const std::map<std::string, QLabel*>& names, const std::string& shown);
+void drawNoteName(const StaffPictures& p, const std::string& shown);
 // Each hole is painted as soon as it shows, so the chart is complete at once
 // even while a long handler keeps the event loop busy.
-void drawChart(QLabel* blankUp, QLabel* blankDown, const std::map<std::string, QLabel*>& holes, const ChartView& view);
+void drawChart(const ChartPictures& p, const ChartView& view);
 
 } // namespace fm

@@ -160,7 +160,7 @@ void PracticeWindow::EnterPickaNote()
 
 void PracticeWindow::ChangeViewMode(const std::string& next)
 {
-    m_c.StaffPicture->setVisible(next != "Fingering");
+    m_c.staff.staff->setVisible(next != "Fingering");
     draw(m_session.ChangeViewMode(next));
 }
 

@@ -73,7 +73,6 @@ private:
     void connectHandlers();
     void PlaceOnScreen();
     void PlaceStaff();
-    StaffPictures staffPictures() const;
     void ChangeViewMode(const std::string& next);
 
     // Drawing what the session returns.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "notation/FingeringChart.h"
+#include "notation/ui/NotationDisplay.h"
 #include "notation/ui/NotationPictures.h"
 #include "notation/StaffLayout.h"
 #include "practice/ui/ClickableLabel.h"
@@ -59,18 +60,6 @@ W* named(W* w, const QString& name, const QString& description = {})
     if (!description.isEmpty())
         w->setAccessibleDescription(description);
     return w;
-}
-
-// "F#" -> "F sharp", "Bb" -> "B flat", "ASharp" -> "A sharp".
-QString spokenNote(const char* written)
-{
-    const QString s = QString::fromLatin1(written);
-    const QString rest = s.mid(1);
-    if (rest == "#" || rest == "Sharp")
-        return s.left(1) + " sharp";
-    if (rest == "b" || rest == "Flat")
-        return s.left(1) + " flat";
-    return s;
 }
 
 class Builder {
@@ -301,27 +290,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
 
     // Staff box
     const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
-    c.StaffPicture = named(b.picture("StaffPicture", staffBox, NotationPictures::staff(dpr)), "Staff");
-    c.StaffBorder = b.picture("StaffBorder", staffBox);
-    c.StaffBorder->setFrameShape(QFrame::Box);
-    c.StaffBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Movable pictures start at the box's top; the staff placement moves them.
-    const QPixmap ledger = NotationPictures::ledgerLine(dpr);
-    for (int i = 0; i < 5; ++i) {
-        const std::string name = "StaffBar" + std::to_string(i + 1);
-        c.StaffBar[static_cast<std::size_t>(i)] = b.picture(name.c_str(), {staffBox.left + 1280, staffBox.top, 510, 45}, ledger);
-    }
-    c.Sharp = b.picture("Sharp", {staffBox.left + 1100, staffBox.top, 240, 570}, NotationPictures::sharp(dpr));
-    c.Flat = b.picture("Flat", {staffBox.left + 1175, staffBox.top, 195, 570}, NotationPictures::flat(dpr));
-    c.NoteUp = b.picture("NoteUp", {staffBox.left + 1395, staffBox.top, 300, 720}, NotationPictures::noteUp(dpr));
-    c.NoteDown = b.picture("NoteDown", {staffBox.left + 1395, staffBox.top, 300, 1215}, NotationPictures::noteDown(dpr));
-    for (const char* n : kNoteNamePictures) {
-        const bool accidental = n[1] != '\0';
-        const QSize px = NotationPictures::noteNameSize(n);
-        const Rect place = accidental ? Rect{staffBox.left + 180, staffBox.top + 180, px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel}
-                                      : Rect{staffBox.left + 150, staffBox.top + 210, px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel};
-        c.names[n] = named(b.picture(n, place, NotationPictures::noteName(n, dpr)), "Note name " + spokenNote(n));
-    }
+    c.staff = buildStaffBox(form, staffBox.left, staffBox.top);
     const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
@@ -330,31 +299,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
 
     // Fingering strip: blank strips, then the hole pictures over them.
     const Rect strip = b.inGroup({2520, 420, kChartWidth, kChartHeight}, kChartGroupToVertical);
-    c.BlankUp = b.picture("BlankUp", strip, NotationPictures::blankStrip(false, dpr));
-    c.BlankDown = b.picture("BlankDown", strip, NotationPictures::blankStrip(true, dpr));
-    named(c.BlankUp, "Fingering chart");
-    named(c.BlankDown, "Fingering chart", "Flipped");
-    for (bool down : {false, true}) {
-        for (int position = 1; position <= 9; ++position) {
-            const HolePosition& hp = holePositions()[static_cast<std::size_t>(position - 1)];
-            std::vector<const char*> states(hp.states.begin(), hp.states.end());
-            // The open bell never shows, yet its picture belongs to the set.
-            if (position == 9)
-                states = {"Open", "Closed"};
-            for (const char* state : states) {
-                if (!state)
-                    continue;
-                const std::string name = std::string(hp.stem) + state + (down ? "Down" : "Up");
-                QLabel* l = b.picture(name.c_str(), {strip.left, strip.top + holeOffset(position, down), kChartWidth, hp.height},
-                                      NotationPictures::hole(position, state, down, dpr));
-                l->hide();
-                c.holes[name] = l;
-            }
-        }
-    }
-    c.FingeringBorder = b.picture("FingeringBorder", strip);
-    c.FingeringBorder->setFrameShape(QFrame::Box);
-    c.FingeringBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c.chart = buildChartStrip(form, strip.left, strip.top);
 
     // Mode selector
     b.frame("ModeFrame", b.inGroup({180, 3000, 2100, 1260}, kModeGroupToVertical));
@@ -429,7 +374,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
             btn->setIconSize(name.deviceIndependentSize().toSize());
             btn->setToolTip(ap.caption);
         }
-        named(btn, "Answer " + spokenNote(ap.caption));
+        named(btn, "Answer " + QString::fromStdString(spokenNoteName(ap.caption)));
         c.answerButtons[static_cast<std::size_t>(ap.button)] = btn;
     }
     // A transparent label in the empty place of the flat column.
@@ -484,17 +429,10 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Timer2->setInterval(1000);
 
     // Pictures that start hidden.
-    for (QLabel* l : c.StaffBar)
-        l->hide();
-    for (QWidget* w : {static_cast<QWidget*>(c.NoteUp), static_cast<QWidget*>(c.NoteDown), static_cast<QWidget*>(c.Sharp),
-                       static_cast<QWidget*>(c.Flat), static_cast<QWidget*>(c.ReplayUp), static_cast<QWidget*>(c.ReplayDown),
-                       static_cast<QWidget*>(c.BlankUp), static_cast<QWidget*>(c.BlankDown), static_cast<QWidget*>(c.Clock),
-                       static_cast<QWidget*>(c.ClockSleep), static_cast<QWidget*>(c.InputMic),
+    for (QWidget* w : {static_cast<QWidget*>(c.ReplayUp), static_cast<QWidget*>(c.ReplayDown),
+                       static_cast<QWidget*>(c.Clock), static_cast<QWidget*>(c.ClockSleep), static_cast<QWidget*>(c.InputMic),
                        static_cast<QWidget*>(c.ViewModeNotes), static_cast<QWidget*>(c.ViewModeFingering)})
         w->hide();
-    for (auto& [name, l] : c.names)
-        l->hide();
-    c.StaffPicture->hide();
     return c;
 }
 

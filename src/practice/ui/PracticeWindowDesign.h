@@ -6,6 +6,7 @@
 
 #include "common/NoteCatalogue.h"
 #include "common/Twips.h"
+#include "notation/ui/NotationDisplay.h"
 
 class QWidget;
 class QLabel;
@@ -91,21 +92,9 @@ struct PracticeControls {
     QLabel* ReplayDown = nullptr;
     ClickableLabel* Label11 = nullptr;
 
-    // Staff box
-    QLabel* StaffPicture = nullptr;
-    QLabel* StaffBorder = nullptr;
-    std::array<QLabel*, 5> StaffBar{}; // StaffBar1..StaffBar5
-    QLabel* NoteUp = nullptr;
-    QLabel* NoteDown = nullptr;
-    QLabel* Sharp = nullptr;
-    QLabel* Flat = nullptr;
-    std::map<std::string, QLabel*> names; // "A", "AFlat", ... 17 note-name pictures
-
-    // Fingering strip
-    QLabel* FingeringBorder = nullptr;
-    QLabel* BlankUp = nullptr;
-    QLabel* BlankDown = nullptr;
-    std::map<std::string, QLabel*> holes; // "HoleOneOpenUp", ... both sets
+    // Staff box and fingering strip
+    StaffPictures staff;
+    ChartPictures chart;
 
     // Diagnostic read-outs
     QLabel* NoteStringReadout = nullptr;

@@ -98,35 +98,30 @@ void PracticeWindow::UpdateViewModeButtons(const SessionView& v)
     }
 }
 
-StaffPictures PracticeWindow::staffPictures() const
-{
-    return {m_c.StaffPicture, m_c.StaffBar, m_c.NoteUp, m_c.NoteDown, m_c.Sharp, m_c.Flat};
-}
-
 void PracticeWindow::PlaceStaff()
 {
-    const QRect box = m_c.StaffPicture->geometry();
+    const QRect box = m_c.staff.staff->geometry();
     m_placement = placeStaff(m_session.settings().recorderKey, box.left() * kTwipsPerPixel, box.top() * kTwipsPerPixel);
-    placeStaffPictures(staffPictures(), m_placement);
+    placeStaffPictures(m_c.staff, m_placement);
 }
 
 void PracticeWindow::ShowStaffNote(const SessionView& v)
 {
     const PracticeSettings& s = m_session.settings();
-    drawStaff(staffPictures(),
+    drawStaff(m_c.staff,
               showStaffNote(m_placement, s.recorderKey, v.staffNote, v.staffSpelling, s.viewMode));
 }
 
 void PracticeWindow::ShowNoteName(const SessionView& v)
 {
-    drawNoteName(m_c.names, noteNamePicture(m_session.settings().recorderKey, v.nameNote, v.nameSpelling, v.showName));
+    drawNoteName(m_c.staff, noteNamePicture(m_session.settings().recorderKey, v.nameNote, v.nameSpelling, v.showName));
 }
 
 void PracticeWindow::ShowFingering(const SessionView& v)
 {
     const PracticeSettings& s = m_session.settings();
     const std::string& fingering = m_session.currentFingering()[static_cast<std::size_t>(std::clamp<int>(v.chartNote, 0, kNoteCount))];
-    drawChart(m_c.BlankUp, m_c.BlankDown, m_c.holes,
+    drawChart(m_c.chart,
               showFingering(fingering, v.chartNote, s.viewMode, s.flip, v.showFingering));
 }
 
