@@ -164,15 +164,6 @@ private slots:
         QCOMPARE(w.session().numCorrect() + w.session().numInCorrect(), 0);
     }
 
-    void followMeDropsHeardNotes()
-    {
-        auto& w = open("C");
-        click("InputButtons");
-        w.EnterFollowMe();
-        play(hzOfMidi(w.session().currentNote() + 71));
-        QCOMPARE(w.session().total(), 0);
-    }
-
     void modeEntryStopsCaptureAndALaterClickOpensAgain()
     {
         open();

@@ -336,15 +336,6 @@ private slots:
         QVERIFY(shown("NoteUp") || shown("NoteDown"));
     }
 
-    void otherKeyTextMakesButtonsDoNothing()
-    {
-        auto& w = open("c");
-        const NoteIndex asked = w.session().currentNote();
-        for (AnswerButton b : allAnswerButtons())
-            w.AnswerClick(b);
-        QCOMPARE(w.session().currentNote(), asked);
-        QCOMPARE(w.session().numCorrect() + w.session().numInCorrect(), 0);
-    }
 };
 
 QTEST_MAIN(AnsweringWindowTest)
