@@ -22,20 +22,7 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
+using ProfileNames::sameName;
 
 // One line of the text: [begin, contentEnd) without the line end, next is
 // where the following line starts.

@@ -12,6 +12,22 @@
 // blank lines and lines we don't understand survive as they were.
 namespace fm {
 
+namespace ProfileNames {
+
+// Section and key names match without regard to the case of ASCII letters.
+constexpr bool sameName(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace ProfileNames
+
 class Profile {
 public:
     Profile() = default;

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "settings/PracticeSettings.h"
+#include "settings/Profile.h"
 
 // Every key of the settings file, one row each: where it lives, how it is
 // read, which member of the record it fills, its default, how it is written
@@ -169,16 +170,7 @@ inline constexpr std::span<const NoteRow> kNoteRows = detail::kNotes;
 
 namespace detail {
 
-constexpr bool sameName(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
+using ProfileNames::sameName;
 
 // Text keys hold texts and are written as they are; number keys hold numbers
 // wide enough for their read and are written in a number style.

@@ -345,13 +345,7 @@ void PracticeWindow::StartClick()
 
 void PracticeWindow::PauseClick()
 {
-    const SessionUpdate update = m_session.PauseClick();
-    draw(update.view);
-    if (update.results) {
-        m_services.dialogs.results(this, update.results->numCorrect, update.results->numInCorrect,
-                                   update.results->drillTimer, update.results->total);
-        EnterNoteDriller();
-    }
+    drillClockMoved(m_session.PauseClick());
 }
 
 void PracticeWindow::StopClick()
@@ -361,11 +355,15 @@ void PracticeWindow::StopClick()
 
 void PracticeWindow::Timer2Tick()
 {
-    const SessionUpdate update = m_session.Timer2Tick();
+    drillClockMoved(m_session.Timer2Tick());
+}
+
+void PracticeWindow::drillClockMoved(const SessionUpdate& update)
+{
     draw(update.view);
-    if (update.results) {
-        m_services.dialogs.results(this, update.results->numCorrect, update.results->numInCorrect,
-                                   update.results->drillTimer, update.results->total);
+    // Time up: the results, then Note Driller again.
+    if (const auto& r = update.results) {
+        m_services.dialogs.results(this, r->numCorrect, r->numInCorrect, r->drillTimer, r->total);
         EnterNoteDriller();
     }
 }

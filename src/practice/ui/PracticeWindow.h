@@ -78,6 +78,7 @@ private:
     // Drawing what the session returns.
     void draw(const SessionView& view);
     void answered(const SessionUpdate& update);
+    void drillClockMoved(const SessionUpdate& update);
     void ShowStaffNote(const SessionView& view);
     void ShowNoteName(const SessionView& view);
     void ShowFingering(const SessionView& view);
