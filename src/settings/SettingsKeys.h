@@ -247,12 +247,17 @@ constexpr bool oneRowPerMember()
             [&](const auto& pair) {
                 if (pair[0] == pair[1])
                     return false;
-                for (std::size_t j = i + 1; j < kNoteRows.size(); ++j)
-                    if (const auto* other = std::get_if<std::remove_cvref_t<decltype(pair)>>(&kNoteRows[j].members))
-                        for (const auto& a : pair)
-                            for (const auto& b : *other)
-                                if (a == b)
-                                    return false;
+                using Pair = std::remove_cvref_t<decltype(pair)>;
+                // holds_alternative and get, not get_if: the sanitizers'
+                // null checks make a pointer test no constant expression.
+                for (std::size_t j = i + 1; j < kNoteRows.size(); ++j) {
+                    if (!std::holds_alternative<Pair>(kNoteRows[j].members))
+                        continue;
+                    for (const auto& a : pair)
+                        for (const auto& b : std::get<Pair>(kNoteRows[j].members))
+                            if (a == b)
+                                return false;
+                }
                 return true;
             },
             kNoteRows[i].members);
