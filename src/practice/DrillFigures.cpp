@@ -1,14 +1,19 @@
 #include "DrillFigures.h"
 
+#include <cmath>
+
 #include "common/NumberFormat.h"
 
 namespace fm {
 
 std::string minutesSecondsText(double seconds)
 {
-    const double minutes = seconds / 60.0;
-    const double whole = integerPart(minutes);
-    return formatWhole(whole) + " min " + formatWhole((minutes - whole) * 60.0) + " sec";
+    // Round first, then split: a tick that comes late at a minute boundary
+    // (239.99 s left) reads 4 min 0 sec, never 3 min 60 sec. Halves go away
+    // from zero, as "#0" takes them.
+    const double whole = std::round(seconds);
+    const double minutes = integerPart(whole / 60.0);
+    return formatWhole(minutes) + " min " + formatWhole(whole - minutes * 60.0) + " sec";
 }
 
 std::string minutesSecondsPlainText(double seconds)

@@ -7,7 +7,8 @@
 // formats.
 namespace fm {
 
-// "5 min 0 sec": whole minutes, then the remaining seconds, each "#0".
+// "5 min 0 sec": the seconds rounded to a whole number, then split into
+// minutes and the seconds left over.
 std::string minutesSecondsText(double seconds);
 
 // The same in plain rendering, as the window first writes it:

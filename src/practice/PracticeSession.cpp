@@ -168,6 +168,9 @@ SessionView PracticeSession::EnterFollowMe()
 
     m_show.startEnabled = m_show.pauseEnabled = m_show.stopEnabled = m_show.resetEnabled = false;
     m_show.setupEnabled = false;
+    // The input buttons are disabled here, so the microphone goes off with
+    // them rather than listening until another mode.
+    m_input = InputSource::Buttons;
     m_show.inputEnabled = false;
     m_show.answerButtonsEnabled = false;
     m_show.scoreLabelsEnabled = false;
@@ -319,9 +322,8 @@ FollowMeAnswer PracticeSession::FollowMeReveal()
     if (type == "Fingering")
         a.fingeringWaitMs = 1000;
     a.playNote = (type == "Play" || type == "Both") && noteSoundWanted();
-    // The answer time, tenths of a second taken as thousandths: no wait for
-    // the values the Setup dialog allows.
-    a.answerWaitMs = std::max(0, static_cast<int>(std::lround(m_settings.answerDuration / 1000.0)));
+    // The revealed answer stands for the answer duration, in tenths.
+    a.answerWaitMs = std::max(0, m_settings.answerDuration * 100);
     a.view = view();
     return a;
 }
@@ -410,6 +412,9 @@ SessionUpdate PracticeSession::PauseClick()
 SessionView PracticeSession::StopClick()
 {
     m_drillRunning = false;
+    // Stopped while paused: the pause does not count, as on Resume.
+    if (m_paused)
+        m_drillStart += m_clock.now() - m_pauseStart;
     m_paused = false;
     m_show.resumeCaption = false;
     m_show.drillClockRunning = false;
@@ -483,6 +488,9 @@ std::optional<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int
 
 SessionUpdate PracticeSession::JudgeHeardNote(double position)
 {
+    // A paused or stopped drill asks nothing; the room keeps sounding.
+    if (m_currentNote == 0)
+        return update();
     const auto band = pitchBand(kHzPerIndex * position);
     if (!band)
         return update();
@@ -496,7 +504,17 @@ SessionView PracticeSession::ShowHeardNote(double position)
 {
     // A note outside the recorder's range leaves the note shown as it was.
     const auto heard = noteIndexAt(position, m_settings.recorderKey);
-    return ShowNote(heard.value_or(m_currentNote), m_spelling, true);
+    if (!heard)
+        return ShowNote(m_currentNote, m_spelling, true);
+    // Spelled as the preferences say, so the staff and the name agree
+    // whatever was picked before; "Either" settles it as a drill does.
+    Spelling spelling = Spelling::Unset;
+    if (const auto pair = pairOf(m_settings.recorderKey, *heard)) {
+        spelling = spellingForPreference(*pair, m_settings.preference(*pair));
+        if (spelling == Spelling::Unset)
+            spelling = static_cast<int>(integerPart(m_random.next() * 100)) + 1 > 50 ? Spelling::Other : Spelling::Table;
+    }
+    return ShowNote(*heard, spelling, true);
 }
 
 SessionView PracticeSession::ShowNote(NoteIndex note, Spelling spelling, bool showName)

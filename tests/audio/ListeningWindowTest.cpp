@@ -177,6 +177,19 @@ private slots:
         QVERIFY(m_env->microphone.isOpen());
     }
 
+    void followMeTakesTheMicrophoneOff()
+    {
+        auto& w = open();
+        click("InputButtons");
+        QVERIFY(m_env->microphone.isOpen());
+        w.EnterFollowMe();
+        QVERIFY(!m_env->microphone.isOpen());
+        QVERIFY(shown("InputButtons") && !shown("InputMic"));
+        QCOMPARE(w.session().inputSource(), InputSource::Buttons);
+        click("Label10");
+        QVERIFY(shown("InputButtons") && answerButtonsEnabled());
+    }
+
     void deviceLostGoesBackToTheButtons()
     {
         auto& w = open();

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -125,15 +126,36 @@ private slots:
         QVERIFY(w.session().currentNote() != asked); // the pool never repeats a note at once
     }
 
+    // The blink hides the background picture; with none, the staff box and
+    // the chart blink instead, so a wrong answer is seen either way.
+    void blinkWithoutSound_data()
+    {
+        QTest::addColumn<bool>("backgroundPicture");
+        QTest::newRow("no Background.jpg") << false;
+        QTest::newRow("with Background.jpg") << true;
+    }
     void blinkWithoutSound()
     {
+        QFETCH(bool, backgroundPicture);
+        if (backgroundPicture) {
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            QVERIFY(picture.save(m_env->workingDir.file("Background.jpg")));
+        }
         open();
-        QList<bool> background;
-        m_env->wait.probe = [&] { background << shown("Background"); };
+        QList<bool> background, staffCovered, chartCovered;
+        m_env->wait.probe = [&] {
+            background << shown("Background");
+            staffCovered << shown("StaffCover");
+            chartCovered << shown("ChartCover");
+        };
         answer(false);
         QCOMPARE(m_env->output.log, (Log{"wait 200", "wait 200", "wait 200"}));
         QCOMPARE(background, (QList<bool>{false, true, false}));
-        QVERIFY(shown("Background"));
+        const QList<bool> covered = backgroundPicture ? QList<bool>{false, false, false} : QList<bool>{true, false, true};
+        QCOMPARE(staffCovered, covered);
+        QCOMPARE(chartCovered, covered);
+        QVERIFY(shown("Background") && !shown("StaffCover") && !shown("ChartCover"));
         QCOMPARE(m_env->beeps, 0);
     }
 
@@ -326,16 +348,35 @@ private slots:
         QVERIFY(nameShown);
         QCOMPARE(chartShown, chartDuringAnswer);
         const int midi = asked + 71;
-        if (plays)
-            QCOMPARE(m_env->output.log, noteSequence(-1, 74, midi, 127, 1000));
-        else
-            QCOMPARE(m_env->output.log, Log{"wait 1000"});
+        // The answer then stands for the answer duration, 10 tenths.
+        Log expected = plays ? noteSequence(-1, 74, midi, 127, 1000) : Log{"wait 1000"};
+        expected.push_back("wait 1000");
+        QCOMPARE(m_env->output.log, expected);
         QVERIFY(w.session().currentNote() != asked);
         QVERIFY(visibleNames().isEmpty());
         QVERIFY(!shown("BlankUp"));
         QVERIFY(shown("NoteUp") || shown("NoteDown"));
     }
 
+
+    // However long the answer took, the next note stands alone for a whole
+    // period: each tick starts the period again.
+    void followMeTickStartsTheNextPeriod()
+    {
+        auto& w = open();
+        w.session().settings().answerDelay = 25;
+        w.session().settings().answerDuration = 40;
+        w.EnterFollowMe();
+        auto* timer1 = w.findChild<QTimer*>("Timer1");
+        timer1->stop();
+        w.FollowMeTick();
+        QVERIFY(timer1->isActive());
+        QCOMPARE(timer1->interval(), 2500);
+        QVERIFY(std::find(m_env->output.log.begin(), m_env->output.log.end(), "wait 4000") != m_env->output.log.end());
+        w.EnterNoteDriller();
+        w.FollowMeTick(); // a late tick after leaving Follow Me does not start it again
+        QVERIFY(!timer1->isActive());
+    }
 };
 
 QTEST_MAIN(AnsweringWindowTest)

@@ -397,7 +397,7 @@ TEST_F(SessionTest, FollowMeTickRevealsThenMovesOn)
         EXPECT_EQ(a.view.showFingering, r.chart);
         EXPECT_EQ(a.fingeringWaitMs, r.fingeringWait);
         EXPECT_EQ(a.playNote, r.plays);
-        EXPECT_EQ(a.answerWaitMs, 0); // tenths taken as thousandths round to nothing
+        EXPECT_EQ(a.answerWaitMs, 1000); // the answer duration, 10 tenths
         const SessionView next = s.FollowMeAdvance();
         EXPECT_NE(s.currentNote(), asked);
         EXPECT_EQ(next.staffNote, s.currentNote());
@@ -622,4 +622,124 @@ TEST_F(SessionTest, SpellingsFollowThePreferences)
             answer(true);
         }
     }
+}
+
+// ---- mends --------------------------------------------------------------------------
+
+TEST_F(SessionTest, HeardNotesCountNothingWhileNoNoteIsAsked)
+{
+    for (const char* when : {"paused", "stopped"}) {
+        SCOPED_TRACE(when);
+        s.EnterNoteDriller();
+        s.StartClick();
+        s.StartCountdownDone();
+        s.InputButtonsClick();
+        answer(true);
+        if (std::string(when) == "paused")
+            s.PauseClick();
+        else
+            s.StopClick();
+        ASSERT_EQ(s.currentNote(), 0);
+        for (double hz : {hzOfMidi(71 + 5), hzOfMidi(71 + 12)})
+            for (const auto& block : toneThenSilence(hz))
+                if (const auto u = s.HearBlock(block))
+                    EXPECT_EQ(u->feedback, Feedback::None);
+        EXPECT_EQ(s.total(), 1);
+        EXPECT_EQ(s.numInCorrect(), 0);
+    }
+}
+
+TEST_F(SessionTest, StopWhilePausedLeavesThePauseOut)
+{
+    s.StartClick();
+    s.StartCountdownDone();
+    answer(true);
+    answer(true);
+    clock.seconds += 10;
+    s.PauseClick();
+    clock.seconds += 20;
+    const SessionView v = s.StopClick();
+    EXPECT_DOUBLE_EQ(s.elapsedTime(), 10.0);
+    EXPECT_EQ(v.averageText, " 5 sec");
+}
+
+TEST_F(SessionTest, ClockTextRoundsBeforeSplittingMinutes)
+{
+    struct Row {
+        double timeLeft;
+        const char* text;
+    };
+    const Row rows[] = {
+        {239.99, "4 min 0 sec"}, {239.5, "4 min 0 sec"}, {239.49, "3 min 59 sec"},
+        {59.6, "1 min 0 sec"},   {119.5, "2 min 0 sec"}, {60.4, "1 min 0 sec"},
+        {61.5, "1 min 2 sec"},   {0.4, "0 min 0 sec"},   {299.99, "5 min 0 sec"},
+    };
+    s.settings().drillTimer = 300;
+    s.StartClick();
+    s.StartCountdownDone();
+    const double start = clock.seconds;
+    for (const Row& r : rows) {
+        clock.seconds = start + 300 - r.timeLeft;
+        EXPECT_EQ(s.Timer2Tick().view.timeText, r.text) << r.timeLeft;
+    }
+}
+
+TEST_F(SessionTest, TheAnswerStandsForTheAnswerDuration)
+{
+    for (const auto& [tenths, ms] : {std::pair{5, 500}, std::pair{10, 1000}, std::pair{100, 10000}}) {
+        s.settings().answerDuration = static_cast<std::int16_t>(tenths);
+        s.settings().answerType = "Fingering";
+        s.EnterFollowMe();
+        s.FollowMeCountdownDone();
+        const FollowMeAnswer a = s.FollowMeReveal();
+        EXPECT_EQ(a.answerWaitMs, ms) << tenths;
+        EXPECT_EQ(a.fingeringWaitMs, 1000);
+    }
+}
+
+TEST_F(SessionTest, HeardNotesTakeThePreferredSpelling)
+{
+    struct Row {
+        const char* name;
+        AnswerButton picked; // the spelling left behind by a pick
+        const char* cdPreference;
+        int heardMidi;       // sounding; the soprano sounds an octave up
+        Spelling spelling;
+    };
+    const Row rows[] = {
+        {"C#4 after a letter pick", AnswerButton::C, "C-Sharp", 71 + 2, Spelling::Table},
+        {"Db4 after a letter pick", AnswerButton::C, "D-Flat", 71 + 2, Spelling::Other},
+        {"a natural after a flat pick", AnswerButton::DFlat, "C-Sharp", 71 + 3, Spelling::Unset},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        start("C");
+        s.settings().cdAccidental = r.cdPreference;
+        s.EnterPickaNote();
+        s.AnswerClick(r.picked);
+        s.InputButtonsClick();
+        for (const auto& block : toneThenSilence(hzOfMidi(r.heardMidi)))
+            s.HearBlock(block);
+        const SessionView v = s.view();
+        EXPECT_EQ(s.currentNote(), r.heardMidi - 71);
+        EXPECT_EQ(v.staffSpelling, r.spelling);
+        EXPECT_EQ(v.nameSpelling, r.spelling);
+    }
+    // "Either" settles on one spelling, so staff and name agree.
+    start("C");
+    s.settings().cdAccidental = "Either";
+    s.EnterPickaNote();
+    s.AnswerClick(AnswerButton::C);
+    s.InputButtonsClick();
+    for (const auto& block : toneThenSilence(hzOfMidi(71 + 2)))
+        s.HearBlock(block);
+    EXPECT_NE(s.view().staffSpelling, Spelling::Unset);
+}
+
+TEST_F(SessionTest, FollowMeTakesTheMicrophoneOff)
+{
+    s.InputButtonsClick();
+    s.EnterFollowMe();
+    EXPECT_EQ(s.inputSource(), InputSource::Buttons);
+    EXPECT_FALSE(s.view().inputEnabled);
 }

@@ -142,6 +142,7 @@ void PracticeWindow::EnterNoteDriller()
 
 void PracticeWindow::EnterFollowMe()
 {
+    MicrophoneOff();
     draw(m_session.EnterFollowMe());
     m_services.dialogs.countdown(this);
     const SessionView view = m_session.FollowMeCountdownDone();
@@ -255,14 +256,22 @@ void PracticeWindow::answered(const SessionUpdate& update)
         if (m_services.beep)
             m_services.beep();
         break;
-    case Feedback::Blink:
+    case Feedback::Blink: {
+        // Without a background picture its blink shows nothing: the staff
+        // box and the chart blink instead.
+        const bool picture = !m_c.Background->pixmap().isNull();
         for (bool visible : {false, true, false}) {
             m_c.Background->setVisible(visible);
+            m_c.StaffCover->setVisible(!picture && !visible);
+            m_c.ChartCover->setVisible(!picture && !visible);
             Sleep(200);
         }
+        m_c.StaffCover->hide();
+        m_c.ChartCover->hide();
         m_c.Background->show();
         m_c.Background->repaint();
         break;
+    }
     case Feedback::ErrorSound:
         m_c.Background->hide();
         repaint();
@@ -299,6 +308,10 @@ void PracticeWindow::FollowMeTick()
     Sleep(answer.answerWaitMs);
     draw(m_session.FollowMeAdvance());
     repaint();
+    // The new note stands alone for a whole period, however long the
+    // answer took.
+    if (m_session.practiceMode() == PracticeMode::FollowMe && m_c.Timer1->interval() > 0)
+        m_c.Timer1->start();
 }
 
 void PracticeWindow::Sleep(int milliseconds)

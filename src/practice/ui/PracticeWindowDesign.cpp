@@ -167,6 +167,19 @@ public:
         return l;
     }
 
+    // A plain patch of the window's colour over a box given in pixels.
+    QLabel* cover(const char* name, const QRect& box)
+    {
+        auto* l = new QLabel(m_form);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(box);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, kWindowGrey);
+        l->setPalette(p);
+        return l;
+    }
+
     QFrame* line(const char* name, Rect r)
     {
         auto* f = place(new QFrame(m_form), name, r);
@@ -428,8 +441,12 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Timer2->setObjectName("Timer2");
     c.Timer2->setInterval(1000);
 
+    // Covers for the blink, over everything else.
+    c.StaffCover = b.cover("StaffCover", c.staff.border->geometry());
+    c.ChartCover = b.cover("ChartCover", c.chart.border->geometry());
+
     // Pictures that start hidden.
-    for (QWidget* w : {static_cast<QWidget*>(c.ReplayUp), static_cast<QWidget*>(c.ReplayDown),
+    for (QWidget* w : {static_cast<QWidget*>(c.StaffCover), static_cast<QWidget*>(c.ChartCover),static_cast<QWidget*>(c.ReplayUp), static_cast<QWidget*>(c.ReplayDown),
                        static_cast<QWidget*>(c.Clock), static_cast<QWidget*>(c.ClockSleep), static_cast<QWidget*>(c.InputMic),
                        static_cast<QWidget*>(c.ViewModeNotes), static_cast<QWidget*>(c.ViewModeFingering)})
         w->hide();

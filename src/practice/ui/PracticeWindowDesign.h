@@ -92,9 +92,12 @@ struct PracticeControls {
     QLabel* ReplayDown = nullptr;
     ClickableLabel* Label11 = nullptr;
 
-    // Staff box and fingering strip
+    // Staff box and fingering strip, and plain covers over each that the
+    // wrong-answer blink shows when there is no background picture.
     StaffPictures staff;
     ChartPictures chart;
+    QLabel* StaffCover = nullptr;
+    QLabel* ChartCover = nullptr;
 
     // Diagnostic read-outs
     QLabel* NoteStringReadout = nullptr;
