@@ -1,7 +1,7 @@
 // Renders the practice window in both designs to PNG files, for looking at
 // them without a desktop: fipplemate_window_shot OUTDIR
-// For each design: as it starts, and after three wrong answers (the name
-// shows); for the horizontal one also with the diagnostic read-outs.
+// For each design: as it starts, after three wrong answers (the name
+// shows) and with the diagnostic read-outs.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
@@ -44,10 +44,8 @@ int main(int argc, char* argv[])
             }
         }
         window.grab().save(out.filePath(name + "-three-wrong.png"));
-        if (layout == fm::WindowLayout::Horizontal) {
-            window.Label11DoubleClick();
-            window.grab().save(out.filePath(name + "-diagnostics.png"));
-        }
+        window.Label11DoubleClick();
+        window.grab().save(out.filePath(name + "-diagnostics.png"));
     }
     // The countdown and the results of a drill.
     {

@@ -330,18 +330,43 @@ private slots:
         QCOMPARE(text("Label6"), "0");
     }
 
+    // Form8's read-outs lie below its normal height, Form1's right of its
+    // width: the double click grows the window that way and back again.
+    void label11TogglesTheDiagnosticArea_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QSize>("normal");    // outer size, twips
+        QTest::addColumn<QSize>("revealing"); // outer size, twips
+        QTest::newRow("Form1") << static_cast<int>(WindowLayout::Vertical) << QSize(6165, 8430) << QSize(12600, 8430);
+        QTest::newRow("Form8") << static_cast<int>(WindowLayout::Horizontal) << QSize(9345, 6050) << QSize(9345, 9100);
+    }
     void label11TogglesTheDiagnosticArea()
     {
-        auto& w = open();
-        const int normal = w.height();
-        QVERIFY(find("NoteStringReadout")->geometry().top() > normal); // out of sight
+        QFETCH(int, layout);
+        QFETCH(QSize, normal);
+        QFETCH(QSize, revealing);
+        const auto client = [](QSize outer) {
+            return QSize(twipsToPixels(outer.width() - 120), twipsToPixels(outer.height() - 420));
+        };
+        auto& w = open(static_cast<WindowLayout>(layout));
+        QStringList readouts;
+        for (const char* n : {"NoteStringReadout", "RandomStringReadout", "FinalStringReadout", "NextNoteReadout",
+                              "NumAvailableReadout", "TotalWeightReadout", "NumberWeightedReadout", "NumberCheckedReadout"})
+            readouts << n << QString(n) + "Caption";
+        const QStringList kept{"Setup", "ExitProgram", "Label11"};
+        const auto inside = [&](const QString& n) { return w.rect().contains(find(qPrintable(n))->geometry()); };
+
+        QCOMPARE(w.size(), client(normal));
+        for (const QString& n : readouts)
+            QVERIFY2(!w.rect().intersects(find(qPrintable(n))->geometry()), qPrintable(n)); // out of sight
         QTest::mouseDClick(find("Label11"), Qt::LeftButton);
-        QCOMPARE(w.outerHeightTwips(), 9100);
-        QCOMPARE(w.height(), twipsToPixels(9100 - 420));
-        QVERIFY(find("NumberCheckedReadout")->geometry().bottom() < w.height());
+        QCOMPARE(w.size(), client(revealing));
+        for (const QString& n : readouts + kept)
+            QVERIFY2(inside(n), qPrintable(n));
         QTest::mouseDClick(find("Label11"), Qt::LeftButton);
-        QCOMPARE(w.outerHeightTwips(), 6050);
-        QCOMPARE(w.height(), normal);
+        QCOMPARE(w.size(), client(normal));
+        for (const QString& n : kept)
+            QVERIFY2(inside(n), qPrintable(n));
     }
 
     void exitAndCloseBoxEndTheProgram()

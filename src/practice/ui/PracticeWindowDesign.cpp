@@ -247,7 +247,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     }
 
     // Lowest first: later controls lie on top.
-    const int fullWidth = b.vertical() ? 12600 : kForm8Width;
+    const int fullWidth = b.vertical() ? kDiagnosticsWidth : kForm8Width;
     const int fullHeight = b.vertical() ? kForm1Height : kDiagnosticsHeight;
     c.Background = b.picture("Background", {0, 0, fullWidth, fullHeight});
     c.Background->setScaledContents(false);
