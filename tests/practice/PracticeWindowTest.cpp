@@ -369,6 +369,35 @@ private slots:
             QVERIFY2(inside(n), qPrintable(n));
     }
 
+    // The name pictures sit at a place of their own in each design; those
+    // with a sign a little left and higher than the letters alone.
+    void noteNamePicturesSitAtTheirPlaces_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("accidental");
+        QTest::addColumn<QRect>("place"); // twips
+        const int v = static_cast<int>(WindowLayout::Vertical);
+        const int h = static_cast<int>(WindowLayout::Horizontal);
+        QTest::newRow("Form1 natural") << v << false << QRect(420, 2670, 330, 330);
+        QTest::newRow("Form1 accidental") << v << true << QRect(450, 2640, 375, 330);
+        QTest::newRow("Form8 natural") << h << false << QRect(330, 390, 330, 330);
+        QTest::newRow("Form8 accidental") << h << true << QRect(360, 360, 375, 330);
+    }
+    void noteNamePicturesSitAtTheirPlaces()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, accidental);
+        QFETCH(QRect, place);
+        open(static_cast<WindowLayout>(layout));
+        for (const char* n : {"A", "AFlat", "ASharp", "B", "BFlat", "C", "CSharp", "D", "DFlat", "DSharp", "E",
+                              "EFlat", "F", "FSharp", "G", "GFlat", "GSharp"}) {
+            if ((n[1] != '\0') != accidental)
+                continue;
+            const QRect g = find(n)->geometry();
+            QCOMPARE(QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15), place);
+        }
+    }
+
     void exitAndCloseBoxEndTheProgram()
     {
         auto& w = open();

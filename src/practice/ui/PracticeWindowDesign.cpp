@@ -290,7 +290,10 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
 
     // Staff box
     const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
-    c.staff = buildStaffBox(form, staffBox.left, staffBox.top);
+    // In the vertical design the names sit less far down than the staff box,
+    // so each design fixes its own name places.
+    const NoteNamePlaces namePlaces = b.vertical() ? NoteNamePlaces{420, 2670, 450, 2640} : NoteNamePlaces{330, 390, 360, 360};
+    c.staff = buildStaffBox(form, staffBox.left, staffBox.top, namePlaces);
     const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
