@@ -4,8 +4,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "notation/ui/NotationPictures.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
@@ -59,6 +62,18 @@ const char* const kAllControls[] = {
     "BlankUp", "BlankDown", "NoteStringReadout", "RandomStringReadout", "FinalStringReadout", "NextNoteReadout",
     "NumAvailableReadout", "TotalWeightReadout", "NumberWeightedReadout", "NumberCheckedReadout",
 };
+
+// The darkest grey among a picture's solid pixels.
+int darkestGrey(const QPixmap& pm)
+{
+    const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
 
 } // namespace
 
@@ -395,6 +410,33 @@ private slots:
                 continue;
             const QRect g = find(n)->geometry();
             QCOMPARE(QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15), place);
+        }
+    }
+
+    // Answer buttons are disabled in a paused or stopped drill and in Follow
+    // Me; the sharp and flat buttons' pictures must grey out as the letters
+    // do, not merely dim to a dark grey that still reads as enabled.
+    void disabledAccidentalButtonsGreyTheirPictures()
+    {
+        open();
+        const QColor letters = find<QPushButton>("Command1")->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        QVERIFY(qGray(letters.rgb()) >= 128); // a light grey, or the check below proves nothing
+        const std::pair<const char*, const char*> accidentals[] = {
+            {"Command23", "FSharp"}, {"Command24", "GFlat"}, {"Command26", "DSharp"}, {"Command27", "EFlat"},
+            {"Command28", "CSharp"}, {"Command29", "DFlat"}, {"Command30", "ASharp"}, {"Command31", "AFlat"},
+            {"Command32", "BFlat"},  {"Command33", "GSharp"}};
+        for (const auto& [button, picture] : accidentals) {
+            auto* b = find<QPushButton>(button);
+            const QPixmap normal = b->icon().pixmap(b->iconSize(), QIcon::Normal);
+            const QPixmap disabled = b->icon().pixmap(b->iconSize(), QIcon::Disabled);
+            QVERIFY2(normal.toImage() == NotationPictures::noteName(picture, b->devicePixelRatioF()).toImage(), button);
+            QVERIFY2(darkestGrey(normal) < 40, button);
+            QCOMPARE(disabled.size(), normal.size());
+            // The same shape, in the letters' disabled grey.
+            QVERIFY2(disabled.toImage().convertToFormat(QImage::Format_Alpha8)
+                         == normal.toImage().convertToFormat(QImage::Format_Alpha8),
+                     button);
+            QVERIFY2(darkestGrey(disabled) >= qGray(letters.rgb()) - 8, button);
         }
     }
 
