@@ -1,7 +1,8 @@
 // Renders the practice window in both designs to PNG files, for looking at
 // them without a desktop: fipplemate_window_shot OUTDIR
-// For each design: as it starts, and after three wrong answers (the name
-// shows); for the horizontal one also with the diagnostic read-outs.
+// For each design: as it starts, after three wrong answers (the name
+// shows), with the diagnostic read-outs, and in a paused drill (the answer
+// buttons disabled).
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
@@ -44,10 +45,13 @@ int main(int argc, char* argv[])
             }
         }
         window.grab().save(out.filePath(name + "-three-wrong.png"));
-        if (layout == fm::WindowLayout::Horizontal) {
-            window.Label11DoubleClick();
-            window.grab().save(out.filePath(name + "-diagnostics.png"));
-        }
+        window.Label11DoubleClick();
+        window.grab().save(out.filePath(name + "-diagnostics.png"));
+        window.Label11DoubleClick();
+        // The countdown takes its three seconds.
+        window.StartClick();
+        window.PauseClick();
+        window.grab().save(out.filePath(name + "-paused.png"));
     }
     // The countdown and the results of a drill.
     {

@@ -4,8 +4,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "notation/ui/NotationPictures.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
@@ -59,6 +62,18 @@ const char* const kAllControls[] = {
     "BlankUp", "BlankDown", "NoteStringReadout", "RandomStringReadout", "FinalStringReadout", "NextNoteReadout",
     "NumAvailableReadout", "TotalWeightReadout", "NumberWeightedReadout", "NumberCheckedReadout",
 };
+
+// The darkest grey among a picture's solid pixels.
+int darkestGrey(const QPixmap& pm)
+{
+    const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
 
 } // namespace
 
@@ -330,18 +345,99 @@ private slots:
         QCOMPARE(text("Label6"), "0");
     }
 
+    // Form8's read-outs lie below its normal height, Form1's right of its
+    // width: the double click grows the window that way and back again.
+    void label11TogglesTheDiagnosticArea_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QSize>("normal");    // outer size, twips
+        QTest::addColumn<QSize>("revealing"); // outer size, twips
+        QTest::newRow("Form1") << static_cast<int>(WindowLayout::Vertical) << QSize(6165, 8430) << QSize(12600, 8430);
+        QTest::newRow("Form8") << static_cast<int>(WindowLayout::Horizontal) << QSize(9345, 6050) << QSize(9345, 9100);
+    }
     void label11TogglesTheDiagnosticArea()
     {
-        auto& w = open();
-        const int normal = w.height();
-        QVERIFY(find("NoteStringReadout")->geometry().top() > normal); // out of sight
+        QFETCH(int, layout);
+        QFETCH(QSize, normal);
+        QFETCH(QSize, revealing);
+        const auto client = [](QSize outer) {
+            return QSize(twipsToPixels(outer.width() - 120), twipsToPixels(outer.height() - 420));
+        };
+        auto& w = open(static_cast<WindowLayout>(layout));
+        QStringList readouts;
+        for (const char* n : {"NoteStringReadout", "RandomStringReadout", "FinalStringReadout", "NextNoteReadout",
+                              "NumAvailableReadout", "TotalWeightReadout", "NumberWeightedReadout", "NumberCheckedReadout"})
+            readouts << n << QString(n) + "Caption";
+        const QStringList kept{"Setup", "ExitProgram", "Label11"};
+        const auto inside = [&](const QString& n) { return w.rect().contains(find(qPrintable(n))->geometry()); };
+
+        QCOMPARE(w.size(), client(normal));
+        for (const QString& n : readouts)
+            QVERIFY2(!w.rect().intersects(find(qPrintable(n))->geometry()), qPrintable(n)); // out of sight
         QTest::mouseDClick(find("Label11"), Qt::LeftButton);
-        QCOMPARE(w.outerHeightTwips(), 9100);
-        QCOMPARE(w.height(), twipsToPixels(9100 - 420));
-        QVERIFY(find("NumberCheckedReadout")->geometry().bottom() < w.height());
+        QCOMPARE(w.size(), client(revealing));
+        for (const QString& n : readouts + kept)
+            QVERIFY2(inside(n), qPrintable(n));
         QTest::mouseDClick(find("Label11"), Qt::LeftButton);
-        QCOMPARE(w.outerHeightTwips(), 6050);
-        QCOMPARE(w.height(), normal);
+        QCOMPARE(w.size(), client(normal));
+        for (const QString& n : kept)
+            QVERIFY2(inside(n), qPrintable(n));
+    }
+
+    // The name pictures sit at a place of their own in each design; those
+    // with a sign a little left and higher than the letters alone.
+    void noteNamePicturesSitAtTheirPlaces_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("accidental");
+        QTest::addColumn<QRect>("place"); // twips
+        const int v = static_cast<int>(WindowLayout::Vertical);
+        const int h = static_cast<int>(WindowLayout::Horizontal);
+        QTest::newRow("Form1 natural") << v << false << QRect(420, 2670, 330, 330);
+        QTest::newRow("Form1 accidental") << v << true << QRect(450, 2640, 375, 330);
+        QTest::newRow("Form8 natural") << h << false << QRect(330, 390, 330, 330);
+        QTest::newRow("Form8 accidental") << h << true << QRect(360, 360, 375, 330);
+    }
+    void noteNamePicturesSitAtTheirPlaces()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, accidental);
+        QFETCH(QRect, place);
+        open(static_cast<WindowLayout>(layout));
+        for (const char* n : {"A", "AFlat", "ASharp", "B", "BFlat", "C", "CSharp", "D", "DFlat", "DSharp", "E",
+                              "EFlat", "F", "FSharp", "G", "GFlat", "GSharp"}) {
+            if ((n[1] != '\0') != accidental)
+                continue;
+            const QRect g = find(n)->geometry();
+            QCOMPARE(QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15), place);
+        }
+    }
+
+    // Answer buttons are disabled in a paused or stopped drill and in Follow
+    // Me; the sharp and flat buttons' pictures must grey out as the letters
+    // do, not merely dim to a dark grey that still reads as enabled.
+    void disabledAccidentalButtonsGreyTheirPictures()
+    {
+        open();
+        const QColor letters = find<QPushButton>("Command1")->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        QVERIFY(qGray(letters.rgb()) >= 128); // a light grey, or the check below proves nothing
+        const std::pair<const char*, const char*> accidentals[] = {
+            {"Command23", "FSharp"}, {"Command24", "GFlat"}, {"Command26", "DSharp"}, {"Command27", "EFlat"},
+            {"Command28", "CSharp"}, {"Command29", "DFlat"}, {"Command30", "ASharp"}, {"Command31", "AFlat"},
+            {"Command32", "BFlat"},  {"Command33", "GSharp"}};
+        for (const auto& [button, picture] : accidentals) {
+            auto* b = find<QPushButton>(button);
+            const QPixmap normal = b->icon().pixmap(b->iconSize(), QIcon::Normal);
+            const QPixmap disabled = b->icon().pixmap(b->iconSize(), QIcon::Disabled);
+            QVERIFY2(normal.toImage() == NotationPictures::noteName(picture, b->devicePixelRatioF()).toImage(), button);
+            QVERIFY2(darkestGrey(normal) < 40, button);
+            QCOMPARE(disabled.size(), normal.size());
+            // The same shape, in the letters' disabled grey.
+            QVERIFY2(disabled.toImage().convertToFormat(QImage::Format_Alpha8)
+                         == normal.toImage().convertToFormat(QImage::Format_Alpha8),
+                     button);
+            QVERIFY2(darkestGrey(disabled) >= qGray(letters.rgb()) - 8, button);
+        }
     }
 
     void exitAndCloseBoxEndTheProgram()

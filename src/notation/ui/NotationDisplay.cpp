@@ -35,7 +35,7 @@ QLabel* border(QWidget* parent, const char* name, int left, int top, int width, 
 
 } // namespace
 
-StaffPictures buildStaffBox(QWidget* parent, int left, int top)
+StaffPictures buildStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names)
 {
     const qreal dpr = parent->devicePixelRatioF();
     StaffPictures p;
@@ -52,8 +52,9 @@ StaffPictures buildStaffBox(QWidget* parent, int left, int top)
     for (const char* n : kNoteNamePictures) {
         const bool accidental = n[1] != '\0';
         const QSize px = NotationPictures::noteNameSize(n);
-        QLabel* l = picture(parent, n, left + (accidental ? 180 : 150), top + (accidental ? 180 : 210),
-                            px.width() * kTwipsPerPixel, px.height() * kTwipsPerPixel, NotationPictures::noteName(n, dpr));
+        QLabel* l = picture(parent, n, accidental ? names.accidentalLeft : names.naturalLeft,
+                            accidental ? names.accidentalTop : names.naturalTop, px.width() * kTwipsPerPixel,
+                            px.height() * kTwipsPerPixel, NotationPictures::noteName(n, dpr));
         l->setAccessibleName(QString::fromStdString("Note name " + spokenNoteName(n)));
         p.names[n] = l;
     }

@@ -37,9 +37,17 @@ struct ChartPictures {
     QLabel* border = nullptr;
 };
 
+// Where a design puts the note-name pictures (top left, twips on the
+// parent): the letters alone, and the wider letters with a sign. Each
+// design gives its own, as they do not follow the staff box.
+struct NoteNamePlaces {
+    int naturalLeft, naturalTop;
+    int accidentalLeft, accidentalTop;
+};
+
 // Builds them on `parent`, the box's top left corner given in twips. The
 // movable pictures start at the box's top; placeStaffPictures moves them.
-StaffPictures buildStaffBox(QWidget* parent, int left, int top);
+StaffPictures buildStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names);
 ChartPictures buildChartStrip(QWidget* parent, int left, int top);
 
 // Moves the ledger bars and the note and sign pictures to their columns.

@@ -67,6 +67,7 @@ void PracticeWindow::connectHandlers()
 
 void PracticeWindow::setOuterSizeTwips(int width, int height)
 {
+    m_outerWidthTwips = width;
     m_outerHeightTwips = height;
     setFixedSize(twipsToPixels(width - kFrameWidthTwips), twipsToPixels(height - kFrameHeightTwips));
 }
@@ -200,8 +201,12 @@ void PracticeWindow::ExitClick()
 
 void PracticeWindow::Label11DoubleClick()
 {
-    const int width = m_layout == WindowLayout::Vertical ? kForm1Width : kForm8Width;
-    setOuterSizeTwips(width, m_outerHeightTwips != kForm8Height ? kForm8Height : kDiagnosticsHeight);
+    // The read-outs lie right of Form1 and below Form8: grow that way only,
+    // so Setup and Exit stay in reach.
+    if (m_layout == WindowLayout::Vertical)
+        setOuterSizeTwips(m_outerWidthTwips != kForm1Width ? kForm1Width : kDiagnosticsWidth, kForm1Height);
+    else
+        setOuterSizeTwips(kForm8Width, m_outerHeightTwips != kForm8Height ? kForm8Height : kDiagnosticsHeight);
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event)

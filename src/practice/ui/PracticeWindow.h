@@ -53,8 +53,9 @@ public:
     // Shows a note as Pick-a-Note does; the picture gallery uses it too.
     void ShowNote(NoteIndex note, Spelling spelling, bool showName);
 
-    // Outer size and height in twips, frame and caption included.
+    // Outer size in twips, frame and caption included.
     void setOuterSizeTwips(int width, int height);
+    int outerWidthTwips() const { return m_outerWidthTwips; }
     int outerHeightTwips() const { return m_outerHeightTwips; }
 
     const PracticeControls& controls() const { return m_c; }
@@ -99,6 +100,7 @@ private:
     PracticeControls m_c;
     PracticeSession m_session;
     StaffPlacement m_placement;
+    int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
 };
 

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +52,22 @@ constexpr Offset kChartGroupToVertical{60, 2325};
 constexpr Offset kModeGroupToVertical{120, 2340};
 
 constexpr QColor kWindowGrey(0xE0, 0xE0, 0xE0);
+
+// A picture in one flat colour, its shape and soft edges kept: the disabled
+// look of a picture button, in the colour disabled captions get.
+QPixmap greyedPicture(const QPixmap& picture, const QColor& colour)
+{
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = image.devicePixelRatio();
+    image.setDevicePixelRatio(1); // paint in device pixels
+    {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), colour);
+    }
+    image.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(image);
+}
 
 // What screen readers and scripted checks call a control: what it does, or
 // for a picture or a figure, what it shows.
@@ -260,7 +278,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     }
 
     // Lowest first: later controls lie on top.
-    const int fullWidth = b.vertical() ? 12600 : kForm8Width;
+    const int fullWidth = b.vertical() ? kDiagnosticsWidth : kForm8Width;
     const int fullHeight = b.vertical() ? kForm1Height : kDiagnosticsHeight;
     c.Background = b.picture("Background", {0, 0, fullWidth, fullHeight});
     c.Background->setScaledContents(false);
@@ -303,7 +321,10 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
 
     // Staff box
     const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
-    c.staff = buildStaffBox(form, staffBox.left, staffBox.top);
+    // In the vertical design the names sit less far down than the staff box,
+    // so each design fixes its own name places.
+    const NoteNamePlaces namePlaces = b.vertical() ? NoteNamePlaces{420, 2670, 450, 2640} : NoteNamePlaces{330, 390, 360, 360};
+    c.staff = buildStaffBox(form, staffBox.left, staffBox.top, namePlaces);
     const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
@@ -383,7 +404,12 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
             btn->setFont(f);
         } else {
             const QPixmap name = NotationPictures::noteName(ap.picture, dpr);
-            btn->setIcon(QIcon(name));
+            // Left to the style, a disabled picture only dims to dark grey and
+            // reads as enabled beside the greyed letters.
+            QIcon icon(name);
+            icon.addPixmap(greyedPicture(name, btn->palette().color(QPalette::Disabled, QPalette::ButtonText)),
+                           QIcon::Disabled);
+            btn->setIcon(icon);
             btn->setIconSize(name.deviceIndependentSize().toSize());
             btn->setToolTip(ap.caption);
         }

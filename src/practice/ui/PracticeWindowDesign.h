@@ -30,8 +30,12 @@ inline constexpr int kForm1Width = 6165;
 inline constexpr int kForm1Height = 8430;
 inline constexpr int kForm8Width = 9345;
 inline constexpr int kForm8Height = 6050;
-// Height that reveals the diagnostic read-outs of the horizontal design.
+// Height that reveals the diagnostic read-outs of the horizontal design,
+// which lie below its normal height.
 inline constexpr int kDiagnosticsHeight = 9100;
+// Width that reveals those of the vertical design, which lie right of its
+// normal width.
+inline constexpr int kDiagnosticsWidth = 12600;
 
 
 // The design's name of an answer button: "Command1" for A, ...
