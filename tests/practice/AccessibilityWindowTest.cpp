@@ -94,7 +94,7 @@ QStringList sharedNames(QWidget* window)
 class CountingPrinter final : public ResultsPrinter {
 public:
     int pages = 0;
-    Result<Done> print(const QImage&) override
+    Result<Done> print(const ResultsPage&) override
     {
         ++pages;
         return Done::Printed;

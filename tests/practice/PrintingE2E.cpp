@@ -1,6 +1,7 @@
 // The results page printed through a real print service (started by
 // with-cups.sh) to its default printer, a PDF printer: the job's PDF, drawn
-// back to pixels, shows the page the window printed.
+// back to pixels, shows the page the window printed, and its words can be
+// read back as text.
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -18,14 +19,16 @@ using namespace fm;
 
 namespace {
 
-// Keeps the page the window sent, and passes it on to the real printer.
+// Keeps what the window showed while it printed, and passes the page on to
+// the real printer.
 class TeePrinter final : public ResultsPrinter {
 public:
     explicit TeePrinter(ResultsPrinter& real) : m_real(real) {}
+    QWidget* window = nullptr;
     QImage page;
-    Result<Done> print(const QImage& p) override
+    Result<Done> print(const ResultsPage& p) override
     {
-        page = p;
+        page = window->grab().toImage();
         return m_real.print(p);
     }
 
@@ -73,6 +76,7 @@ private slots:
         TeePrinter printer(real);
         QStringList warnings;
         ResultsWindow w(nullptr, printer, [] { return QString("Ann"); }, [&](const QString& m) { warnings << m; });
+        printer.window = &w;
         w.SetNumCorrect(40);
         w.SetNumInCorrect(2);
         w.SetTotal(42);
@@ -114,6 +118,13 @@ private slots:
             for (int x = 0; x < got.width(); ++x)
                 diff += std::abs(qGray(got.pixel(x, y)) - qGray(expected.pixel(x, y)));
         QVERIFY2(diff / (got.width() * got.height()) < 25, qPrintable(QString::number(diff / (got.width() * got.height()))));
+
+        QProcess words;
+        words.start("pdftotext", {"-layout", pdfs.front(), "-"});
+        QVERIFY(words.waitForFinished(30000));
+        const QString text = QString::fromUtf8(words.readAllStandardOutput());
+        QVERIFY2(text.contains("Test Results for Ann"), qPrintable(text));
+        QVERIFY2(text.contains("Your Average Rate was:"), qPrintable(text));
     }
 };
 

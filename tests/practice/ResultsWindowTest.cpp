@@ -6,8 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include "common/Version.h"
 #include "practice/ui/NameDialog.h"
@@ -18,24 +24,91 @@ using namespace fm;
 
 namespace {
 
+// The page drawn on a sheet of a colour no window shows, so that a page that
+// leaves its background unpainted is seen.
+QImage picture(const ResultsPage& page)
+{
+    QImage image(page.size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    page.draw(painter);
+    return image;
+}
+
+// Pixels of `a` with nothing like them at or next to their place in `b`:
+// the same picture drawn a fraction of a pixel apart has none, a word or a
+// line more or less has many.
+int unmatchedPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int unmatched = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            int best = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (b.valid(x + dx, y + dy))
+                        best = std::min(best, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x + dx, y + dy))));
+            unmatched += best > 64;
+        }
+    return unmatched;
+}
+
+// A page of one colour.
+ResultsPage plainPage(QSize size, QColor colour)
+{
+    return {size, [size, colour](QPainter& p) { p.fillRect(QRect(QPoint(), size), colour); }};
+}
+
 // Keeps what it was asked to print and how the window looked then.
 class RecordingPrinter final : public ResultsPrinter {
 public:
     ResultsWindow* window = nullptr;
     Result<Done> outcome = Done::Printed;
     QList<QImage> pages;
+    QList<QImage> shown; // the window as it looked meanwhile
     QStringList titles;
     bool buttonsHidden = false;
 
-    Result<Done> print(const QImage& page) override
+    Result<Done> print(const ResultsPage& page) override
     {
-        pages << page;
+        pages << picture(page);
+        shown << window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         titles << window->label("Label1")->text();
         buttonsHidden = window->findChild<QWidget*>("PrintButton")->isHidden() &&
                         window->findChild<QWidget*>("Exit")->isHidden() && window->label("Label4")->isHidden();
         return outcome;
     }
 };
+
+// Draws the page into a PDF file as the system printer draws onto paper.
+class PdfFilePrinter final : public ResultsPrinter {
+public:
+    explicit PdfFilePrinter(QString file) : m_file(std::move(file)) {}
+    Result<Done> print(const ResultsPage& page) override
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(m_file);
+        if (paintPage(pdf, page))
+            return Done::Printed;
+        return Error{"not written"};
+    }
+
+private:
+    QString m_file;
+};
+
+// What a command prints, or an empty string when it cannot run.
+QString outputOf(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // "printed", "cancelled" or the error's message.
 QString describe(const Result<ResultsPrinter::Done>& outcome)
@@ -117,7 +190,8 @@ private slots:
         QCOMPARE(printer.titles, titles);
         if (!titles.isEmpty()) {
             QVERIFY(printer.buttonsHidden);
-            QCOMPARE(printer.pages.front().size(), w.size() * w.devicePixelRatio());
+            QCOMPARE(printer.pages.front().size(), w.size());
+            QCOMPARE(unmatchedPixels(printer.pages.front(), printer.shown.front()), 0); // just what the window shows
             QCOMPARE(printer.pages.front().pixelColor(5, 5), QColor(Qt::white)); // printed on white
         }
         // Restored afterwards.
@@ -228,24 +302,78 @@ private slots:
         const QString file = QDir::temp().filePath("fipplemate-no-printer-test.pdf");
         QFile::remove(file);
         SystemResultsPrinter printer(nullptr, {[&] { return save; }, [&] { return chosen; }});
-        QImage page(574, 272, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QCOMPARE(describe(printer.print(page)), outcome);
+        QCOMPARE(describe(printer.print(plainPage(QSize(574, 272), Qt::white))), outcome);
         QCOMPARE(QFileInfo::exists(file), outcome == "printed");
         QFile::remove(file);
     }
 
+    // The page reaches the PDF as text and lines, not as a picture of them:
+    // its words can be read back and it holds no picture at all.
+    void printedPageKeepsItsText()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath("results.pdf");
+        PdfFilePrinter printer(file);
+        QStringList warnings;
+        ResultsWindow w(nullptr, printer, [] { return QString("Ann"); }, [&](const QString& m) { warnings << m; });
+        w.SetNumCorrect(40);
+        w.SetNumInCorrect(2);
+        w.SetTotal(42);
+        w.SetDrillTimer(60);
+        w.show();
+        w.PrintDoubleClick();
+        QVERIFY(warnings.isEmpty());
+        QVERIFY(QFileInfo::exists(file));
+
+        const QString text = outputOf("pdftotext", {"-layout", file, "-"});
+        for (const QString& words : {QStringLiteral("Test Results for Ann"), QStringLiteral("Your Accuracy was:"),
+                                     QStringLiteral("95%"), QStringLiteral("1.50 sec"), QString::fromLatin1(kProgramTitle)})
+            QVERIFY2(text.contains(words), qPrintable(words + " not in: " + text));
+        QVERIFY(!text.contains("Double-click")); // hidden on the page, as the buttons are
+        // Two header lines, then one line per picture.
+        const QStringList images = outputOf("pdfimages", {"-list", file}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2);
+    }
+
+    // Scaled to fit the printable area, centred across it, at its top.
+    void pageFitsThePaper_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the results window") << QSize(574, 272);
+        QTest::newRow("taller than the paper") << QSize(100, 400);
+    }
     void pageFitsThePaper()
     {
-        QImage page(574, 272, QImage::Format_RGB32);
-        page.fill(Qt::red);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
-        const QString file = QDir::temp().filePath("fipplemate-results-test.pdf");
-        pdf.setOutputFileName(file);
-        QVERIFY(paintPage(pdf, page));
-        QVERIFY(QFileInfo(file).size() > 500);
-        QFile::remove(file);
+        pdf.setOutputFileName(dir.filePath("page.pdf"));
+        QVERIFY(paintPage(pdf, plainPage(size, Qt::red)));
+        QVERIFY(!paintPage(pdf, ResultsPage{})); // nothing to draw
+
+        // At 72 dpi one pixel is one point.
+        outputOf("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf.outputFileName(), dir.filePath("page")});
+        const QImage paper(dir.filePath("page.png"));
+        QVERIFY(!paper.isNull());
+        QRect red;
+        for (int y = 0; y < paper.height(); ++y)
+            for (int x = 0; x < paper.width(); ++x)
+                if (QColor(paper.pixel(x, y)).red() > 200 && QColor(paper.pixel(x, y)).green() < 60)
+                    red |= QRect(x, y, 1, 1);
+        const QRectF area = pdf.pageLayout().paintRect(QPageLayout::Point);
+        QSizeF fitted = size;
+        fitted.scale(area.size(), Qt::KeepAspectRatio);
+        const QRectF expected(area.left() + (area.width() - fitted.width()) / 2, area.top(), fitted.width(),
+                              fitted.height());
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 2; };
+        QVERIFY2(near(red.left(), expected.left()) && near(red.top(), expected.top()) &&
+                     near(red.right() + 1, expected.right()) && near(red.bottom() + 1, expected.bottom()),
+                 qPrintable(QString("%1,%2 %3x%4 expected %5,%6 %7x%8")
+                                .arg(red.left()).arg(red.top()).arg(red.width()).arg(red.height())
+                                .arg(expected.left()).arg(expected.top()).arg(expected.width()).arg(expected.height())));
     }
 };
 

@@ -24,7 +24,10 @@ cleanup() {
   rm -rf "$out"
 }
 trap cleanup EXIT
-lpadmin -p FipplemateTestPDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+# The PDF printer takes PostScript; made with the default renderer the fonts
+# lose their text on the way (Type 3 glyphs), with pdftocairo they keep it.
+lpadmin -p FipplemateTestPDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+  -o pdftops-renderer-default=pdftocairo
 lpadmin -d FipplemateTestPDF
 export FIPPLEMATE_PRINT_DIR="$out"
 "$@"

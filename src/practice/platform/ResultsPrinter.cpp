@@ -8,16 +8,21 @@
 
 namespace fm {
 
-bool paintPage(QPagedPaintDevice& device, const QImage& page)
+bool paintPage(QPagedPaintDevice& device, const ResultsPage& page)
 {
+    if (page.size.isEmpty() || !page.draw)
+        return false;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const QRect area = painter.viewport();
-    QSize size = page.size();
+    QSizeF size = page.size;
     size.scale(area.size(), Qt::KeepAspectRatio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(area.left() + (area.width() - size.width()) / 2, area.top()), size), page);
+    const qreal scale = size.width() / page.size.width();
+    painter.translate(area.left() + (area.width() - size.width()) / 2, area.top());
+    painter.scale(scale, scale);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    page.draw(painter);
     return painter.end();
 }
 
@@ -36,7 +41,7 @@ SystemResultsPrinter::SystemResultsPrinter(QWidget* owner)
 {
 }
 
-Result<ResultsPrinter::Done> SystemResultsPrinter::print(const QImage& page)
+Result<ResultsPrinter::Done> SystemResultsPrinter::print(const ResultsPage& page)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {

@@ -1,16 +1,26 @@
 #pragma once
 
-#include <QImage>
 #include <QPagedPaintDevice>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
 #include "common/Result.h"
 
+class QPainter;
 class QWidget;
 
 namespace fm {
+
+// The results page as drawing, not as pixels, so that text and lines reach
+// the paper as text and lines at the printer's own resolution. `draw` paints
+// the page at `size` (the window's pixels) onto a painter already scaled to
+// the paper; it is only valid while print() runs.
+struct ResultsPage {
+    QSize size;
+    std::function<void(QPainter&)> draw;
+};
 
 // Where the results page goes. Printed (or saved), or cancelled by the
 // learner: nothing happened and nothing needs saying. An error says what
@@ -19,7 +29,7 @@ class ResultsPrinter {
 public:
     enum class Done { Printed, Cancelled };
     virtual ~ResultsPrinter() = default;
-    virtual Result<Done> print(const QImage& page) = 0;
+    virtual Result<Done> print(const ResultsPage& page) = 0;
 };
 
 // The default printer of the system's print service, scaled to fit the
@@ -34,7 +44,7 @@ public:
     };
     explicit SystemResultsPrinter(QWidget* owner);
     SystemResultsPrinter(QWidget* owner, Questions questions) : m_owner(owner), m_questions(std::move(questions)) {}
-    Result<Done> print(const QImage& page) override;
+    Result<Done> print(const ResultsPage& page) override;
 
 private:
     QWidget* m_owner;
@@ -42,6 +52,6 @@ private:
 };
 
 // Draws the page onto any paint device, scaled to fit, centred at the top.
-bool paintPage(QPagedPaintDevice& device, const QImage& page);
+bool paintPage(QPagedPaintDevice& device, const ResultsPage& page);
 
 } // namespace fm

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPicture>
 
 #include "common/Version.h"
 #include "practice/ui/ClickableLabel.h"
@@ -224,6 +225,22 @@ void ResultsWindow::setPrintLook(bool printing, const QString& title)
     }
 }
 
+void ResultsWindow::drawPage(QPainter& painter)
+{
+    // Rendered straight onto a printer the widgets would come out as one
+    // bitmap; recorded as drawing commands first, they reach it as text and
+    // lines. Played back, a recording grows by the device's resolution over
+    // its own; undone here, as the painter is already scaled to the page.
+    QPicture picture;
+    render(&picture, QPoint(), QRegion(), DrawWindowBackground | DrawChildren);
+    const QPaintDevice* device = painter.device();
+    painter.save();
+    painter.scale(qreal(picture.logicalDpiX()) / device->logicalDpiX(),
+                  qreal(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
 void ResultsWindow::PrintDoubleClick()
 {
     const QString name = m_askName ? m_askName() : QString();
@@ -233,7 +250,7 @@ void ResultsWindow::PrintDoubleClick()
     // The page is rendered from the widgets, so the window need not go away
     // (hiding a modal window would end its modal run).
     setPrintLook(true, title);
-    const QImage page = grab().toImage();
+    const ResultsPage page{size(), [this](QPainter& painter) { drawPage(painter); }};
     const Result<ResultsPrinter::Done> outcome = m_printer.print(page);
     setPrintLook(false, "Timed Test Results");
     if (!outcome && m_warn)

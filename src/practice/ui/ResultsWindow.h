@@ -7,6 +7,7 @@
 #include <map>
 
 class QLabel;
+class QPainter;
 
 namespace fm {
 
@@ -39,6 +40,8 @@ protected:
 
 private:
     void setPrintLook(bool printing, const QString& title);
+    // The window as it is now, at its own size, as text and lines.
+    void drawPage(QPainter& painter);
 
     ResultsPrinter& m_printer;
     std::function<QString()> m_askName;
