@@ -138,6 +138,9 @@ public:
     // One block of kBlockSamples; a note that ended is judged, or shown in
     // Pick-a-Note. Nothing while the buttons are the input.
     std::optional<SessionUpdate> HearBlock(std::span<const std::int16_t> block);
+    // Forgets a note heard in part, so that the end of the program's own
+    // sound does not join the learner's next note.
+    void DropHeard() { m_detector.reset(); }
     SessionUpdate JudgeHeardNote(double position);
     SessionView ShowHeardNote(double position);
 

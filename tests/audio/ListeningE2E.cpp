@@ -1,16 +1,25 @@
 // End to end through the real audio stack: the practice window listens on a
 // private PulseAudio server (with-pulseaudio.sh), the asked note's recording
 // is played into the server's virtual microphone, and the answer is scored.
+// The window's own sounds play into the same server, so it hears them too.
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "audio/MIDIFunctions.h"
+#include "audio/NoteDetector.h"
 #include "audio/platform/BuiltInSynth.h"
 #include "audio/platform/MicrophoneInput.h"
+#include "audio/platform/SystemMidiOutput.h"
+#include "practice/Wait.h"
 #include "practice/ui/PracticeWindow.h"
+#include "support/Answers.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -48,21 +57,55 @@ QByteArray recorderNoteWav(int midiNote)
     return wav;
 }
 
-// The practice window with test doubles but for the real microphone.
+// The practice window with test doubles but for the real microphone; with
+// Sounds::Played its notes and error note play through the synthesizer on
+// the same server, in real time.
 struct ListeningWindow {
+    enum class Sounds { Recorded, Played };
+
     test::TestServices env;
     SoundServerMicrophone microphone;
+    std::unique_ptr<SystemMidiOutput> synthOutput;
+    std::unique_ptr<MIDIFunctions> synthMidi;
+    SleepWait sleep;
     std::unique_ptr<PracticeWindow> window;
 
-    ListeningWindow()
+    explicit ListeningWindow(Sounds sounds = Sounds::Recorded)
     {
         PracticeServices s = env.services();
+        const bool played = sounds == Sounds::Played;
+        if (played) {
+            synthOutput = std::make_unique<SystemMidiOutput>();
+            synthMidi = std::make_unique<MIDIFunctions>(*synthOutput);
+        }
         window = std::make_unique<PracticeWindow>(
             WindowLayout::Horizontal,
-            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.beep, s.warn, s.sorry});
+            PracticeServices{s.random, played ? static_cast<Wait&>(sleep) : s.wait, played ? *synthMidi : s.midi,
+                             s.clock, s.dialogs, microphone, s.beep, s.warn, s.sorry});
         window->Load();
         window->show();
         QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+    }
+};
+
+// A second microphone on the same source that nobody tells to discard: what
+// reached the microphone, and the notes the analysis finds in it.
+struct Eavesdropper {
+    SoundServerMicrophone microphone;
+    NoteDetector detector;
+    int blocks = 0;
+    int loudest = 0;
+    std::vector<double> notes;
+
+    Eavesdropper()
+    {
+        QObject::connect(&microphone, &MicrophoneInput::blockReady, [this](const std::vector<std::int16_t>& block) {
+            ++blocks;
+            for (std::int16_t v : block)
+                loudest = std::max(loudest, std::abs(int(v)));
+            if (const auto note = detector.analyze(block, {}))
+                notes.push_back(*note);
+        });
     }
 };
 
@@ -101,6 +144,34 @@ private slots:
         QCOMPARE(window.findChild<QLabel*>("Label4")->text(), " 1 ( 100%)");
         QVERIFY(window.session().currentNote() != asked);
         QVERIFY(env.warnings.empty());
+    }
+
+    // The error note after a wrong answer reaches the microphone while the
+    // window blocks, and would be judged as the next answer: it is not.
+    void ownErrorNoteIsNoAnswer()
+    {
+        ListeningWindow listening(ListeningWindow::Sounds::Played);
+        auto& window = *listening.window;
+        QVERIFY(listening.microphone.isOpen());
+        QVERIFY(window.session().midiDeviceCount() > 0);
+        window.session().settings().soundOnError = "Yes";
+        Eavesdropper eavesdropper;
+        QVERIFY(eavesdropper.microphone.open());
+
+        // Capture runs; silence answers nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(eavesdropper.blocks >= 3, 10000);
+        QCOMPARE(window.session().total(), 0);
+        window.AnswerClick(test::answerButton(window, false));
+        QCOMPARE(window.session().numInCorrect(), 1);
+        // Counted in blocks of the stream, not in time: the note's 600 ms,
+        // its release and some silence after it.
+        const int answeredAt = eavesdropper.blocks;
+        QTRY_VERIFY_WITH_TIMEOUT(eavesdropper.blocks >= answeredAt + 12, 15000);
+        QVERIFY2(eavesdropper.loudest > 3000, "the error note did not reach the microphone");
+        QVERIFY2(!eavesdropper.notes.empty(), "the error note is not heard as a note");
+        QCOMPARE(window.session().numInCorrect(), 1);
+        QCOMPARE(window.session().total(), 1);
+        QVERIFY(listening.env.warnings.empty());
     }
 
     // Runs last: it stops the server.

@@ -164,6 +164,66 @@ private slots:
         QCOMPARE(w.session().numCorrect() + w.session().numInCorrect(), 0);
     }
 
+    // Capture runs on while the window blocks: what the microphone took in
+    // during a feedback wait comes in after it. The error note is the
+    // program's own and is dropped; during the blinks only the learner can
+    // have played. What is played afterwards is judged either way.
+    void wrongAnswerFeedbackHearsOnlyTheLearner_data()
+    {
+        QTest::addColumn<QString>("soundOnError");
+        QTest::addColumn<bool>("heardDuringFeedback");
+        QTest::newRow("error note") << "Yes" << false;
+        QTest::newRow("blinks") << "No" << true;
+    }
+    void wrongAnswerFeedbackHearsOnlyTheLearner()
+    {
+        QFETCH(QString, soundOnError);
+        QFETCH(bool, heardDuringFeedback);
+        auto& w = open("C");
+        w.session().settings().soundOnError = soundOnError.toStdString();
+        click("InputButtons");
+        const NoteIndex asked = w.session().currentNote();
+        // Heard during the feedback: the asked note, a right answer if judged.
+        Tone during(hzOfMidi(asked + 71));
+        m_env->wait.probe = [&] { m_env->microphone.capture(during.block()); };
+        play(hzOfMidi(asked + 71 + (asked < 28 ? 1 : -1)));
+        m_env->wait.probe = nullptr;
+        QCOMPARE(w.session().numInCorrect(), 1);
+        m_env->microphone.feed(silence());
+        QCOMPARE(int(w.session().numCorrect()), heardDuringFeedback ? 1 : 0);
+
+        play(hzOfMidi(w.session().currentNote() + 71));
+        QCOMPARE(int(w.session().numCorrect()), heardDuringFeedback ? 2 : 1);
+        QCOMPARE(w.session().numInCorrect(), 1);
+    }
+
+    // Pick-a-Note plays the picked note; the microphone hears it as the
+    // window returns, yet the picked note stays. A note the learner had
+    // begun before it sounded does not run on into the next one.
+    void playedNoteIsNotTakenForTheLearners()
+    {
+        auto& w = open("C");
+        click("Label8");
+        click("InputButtons");
+        Tone begun(hzOfMidi(5 + 71));
+        m_env->microphone.feed(begun.block());
+        m_env->microphone.feed(begun.block());
+        Tone own(hzOfMidi(3 + 71));
+        m_env->wait.probe = [&] {
+            for (int i = 0; i < 3; ++i)
+                m_env->microphone.capture(own.block());
+            m_env->microphone.capture(silence());
+        };
+        QTest::keyClick(&w, Qt::Key_A); // picks A4, index 10, and plays it
+        m_env->wait.probe = nullptr;
+        QVERIFY(!m_env->output.log.empty()); // it did sound
+        m_env->microphone.deliver();
+        QCOMPARE(int(w.session().currentNote()), 10);
+
+        play(hzOfMidi(7 + 71));
+        QCOMPARE(int(w.session().currentNote()), 7);
+    }
+
     void modeEntryStopsCaptureAndALaterClickOpensAgain()
     {
         open();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,7 +78,9 @@ private:
     ManualClock& m_clock;
 };
 
-// A microphone the test feeds block by block.
+// A microphone the test feeds block by block. Like the real device, blocks
+// captured while the window blocks (from a wait's probe) queue up and reach
+// the window only when it returns to the event loop: deliver().
 class ScriptedMicrophone final : public MicrophoneInput {
 public:
     bool opens = true;
@@ -90,9 +93,29 @@ public:
             return Error{"no audio input device"};
         return {};
     }
-    void close() override { m_open = false; }
+    void close() override
+    {
+        m_open = false;
+        m_captured.clear();
+    }
     bool isOpen() const override { return m_open; }
-    void feed(const std::vector<std::int16_t>& block) { emit blockReady(block); }
+    void discardCaptured() override { m_captured.clear(); }
+    void capture(const std::vector<std::int16_t>& block) { m_captured.push_back(block); }
+    // Each block leaves the queue before the window sees it, so a discard
+    // from the window's handler drops the rest.
+    void deliver()
+    {
+        while (!m_captured.empty()) {
+            const std::vector<std::int16_t> block = std::move(m_captured.front());
+            m_captured.pop_front();
+            emit blockReady(block);
+        }
+    }
+    void feed(const std::vector<std::int16_t>& block)
+    {
+        capture(block);
+        deliver();
+    }
     void fail(const QString& reason)
     {
         m_open = false;
@@ -101,6 +124,7 @@ public:
 
 private:
     bool m_open = false;
+    std::deque<std::vector<std::int16_t>> m_captured;
 };
 
 struct TestServices {

@@ -5,6 +5,8 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#include <algorithm>
+
 #include "audio/AudioFFT.h"
 #include "audio/platform/PulseDefaultSource.h"
 
@@ -93,6 +95,16 @@ void SoundServerMicrophone::close()
     source->stop();
     source->deleteLater();
     m_pending.clear();
+    m_settleLeft = 0;
+}
+
+void SoundServerMicrophone::discardCaptured()
+{
+    if (!m_io)
+        return;
+    m_io->readAll();
+    m_pending.clear();
+    m_settleLeft = kSettleSamples;
 }
 
 void SoundServerMicrophone::readAvailable()
@@ -101,18 +113,19 @@ void SoundServerMicrophone::readAvailable()
         return;
     const QByteArray bytes = m_io->readAll();
     const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
-    m_pending.insert(m_pending.end(), samples, samples + bytes.size() / 2);
-    // Whole blocks go to the analysis; a handler run from there may close
-    // the device, so look again before each block.
-    std::size_t used = 0;
-    while (m_source && m_pending.size() - used >= static_cast<std::size_t>(kBlockSamples)) {
-        std::vector<std::int16_t> block(m_pending.begin() + static_cast<std::ptrdiff_t>(used),
-                                        m_pending.begin() + static_cast<std::ptrdiff_t>(used + kBlockSamples));
-        used += kBlockSamples;
-        emit blockReady(block);
+    const auto count = static_cast<std::size_t>(bytes.size() / 2);
+    const std::size_t skipped = std::min(count, static_cast<std::size_t>(m_settleLeft));
+    m_settleLeft -= static_cast<int>(skipped);
+    m_pending.insert(m_pending.end(), samples + skipped, samples + count);
+    // Whole blocks go to the analysis. A handler run from there may close
+    // the device or discard what is pending, so each block leaves
+    // m_pending before it is handed on and the loop looks again.
+    constexpr auto block = static_cast<std::ptrdiff_t>(kBlockSamples);
+    while (m_source && m_pending.size() >= static_cast<std::size_t>(block)) {
+        std::vector<std::int16_t> next(m_pending.begin(), m_pending.begin() + block);
+        m_pending.erase(m_pending.begin(), m_pending.begin() + block);
+        emit blockReady(next);
     }
-    if (m_source)
-        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void SoundServerMicrophone::stateChanged()

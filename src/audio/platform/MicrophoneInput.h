@@ -26,6 +26,10 @@ public:
     // Stops and closes; nothing happens when not open.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Throws away what was captured and not yet delivered, a part block
+    // too: the window calls it when a sound of its own has ended, so that
+    // only what is played afterwards is analysed. Nothing when not open.
+    virtual void discardCaptured() = 0;
 
 signals:
     void blockReady(const std::vector<std::int16_t>& block);
@@ -44,6 +48,16 @@ public:
     Status open() override;
     void close() override;
     bool isOpen() const override { return m_source != nullptr; }
+    // Also skips the sound that is still on its way: see kSettleSamples.
+    void discardCaptured() override;
+
+    // What reaches the microphone just after a note off is still the
+    // program's own: the synthesizer's release (the error note is found in
+    // blocks up to about 180 ms after it), the output buffers, and what the
+    // server has taken in but not yet handed over (up to the 100 ms
+    // buffer). A stretch of the stream rather than of wall-clock time, so a
+    // busy machine does not shorten it; a learner's note outlasts it.
+    static constexpr int kSettleSamples = 44100 * 400 / 1000;
 
 private:
     Status start();
@@ -53,6 +67,7 @@ private:
     QAudioSource* m_source = nullptr;
     QIODevice* m_io = nullptr;
     std::vector<std::int16_t> m_pending;
+    int m_settleLeft = 0; // samples still to skip after a discard
 };
 
 } // namespace fm

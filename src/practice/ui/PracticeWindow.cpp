@@ -338,6 +338,10 @@ void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, in
     Sleep(milliseconds);
     midi.NoteOff(midiNote, s.volume);
     midi.CloseMIDIPort();
+    // The microphone heard this note too, and the blocks of it wait to be
+    // analysed once this returns: the learner did not play them.
+    m_services.microphone.discardCaptured();
+    m_session.DropHeard();
 }
 
 void PracticeWindow::PlayCurrentNote()
