@@ -97,13 +97,15 @@ private slots:
         m_env->microphone.opens = false;
         click("InputButtons");
         QCOMPARE(m_env->sorries, std::vector<QString>{"No audio input devices detected!"});
-        QVERIFY(shown("InputMic") && !shown("InputButtons"));
-        QVERIFY(!answerButtonsEnabled());
-        QCOMPARE(w.session().inputSource(), InputSource::Microphone);
-        click("InputMic");
+        // Back to the buttons, as when the microphone is lost.
         QVERIFY(!shown("InputMic") && shown("InputButtons"));
         QVERIFY(answerButtonsEnabled());
         QCOMPARE(w.session().inputSource(), InputSource::Buttons);
+        // A later try opens again.
+        m_env->microphone.opens = true;
+        click("InputButtons");
+        QVERIFY(m_env->microphone.isOpen());
+        QVERIFY(shown("InputMic") && !answerButtonsEnabled());
     }
 
     void heardNotesAreJudged()

@@ -401,7 +401,11 @@ void PracticeWindow::InputButtonsClick()
 {
     draw(m_session.InputButtonsClick());
     // Always the first input device; the saved device number plays no part.
-    if (!m_services.microphone.open() && m_services.sorry)
+    if (m_services.microphone.open())
+        return;
+    // Nothing to listen to: back to the buttons, as when a microphone is lost.
+    InputMicClick();
+    if (m_services.sorry)
         m_services.sorry("No audio input devices detected!");
 }
 
