@@ -163,9 +163,14 @@ void readInto(T& member, ReadKind kind, const std::optional<std::string>& found,
 template <typename T>
 void keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::Range& sane)
 {
-    if constexpr (!std::is_same_v<T, std::string>)
-        if (member < sane.min || member > sane.max)
+    if constexpr (!std::is_same_v<T, std::string>) {
+        if (member >= sane.min && member <= sane.max)
+            return;
+        if (sane.clamp)
+            member = static_cast<T>(member < sane.min ? sane.min : sane.max);
+        else
             member = static_cast<T>(readNumberKey(kind, std::nullopt, fallback));
+    }
 }
 
 std::string written(WriteStyle, const std::string& text)

@@ -44,10 +44,12 @@ struct WriteSlot {
     int position = 0;
 };
 
-// Numbers outside it make no sense; sanitize puts the default in their place.
+// Numbers outside it make no sense; sanitize puts the default in their
+// place, or with `clamp` the nearer end.
 struct Range {
     std::int32_t min = std::numeric_limits<std::int32_t>::min();
     std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    bool clamp = false;
 };
 
 using ScalarMember = std::variant<std::string PracticeSettings::*, std::int16_t PracticeSettings::*,
@@ -141,7 +143,8 @@ inline constexpr KeyRow kKeys[] = {
     {"MIDI", "Volume", TextToLong, &S::volume, "127", B, {{Sound, 1}}, {.min = 0, .max = 127}},
     {"MIDI", "Midi Device Number", Int, &S::midiDeviceNumber, "-1", B, {{Sound, 2}}, {.min = -1}},
     {"MIDI", "Instrument Number", Int, &S::instrumentNumber, "74", B, {{Sound, 3}}, {.min = 0, .max = 127}},
-    {"MIDI", "Note Duration", Int, &S::noteDuration, "1000", B, {{Sound, 4}}, {.min = 0}},
+    // Held to what a played note may last: longer froze the window.
+    {"MIDI", "Note Duration", Int, &S::noteDuration, "1000", B, {{Sound, 4}}, {.min = 300, .max = 2000, .clamp = true}},
 
     {"WAVE", "WAVE Device Number", Int, &S::waveDeviceNumber, "-1", B, {{Microphone, 1}}, {.min = -1}},
     {"WAVE", "Squelch Value", TextToLong, &S::squelchValue, "5000", B, {{Microphone, 2}}, {.min = 0}},

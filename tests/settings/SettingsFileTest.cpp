@@ -127,7 +127,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"MIDI", "Volume", "99.5", NUM(volume), 100},                 // Text->Long rounds, halves to even
         {"MIDI", "Midi Device Number", "65535", NUM(midiDeviceNumber), -1}, // 32-bit field, Int read
         {"MIDI", "Instrument Number", "65610", NUM(instrumentNumber), 74},
-        {"MIDI", "Note Duration", "-0", NUM(noteDuration), 0},
+        {"MIDI", "Note Duration", "+1200", NUM(noteDuration), 1200},
         {"WAVE", "WAVE Device Number", "2", NUM(waveDeviceNumber), 2},
         {"WAVE", "Squelch Value", "  70000  ", NUM(squelchValue), 70000}, // Text->Long keeps 32 bits
         {"WAVE", "Peak Height", "2500.5", NUM(peakHeight), 2500},
@@ -221,7 +221,6 @@ TEST(ReadINI, NonsenseFallsBackToSaneValues)
         {"MIDI", "Volume", "200", NUM(volume), d.volume},
         {"MIDI", "Midi Device Number", "-2", NUM(midiDeviceNumber), d.midiDeviceNumber},
         {"MIDI", "Instrument Number", "128", NUM(instrumentNumber), d.instrumentNumber},
-        {"MIDI", "Note Duration", "-1", NUM(noteDuration), d.noteDuration},
         {"WAVE", "WAVE Device Number", "-7", NUM(waveDeviceNumber), d.waveDeviceNumber},
         {"WAVE", "Squelch Value", "-1", NUM(squelchValue), d.squelchValue},
         {"WAVE", "Peak Height", "-1", NUM(peakHeight), d.peakHeight},
@@ -239,7 +238,17 @@ TEST(ReadINI, NonsenseFallsBackToSaneValues)
         {"WAVE", "Microphone Volume", "65536", NUM(micVolume), 65536},
         {"Location", "Top Position", "-32768", NUM(windowTop), -32768},
     };
-    for (const auto* table : {&cases, &kept}) {
+    // A note's length is held to 300..2000 ms: longer ones froze the window.
+    const std::vector<KeyCase> held{
+        {"MIDI", "Note Duration", "32767", NUM(noteDuration), 2000},
+        {"MIDI", "Note Duration", "2001", NUM(noteDuration), 2000},
+        {"MIDI", "Note Duration", "2000", NUM(noteDuration), 2000},
+        {"MIDI", "Note Duration", "300", NUM(noteDuration), 300},
+        {"MIDI", "Note Duration", "299", NUM(noteDuration), 300},
+        {"MIDI", "Note Duration", "-1", NUM(noteDuration), 300},
+        {"MIDI", "Note Duration", "", NUM(noteDuration), d.noteDuration},
+    };
+    for (const auto* table : {&cases, &kept, &held}) {
         for (const KeyCase& c : *table) {
             const PracticeSettings s = read("["s + c.section + "]\n" + c.key + "=" + c.value + "\n");
             EXPECT_EQ(c.number(s), std::get<long long>(c.expected)) << c.section << "/" << c.key << "=" << c.value;
@@ -555,7 +564,7 @@ TEST(Writers, EverythingWrittenReadsBack)
     s.volume = 90;
     s.midiDeviceNumber = 3;
     s.instrumentNumber = 0;
-    s.noteDuration = 250;
+    s.noteDuration = 450; // within the 300..2000 a note may last
     s.waveDeviceNumber = 1;
     s.squelchValue = 100000;
     s.peakHeight = 0;
