@@ -80,9 +80,10 @@ ChartView showFingering(std::string_view fingering, int currentNote, std::string
         return v;
     }
 
-    if (viewMode == "Notes" || (flip != 0 && flip != 1))
+    if (viewMode == "Notes")
         return v;
-    const bool down = flip == 1;
+    // Any orientation but 0 is thumb down, as the Setup dialog reads it.
+    const bool down = flip != 0;
     (down ? v.blankDown : v.blankUp) = true;
     for (std::size_t i = 0; i < positions.size() && i < fingering.size(); ++i) {
         const int slot = letterSlot(fingering[i]);

@@ -35,7 +35,7 @@ struct ChartView {
 
 // What ShowFingering shows. `fingering` is CurrentFingering[CurrentNote]
 // (not validated: short strings leave places empty, unknown letters show
-// nothing). `flip` 0 uses the Up set, 1 the Down set.
+// nothing). `flip` 0 uses the Up set, any other value the Down set.
 // `show` false only clears the chart.
 ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip, bool show);
 

@@ -241,8 +241,8 @@ constexpr FlowCase kFlow[] = {
     {"FlagNoHidesChartWithNote", "CCCCCCCCO", 1, "Both", 0, false, '-', ""},
     {"FlagNoHidesIdleChart", "OOOOOOOOO", 0, "Both", 0, false, '-', ""},
     {"FlagNoHidesIdleChartFlipped", "OOOOOOOOO", 0, "Notes", 1, false, '-', ""},
-    {"OtherFlagTextShows", "CCCCCCCCO", 1, "Both", 0, "no", 'U', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
-    {"EmptyFlagShows", "CCCCCCCCO", 1, "Both", 1, "", 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"ShownWithNote", "CCCCCCCCO", 1, "Both", 0, true, 'U', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"ShownWithNoteFlipped", "CCCCCCCCO", 1, "Both", 1, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
     {"NotesViewWithNoteShowsOnlyFrame", "CCCCCCCCO", 1, "Notes", 0, true, '-', ""},
     {"NotesViewWithNoteFlippedShowsOnlyFrame", "CCCCCCCCO", 5, "Notes", 1, true, '-', ""},
     {"NotesViewWithoutNoteShowsIdle", "OOOOOOOOO", 0, "Notes", 0, true, 'U', kIdle},
@@ -252,8 +252,9 @@ constexpr FlowCase kFlow[] = {
     {"IdleNegativeFlipIsDown", "OOOOOOOOO", 0, "Both", -1, true, 'D', kIdle},
     // The idle chart is all open whatever the entry holds.
     {"IdleIgnoresTheString", "CCCCCCCCC", 0, "Both", 0, true, 'U', kIdle},
-    {"FlipTwoWithNoteShowsNothing", "CCCCCCCCO", 1, "Both", 2, true, '-', ""},
-    {"NegativeFlipWithNoteShowsNothing", "CCCCCCCCO", 1, "Fingering", -1, true, '-', ""},
+    // Any orientation other than 0 is thumb down, as for the idle chart.
+    {"FlipTwoWithNoteIsDown", "CCCCCCCCO", 1, "Both", 2, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"NegativeFlipWithNoteIsDown", "CCCCCCCCO", 1, "Fingering", -1, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
     {"OpenBellShowsNothing", "OOOOOOOOO", 3, "Both", 0, true, 'U', kIdle},
     {"AllClosedIncludesBell", "CCCCCCCCC", 3, "Both", 0, true,
      'U', "Closed Closed Closed Closed Closed Closed Closed Closed Closed"},

@@ -176,7 +176,12 @@ private slots:
                                              << QStringList{"BlankDown", "HoleOneOpenDown", "HoleTwoOpenDown",
                                                             "HoleThreeOpenDown", "HoleFourOpenDown", "HoleFiveOpenDown",
                                                             "HoleSixOpenDown", "HoleSevenOpenDown", "HoleEightOpenDown"};
-        QTest::newRow("flip neither 0 nor 1") << 5 << 2 << "Both" << QStringList{};
+        // Any orientation but 0 is thumb down. Index 5 is "CCCCCCOOO".
+        QTest::newRow("flip neither 0 nor 1") << 5 << 2 << "Both"
+                                              << QStringList{"BlankDown", "HoleOneClosedDown", "HoleTwoClosedDown",
+                                                             "HoleThreeClosedDown", "HoleFourClosedDown",
+                                                             "HoleFiveClosedDown", "HoleSixClosedDown",
+                                                             "HoleSevenOpenDown", "HoleEightOpenDown"};
     }
     void chartPictures()
     {
