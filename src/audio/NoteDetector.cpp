@@ -48,13 +48,8 @@ BandBounds pitchBandBounds(int band)
 
 std::optional<NoteIndex> noteIndexOfBand(int band, std::string_view recorderKey)
 {
-    int index = 0;
-    if (recorderKey == "C")
-        index = band - 6;
-    else if (recorderKey == "F")
-        index = band + 1;
-    else
-        return std::nullopt;
+    // Any key but "C" is the alto, as everywhere else.
+    const int index = isKeyC(recorderKey) ? band - 6 : band + 1;
     if (band < 0 || band >= kBandCount || index < 1 || index > kNoteCount)
         return std::nullopt;
     return static_cast<NoteIndex>(index);

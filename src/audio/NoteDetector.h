@@ -25,9 +25,9 @@ struct BandBounds {
     double below;
 };
 BandBounds pitchBandBounds(int band);
-// NoteIndex of a band on the soprano ("C": band - 6) or alto ("F": band + 1)
-// recorder, within 1..28; nothing for a band outside the recorder's range or
-// for any other key text.
+// NoteIndex of a band on the soprano ("C": band - 6) or alto (any other key
+// text: band + 1) recorder, within 1..28; nothing for a band outside the
+// recorder's range.
 std::optional<NoteIndex> noteIndexOfBand(int band, std::string_view recorderKey);
 // The NoteIndex heard at an average position, or nothing.
 std::optional<NoteIndex> noteIndexAt(double position, std::string_view recorderKey);

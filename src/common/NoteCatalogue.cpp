@@ -118,11 +118,10 @@ std::span<const AnswerButton> allAnswerButtons()
 std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerButton button)
 {
     const ButtonRow& row = kButtonRows[static_cast<int>(button)];
-    if (recorderKey == "C")
+    // Any key but "C" is the alto, as the caption and the staff take it.
+    if (isKeyC(recorderKey))
         return {row.c.data(), usedLength(row.c)};
-    if (recorderKey == "F")
-        return {row.f.data(), usedLength(row.f)};
-    return {};
+    return {row.f.data(), usedLength(row.f)};
 }
 
 Spelling buttonSpelling(AnswerButton button)

@@ -72,8 +72,8 @@ enum class Spelling { Unset, Table, Other };
 Spelling spellingForPreference(AccidentalPair pair, std::string_view preference);
 
 
-// Indices a button stands for in the key, low to high. The answer buttons
-// test for both key texts, so any key other than "C" or "F" matches nothing.
+// Indices a button stands for in the key, low to high; any key other than
+// "C" is the alto.
 std::span<const NoteIndex> buttonIndices(std::string_view recorderKey, AnswerButton button);
 
 // Spelling a button selects in Pick-a-Note: Unset for letters.

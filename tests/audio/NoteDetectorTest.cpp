@@ -45,7 +45,8 @@ TEST(PitchBand, NoteIndexPerKey)
     const Case cases[] = {
         {0, "C", {}},  {6, "C", {}},  {7, "C", 1},  {34, "C", 28}, {4, "C", {}},
         {0, "F", 1},   {4, "F", 5},   {27, "F", 28}, {28, "F", {}}, {34, "F", {}},
-        {4, "G", {}},  {4, "c", {}},  {10, "", {}},  {-1, "F", {}}, {35, "C", {}},
+        // Any key text but "C" is the alto, as the caption says.
+        {4, "G", 5},   {4, "c", 5},   {10, "", 11},  {-1, "F", {}}, {35, "C", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(noteIndexOfBand(c.band, c.key), c.index) << "band " << c.band << " key '" << c.key << "'";

@@ -283,11 +283,11 @@ TEST(AnswerButtons, EachIndexIsNamedByOneLetterOrOnePairOfButtons)
     }
 }
 
-TEST(AnswerButtons, AKeyNeitherCNorFMatchesNothing)
+TEST(AnswerButtons, AnyKeyButCIsTheAlto)
 {
     for (const char* key : {"c", "f", "", "G", "C "}) {
         for (AnswerButton b : allAnswerButtons())
-            EXPECT_TRUE(buttonIndices(key, b).empty()) << '"' << key << "\" " << static_cast<int>(b);
+            EXPECT_EQ(indices(key, b), indices("F", b)) << '"' << key << "\" " << static_cast<int>(b);
     }
 }
 

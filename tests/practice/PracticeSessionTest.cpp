@@ -298,14 +298,16 @@ TEST_F(SessionTest, WrongAnswerFeedback)
     }
 }
 
-TEST_F(SessionTest, AKeyTextOtherThanCOrFMakesTheButtonsDoNothing)
+TEST_F(SessionTest, AKeyTextOtherThanCAnswersAsTheAlto)
 {
-    start("c");
-    const NoteIndex asked = s.currentNote();
-    for (AnswerButton b : allAnswerButtons())
-        s.AnswerClick(b);
-    EXPECT_EQ(s.currentNote(), asked);
-    EXPECT_EQ(s.total(), 0);
+    start("G");
+    for (int i = 0; i < 5; ++i) {
+        const NoteIndex asked = s.currentNote();
+        EXPECT_EQ(answer(true).view.rightText.substr(0, 2), " " + std::to_string(i + 1));
+        EXPECT_NE(s.currentNote(), asked);
+    }
+    EXPECT_EQ(s.numCorrect(), 5);
+    EXPECT_EQ(s.settings().recorderKey, "G"); // kept as written
 }
 
 TEST_F(SessionTest, KeysAnswerOnlyWhenANoteIsAsked)
