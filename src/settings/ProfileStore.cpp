@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,94 @@ ReadResult readFile(const std::filesystem::path& path, std::string& out)
     return ReadResult::Ok;
 }
 
+// Where a save must write: the path itself, or, when it is a link, the file
+// its chain of links ends at, so that the links stay. A relative link is
+// read from the folder the link is in.
+Result<std::filesystem::path> finalTarget(std::filesystem::path path)
+{
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path; // what is missing or unreachable fails later, saying why
+        if (hops == kMaxLinks) {
+            errno = ELOOP;
+            return lastError("cannot follow its link");
+        }
+        std::error_code ec;
+        std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec)
+            return Error{"cannot follow its link: " + ec.message()};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+}
+
+// mkostemp() fills the six X with these.
+bool isTemporaryName(std::string_view name, std::string_view prefix)
+{
+    constexpr std::size_t kRandom = 6;
+    if (name.size() != prefix.size() + kRandom || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+// Removes temporary files that killed saves of this file left in `dir`. A
+// save holds a lock on its temporary file until it is renamed, so one that
+// can be locked belongs to nobody any more.
+void removeStaleTemporaries(const std::filesystem::path& dir, std::string_view prefix)
+{
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder)
+        return;
+    const int dirFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // The name must still be the file that was locked, not one a save
+        // has just created under it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+            && named.st_ino == opened.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
+// A new temporary file made from `pattern`, locked as in use; its name goes
+// to `tmpl`. Made again when another save removed it between its creation
+// and the lock.
+int createLockedTemporary(const std::string& pattern, std::string& tmpl)
+{
+    for (int attempt = 0;; ++attempt) {
+        tmpl = pattern;
+        const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Where locks are not supported the save still works, only unguarded.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_nlink > 0)
+            return fd;
+        ::close(fd);
+        if (attempt == 3) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 Profile ProfileStore::load() const
@@ -77,19 +167,25 @@ Profile ProfileStore::load() const
 
 Status ProfileStore::save(const Profile& profile) const
 {
-    // Write beside the real file (through a link, beside its target) so the
-    // rename stays on one file system.
-    std::error_code ec;
-    std::filesystem::path target = m_path;
-    if (std::filesystem::is_symlink(m_path, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(m_path, ec);
-        if (!ec)
-            target = resolved;
-    }
+    // Write beside the real file (through links, beside their last target)
+    // so the rename stays on one file system and the links stay links.
+    Result<std::filesystem::path> resolved = finalTarget(m_path);
+    if (!resolved)
+        return resolved.error();
+    const std::filesystem::path target = std::move(*resolved);
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
 
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    // The folder may let anyone replace the file; the file's own mode still
+    // decides whether this user may change it. Anything other than a file in
+    // the way fails below, saying why.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+        && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        return Error{"the file is read-only"};
+
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::string tmpl;
+    const int fd = createLockedTemporary((dir / (prefix + "XXXXXX")).string(), tmpl);
     if (fd < 0)
         return lastError("cannot create a file in its folder");
     auto fail = [&](const char* what) {
@@ -108,16 +204,13 @@ Status ProfileStore::save(const Profile& profile) const
         return fail("cannot write it");
     if (::fsync(fd) != 0)
         return fail("cannot flush it to disk");
-    if (::close(fd) != 0) {
-        Error reason = lastError("cannot close it");
-        ::unlink(tmpl.c_str());
-        return reason;
-    }
-    if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-        Error reason = lastError("cannot replace it");
-        ::unlink(tmpl.c_str());
-        return reason;
-    }
+    // The lock is held until the rename, so no other save takes this file
+    // for a killed one's.
+    if (::rename(tmpl.c_str(), target.c_str()) != 0)
+        return fail("cannot replace it");
+    // Already flushed: a failing close loses nothing.
+    ::close(fd);
+    removeStaleTemporaries(dir, prefix);
     // The rename itself reaches the disk with the folder.
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {

@@ -12,6 +12,8 @@ namespace fm {
 // The settings file on disk. A missing or unreadable file reads as empty.
 // Saving never leaves a half-written file: the new text goes to a temporary
 // file beside it, reaches the disk, and then takes the old file's place.
+// A linked file is written at the link's end, so the link stays; a file this
+// user may not write is refused; temporary files of killed saves are swept.
 class ProfileStore {
 public:
     explicit ProfileStore(std::filesystem::path path) : m_path(std::move(path)) {}

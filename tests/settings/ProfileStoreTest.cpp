@@ -7,8 +7,12 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -146,6 +150,113 @@ TEST_F(ProfileStoreTest, SaveKeepsPermissionsAndLinks)
     EXPECT_EQ(names(), (std::set<std::string>{"Fipplemate.ini", "real.ini"}));
 }
 
+// A link keeps pointing where it did: the save writes what it finally names,
+// creating that file when the link dangles. A relative link is read from
+// the link's own folder.
+TEST_F(ProfileStoreTest, SaveWritesThroughEveryLevelOfLinks)
+{
+    fs::create_directory(m_dir / "sub");
+    fs::create_directory(m_dir / "other");
+    const struct {
+        std::vector<std::pair<fs::path, fs::path>> links; // link, what it holds
+        fs::path written;
+    } cases[] = {
+        {{{"Fipplemate.ini", "real.ini"}}, "real.ini"},
+        {{{"Fipplemate.ini", "sub/mid"}, {"sub/mid", "real.ini"}}, "sub/real.ini"},
+        {{{"Fipplemate.ini", "sub/mid"}, {"sub/mid", "../other/end"}, {"other/end", "real.ini"}}, "other/real.ini"},
+        {{{"Fipplemate.ini", m_dir / "sub" / "abs.ini"}}, "sub/abs.ini"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to, m_dir / link);
+        const ProfileStore store(m_file);
+        EXPECT_EQ(errorOf(store.writeText("A", "k", "1")), "") << c.written;
+        EXPECT_EQ(errorOf(store.writeText("A", "k", "2")), "") << c.written;
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(m_dir / link)) << link;
+            EXPECT_EQ(fs::read_symlink(m_dir / link), to) << link;
+        }
+        EXPECT_EQ(contents(m_dir / c.written), "[A]\nk=2\n") << c.written;
+        struct stat st {};
+        ASSERT_EQ(::lstat((m_dir / c.written).c_str(), &st), 0) << c.written;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.written;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << c.written;
+        for (const auto& [link, to] : c.links)
+            fs::remove(m_dir / link);
+        fs::remove(m_dir / c.written);
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"other", "sub"}));
+}
+
+TEST_F(ProfileStoreTest, ALinkThatLeadsInACircleIsNotReplaced)
+{
+    fs::create_symlink("loop", m_file);
+    fs::create_symlink("Fipplemate.ini", m_dir / "loop");
+    const ProfileStore store(m_file);
+    EXPECT_EQ(errorOf(store.save(Profile::fromText("[A]\nk=v\n"))),
+              "cannot follow its link: Too many levels of symbolic links");
+    EXPECT_EQ(fs::read_symlink(m_file), "loop");
+    EXPECT_EQ(fs::read_symlink(m_dir / "loop"), "Fipplemate.ini");
+    EXPECT_EQ(names(), (std::set<std::string>{"Fipplemate.ini", "loop"}));
+}
+
+TEST_F(ProfileStoreTest, SaveKeepsTheFilesOwnMode)
+{
+    for (const mode_t mode : {0600u, 0640u, 0664u, 0604u}) {
+        put(m_file, "[A]\nk=1\n");
+        ASSERT_EQ(::chmod(m_file.c_str(), mode), 0);
+        const ProfileStore store(m_file);
+        EXPECT_EQ(errorOf(store.writeText("A", "k", "2")), "");
+        EXPECT_EQ(contents(m_file), "[A]\nk=2\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(m_file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        fs::remove(m_file);
+    }
+}
+
+// The folder lets anyone replace the file, but the file itself does not
+// let this user change it.
+TEST_F(ProfileStoreTest, AFileTheUserMayNotWriteIsLeftAsItIs)
+{
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+    const fs::path real = m_dir / "real.ini";
+    const struct {
+        mode_t mode;
+        bool viaLink;
+        const char* error;
+    } cases[] = {
+        {0444, false, "the file is read-only"},
+        {0644, false, "the file is read-only"}, // someone else's
+        {0444, true, "the file is read-only"},
+        {0666, false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string old = "[A]\nk=old\n";
+        put(real, old);
+        ASSERT_EQ(::chmod(real.c_str(), c.mode), 0);
+        if (c.viaLink)
+            fs::create_symlink("real.ini", m_file);
+        else
+            fs::rename(real, m_file);
+        const fs::path file = c.viaLink ? real : m_file;
+        const ProfileStore store(m_file);
+        EXPECT_EQ(asOrdinaryUser([&] { return errorOf(store.writeText("A", "k", "new")); }), c.error)
+            << std::oct << c.mode << " " << c.viaLink;
+        EXPECT_EQ(contents(file), *c.error ? old : "[A]\nk=new\n"s) << std::oct << c.mode << " " << c.viaLink;
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (*c.error) {
+            EXPECT_EQ(st.st_uid, ::geteuid()) << "replaced by another user's file";
+        }
+        EXPECT_EQ(fs::is_symlink(m_file), c.viaLink);
+        fs::remove(m_file);
+        fs::remove(real);
+        EXPECT_TRUE(fs::is_empty(m_dir)) << std::oct << c.mode << " " << c.viaLink;
+    }
+}
+
 TEST_F(ProfileStoreTest, SaveWhereNoFileCanBeCreatedSaysWhy)
 {
     put(m_dir / "plain", "not a folder");
@@ -169,6 +280,46 @@ TEST_F(ProfileStoreTest, SaveWhereNoFileCanBeCreatedSaysWhy)
     EXPECT_TRUE(fs::is_empty(m_dir / "locked"));
     EXPECT_EQ(names(), (std::set<std::string>{"locked", "plain"}));
     ::chmod((m_dir / "locked").c_str(), 0755);
+}
+
+// Only what a save of this file would have left behind, and no longer in use.
+TEST_F(ProfileStoreTest, SaveRemovesTemporaryFilesLeftByKilledSaves)
+{
+    const std::set<std::string> stale = {".Fipplemate.ini.a1B2c3", ".Fipplemate.ini.XXXXXX", ".Fipplemate.ini.000000"};
+    const std::set<std::string> kept = {
+        "Fipplemate.ini",          ".Fipplemate.ini.bak",    ".Fipplemate.ini.ABC",   ".Fipplemate.ini.ABCDEFG",
+        ".Fipplemate.ini.ab-cd_",  "Fipplemate.ini.a1B2c3",  ".Other.ini.a1B2c3",     "..Fipplemate.ini.a1B2c3",
+        ".Fipplemate.ini.a1B2c3~", ".Fipplemate.ini.dir123", ".Fipplemate.ini.link12", ".Fipplemate.ini.inUse1",
+        "sub",
+    };
+    for (const auto& name : stale)
+        put(m_dir / name, "[Half]\nwrit");
+    for (const auto& name : kept)
+        put(m_dir / name, "keep");
+    fs::remove(m_dir / ".Fipplemate.ini.dir123");
+    fs::create_directory(m_dir / ".Fipplemate.ini.dir123");
+    fs::remove(m_dir / ".Fipplemate.ini.link12");
+    fs::create_symlink(".Fipplemate.ini.a1B2c3", m_dir / ".Fipplemate.ini.link12");
+    fs::remove(m_dir / "sub");
+    fs::create_directory(m_dir / "sub");
+    put(m_dir / "sub" / ".Fipplemate.ini.a1B2c3", "keep");
+    // A save still writing its temporary file holds a lock on it.
+    const int busy = ::open((m_dir / ".Fipplemate.ini.inUse1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    const ProfileStore store(m_file);
+    EXPECT_EQ(errorOf(store.writeText("A", "k", "v")), "");
+    EXPECT_EQ(names(), kept);
+    EXPECT_EQ(contents(m_file), "keep\n[A]\nk=v\n");
+    EXPECT_EQ(contents(m_dir / ".Fipplemate.ini.bak"), "keep");
+    EXPECT_EQ(contents(m_dir / "sub" / ".Fipplemate.ini.a1B2c3"), "keep");
+
+    ::close(busy);
+    EXPECT_EQ(errorOf(store.writeText("A", "k", "w")), "");
+    std::set<std::string> rest = kept;
+    rest.erase(".Fipplemate.ini.inUse1");
+    EXPECT_EQ(names(), rest);
 }
 
 // Lowers the largest file this process may write, so that a write fails
@@ -270,6 +421,7 @@ TEST_F(ProfileStoreTest, KilledSavesLeaveOneWholeFile)
     // not disturbed by it.
     EXPECT_EQ(errorOf(store.save(pb)), "");
     EXPECT_EQ(contents(m_file), b);
+    EXPECT_EQ(names(), std::set<std::string>{"Fipplemate.ini"}); // and removes what they left
 }
 
 } // namespace
