@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/NoteScan.h"
 #include "audio/WavFile.h"
@@ -27,6 +28,21 @@ bool parseCount(std::string_view text, std::int32_t& value)
         return false;
     value = parsed;
     return true;
+}
+
+void printNote(const fm::HeardNote& note)
+{
+    std::printf("%.3f\t%.3f\t%.2f\t", note.time, note.position, note.frequency);
+    if (note.band)
+        std::printf("%d\t", *note.band);
+    else
+        std::printf("-\t");
+    if (note.noteIndex)
+        std::printf("%d\n", *note.noteIndex);
+    else
+        std::printf("-\n");
+    // Someone watching a live stream sees each note as it ends.
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -58,23 +74,28 @@ int main(int argc, char** argv)
     if (file.empty())
         return usage();
 
-    const auto wav = fm::readMonoWav(file);
-    if (!wav) {
-        std::fprintf(stderr, "fipplemate-detect: %s: %s\n", file.c_str(), wav.error().message.c_str());
+    auto reader = fm::WavReader::open(file);
+    if (!reader) {
+        std::fprintf(stderr, "fipplemate-detect: %s: %s\n", file.c_str(), reader.error().message.c_str());
         return kBadInput;
     }
 
+    // One block at a time, so a recording of any length, or a stream that
+    // never ends, takes the same memory.
     std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\n");
-    for (const fm::HeardNote& note : fm::scanNotes(*wav, key, thresholds)) {
-        std::printf("%.3f\t%.3f\t%.2f\t", note.time, note.position, note.frequency);
-        if (note.band)
-            std::printf("%d\t", *note.band);
-        else
-            std::printf("-\t");
-        if (note.noteIndex)
-            std::printf("%d\n", *note.noteIndex);
-        else
-            std::printf("-\n");
+    fm::NoteScanner scanner(key, thresholds);
+    std::vector<std::int16_t> block(fm::kBlockSamples);
+    for (;;) {
+        const auto got = reader->read(block);
+        if (!got) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "fipplemate-detect: %s: %s\n", file.c_str(), got.error().message.c_str());
+            return kBadInput;
+        }
+        if (*got == 0)
+            break;
+        for (const fm::HeardNote& note : scanner.feed(std::span(block).first(*got)))
+            printNote(note);
     }
     return std::ferror(stdout) ? 1 : 0;
 }

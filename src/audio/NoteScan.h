@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,25 @@ struct HeardNote {
     double frequency = 0;
     std::optional<int> band;
     std::optional<NoteIndex> noteIndex;
+};
+
+// The same as the recording comes in: samples in pieces of any size, each
+// note reported with the block it ended in.
+class NoteScanner {
+public:
+    explicit NoteScanner(std::string_view recorderKey, NoteDetector::Thresholds thresholds = {});
+
+    // The notes that ended in the blocks these samples completed.
+    std::vector<HeardNote> feed(std::span<const std::int16_t> samples);
+
+private:
+    void analyze(std::span<const std::int16_t> block, std::vector<HeardNote>& notes);
+
+    NoteDetector m_detector;
+    std::string m_key;
+    NoteDetector::Thresholds m_thresholds;
+    std::vector<std::int16_t> m_partial; // the start of the next block
+    std::uint64_t m_blocks = 0;
 };
 
 // Consecutive blocks of kBlockSamples at 44100/s; a trailing partial block

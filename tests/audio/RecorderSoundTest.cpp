@@ -2,6 +2,7 @@
 // built-in synthesizer plays them (General MIDI program 74), with and
 // without a noisy room, and the command-line tool prints what it heard.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,6 +363,45 @@ TEST_F(DetectTool, RefusesWhatItCannotRead)
         EXPECT_EQ(r.out, "") << args;
         EXPECT_EQ(r.err.rfind("usage: fipplemate-detect", 0), 0U) << args << ": " << r.err;
         EXPECT_EQ(lines(r.err).size(), 1U) << args;
+    }
+}
+
+// A stream whose header gives no length, from a pipe, is read to its end in
+// the same memory however long it runs: its peak resident size stays well
+// under the size of the stream.
+TEST_F(DetectTool, ReadsAStreamToItsEndInFlatMemory)
+{
+    const auto out = m_dir / "out.txt";
+    const auto err = m_dir / "err.txt";
+    const auto slurp = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    constexpr int kStreamMiB = 96;
+    constexpr long kBoundKiB = 50 * 1024;
+    // The lengths writers put in the header when they cannot know it.
+    for (const std::uint32_t dataSize : {0U, 0xFFFFFFFFU}) {
+        auto header = encodeMonoWav({});
+        for (std::size_t i = 0; i < 4; ++i)
+            header[40 + i] = static_cast<std::byte>(dataSize >> (8 * i));
+        const std::string head = write("head.wav", header);
+        const std::string command = "{ cat " + quoted(head) + " && head -c " + std::to_string(kStreamMiB) +
+                                    "M /dev/zero; } | " + quoted(FIPPLEMATE_DETECT) + " /dev/stdin >" +
+                                    quoted(out.string()) + " 2>" + quoted(err.string());
+        // wait4 reports the peak of the shell and of everything it waited for.
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dataSize << ": " << slurp(err);
+        EXPECT_EQ(slurp(out), "time_s\tposition\tfrequency_hz\tband\tnote_index\n") << dataSize;
+        EXPECT_LT(usage.ru_maxrss, kBoundKiB) << "peak resident KiB, length " << dataSize << ", " << kStreamMiB
+                                              << " MiB streamed";
     }
 }
 

@@ -100,6 +100,8 @@ TEST(WavFile, Forms)
              b.insert(b.begin() + 12, ext.begin(), ext.end());
          },
          ""},
+        {"streamed, length 0: read to the end", [](auto& b) { poke32(b, 40, 0); }, ""},
+        {"streamed, length 0xFFFFFFFF: read to the end", [](auto& b) { poke32(b, 40, 0xFFFFFFFF); }, ""},
         {"stereo", [](auto& b) { poke16(b, 22, 2); }, "not mono (2 channels)"},
         {"48000/s", [](auto& b) { poke32(b, 24, 48000); }, "sample rate 48000 Hz, not 44100 Hz"},
         {"8-bit", [](auto& b) { poke16(b, 34, 8); }, "not 16-bit (8 bits per sample)"},

@@ -1,0 +1,140 @@
+// Heard a piece at a time, from a WAV stream, a recording gives the notes
+// the whole of it gives at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "audio/NoteScan.h"
+#include "audio/WavFile.h"
+
+namespace fm {
+namespace {
+
+std::vector<std::int16_t> tone(double hz, std::size_t count)
+{
+    std::vector<std::int16_t> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kWavSampleRate));
+    return out;
+}
+
+std::vector<std::int16_t> silence(std::size_t count) { return std::vector<std::int16_t>(count, 0); }
+
+std::vector<std::int16_t> concat(std::initializer_list<std::vector<std::int16_t>> parts)
+{
+    std::vector<std::int16_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+constexpr auto kBlock = static_cast<std::size_t>(kBlockSamples);
+
+void pokeDataSize(std::vector<std::byte>& wav, std::uint32_t size)
+{
+    for (int i = 0; i < 4; ++i)
+        wav[40 + static_cast<std::size_t>(i)] = static_cast<std::byte>(size >> (8 * i));
+}
+
+// A source that hands over at most `piece` bytes a call, as a pipe may.
+ByteSource trickle(const std::vector<std::byte>& bytes, std::size_t piece)
+{
+    return [&bytes, piece, at = std::size_t{0}](std::span<std::byte> out) mutable -> Result<std::size_t> {
+        const std::size_t n = std::min({out.size(), piece, bytes.size() - at});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, out.begin());
+        at += n;
+        return n;
+    };
+}
+
+std::string describe(const std::vector<HeardNote>& notes)
+{
+    std::string out;
+    for (const HeardNote& n : notes)
+        out += " " + std::to_string(n.time) + "@" + std::to_string(n.position);
+    return out;
+}
+
+TEST(NoteScanner, StreamedHearsWhatTheWholeRecordingGives)
+{
+    const struct {
+        const char* name;
+        std::vector<std::int16_t> samples;
+        std::size_t notes;
+    } recordings[] = {
+        {"one note, then a silent block", concat({tone(523.25, 3 * kBlock), silence(kBlock)}), 1},
+        {"two notes, the second ended in a partial block",
+         concat({tone(659.26, 2 * kBlock + 100), silence(kBlock + 300), tone(880.0, 3 * kBlock), silence(2 * kBlock),
+                 tone(1046.5, 5000)}),
+         2},
+        {"a note cut off by the end", concat({tone(587.33, 4 * kBlock + 77)}), 0},
+    };
+    const struct {
+        const char* name;
+        std::uint32_t dataSize; // 1: as written
+        std::size_t bytePiece;
+        std::size_t samplePiece;
+    } readings[] = {
+        {"whole blocks", 1, 1 << 20, kBlock},
+        {"odd bytes at a time, small pieces", 1, 777, 1000},
+        {"length 0, read to the end", 0, 4096, kBlock + 3},
+        {"length 0xFFFFFFFF, read to the end", 0xFFFFFFFF, 333, 3 * kBlock},
+    };
+    for (const auto& rec : recordings) {
+        const auto whole = scanNotes(rec.samples, "C");
+        ASSERT_EQ(whole.size(), rec.notes) << rec.name << describe(whole);
+        for (const auto& how : readings) {
+            auto bytes = encodeMonoWav(rec.samples);
+            if (how.dataSize != 1)
+                pokeDataSize(bytes, how.dataSize);
+            auto reader = WavReader::open(trickle(bytes, how.bytePiece));
+            ASSERT_TRUE(reader) << how.name << ": " << reader.error().message;
+            NoteScanner scanner("C");
+            std::vector<HeardNote> streamed;
+            std::vector<std::int16_t> piece(how.samplePiece);
+            std::size_t total = 0;
+            for (;;) {
+                const auto got = reader->read(piece);
+                ASSERT_TRUE(got) << how.name << ": " << got.error().message;
+                if (*got == 0)
+                    break;
+                total += *got;
+                for (const HeardNote& n : scanner.feed(std::span(piece).first(*got)))
+                    streamed.push_back(n);
+            }
+            EXPECT_EQ(total, rec.samples.size()) << rec.name << ", " << how.name;
+            ASSERT_EQ(streamed.size(), whole.size()) << rec.name << ", " << how.name << describe(streamed);
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(streamed[i].time, whole[i].time) << rec.name << ", " << how.name;
+                EXPECT_EQ(streamed[i].position, whole[i].position) << rec.name << ", " << how.name;
+                EXPECT_EQ(streamed[i].noteIndex, whole[i].noteIndex) << rec.name << ", " << how.name;
+            }
+        }
+    }
+}
+
+// A data chunk longer than the input is refused: up front when the length
+// of the input is known, at its end when it is not.
+TEST(WavReader, ShortDataIsRefused)
+{
+    auto bytes = encodeMonoWav(silence(3 * kBlock));
+    bytes.resize(bytes.size() - 100);
+    EXPECT_FALSE(WavReader::open(trickle(bytes, 4096), bytes.size()));
+
+    auto reader = WavReader::open(trickle(bytes, 4096));
+    ASSERT_TRUE(reader);
+    std::vector<std::int16_t> piece(kBlock);
+    Result<std::size_t> got = std::size_t{0};
+    while ((got = reader->read(piece)) && *got > 0) {
+    }
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message, "truncated data");
+}
+
+} // namespace
+} // namespace fm
