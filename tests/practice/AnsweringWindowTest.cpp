@@ -304,7 +304,9 @@ private slots:
         QVERIFY(m_env->output.log.empty());
     }
 
-    void failedOpenIsReportedEachTimeAndStillWaits()
+    // One message per failure, not per note: again only after an open has
+    // worked and a later one fails. The procedure still waits either way.
+    void failedOpenIsReportedOnceAndStillWaits()
     {
         auto& w = open();
         m_env->output.openError = "MIDI device -1: busy";
@@ -312,7 +314,15 @@ private slots:
         QTest::keyClick(&w, Qt::Key_C);
         QTest::keyClick(&w, Qt::Key_C);
         QCOMPARE(m_env->output.log, (Log{"open -1 failed", "wait 1000", "open -1 failed", "wait 1000"}));
-        QCOMPARE(m_env->warnings, (std::vector<QString>{"Could not open MIDI port", "Could not open MIDI port"}));
+        const QString message = "Could not open MIDI port\nMIDI device -1: busy";
+        QCOMPARE(m_env->warnings, std::vector<QString>{message});
+        m_env->output.openError.clear();
+        QTest::keyClick(&w, Qt::Key_C);
+        QCOMPARE(int(m_env->warnings.size()), 1);
+        m_env->output.openError = "MIDI device -1: busy";
+        QTest::keyClick(&w, Qt::Key_C);
+        QTest::keyClick(&w, Qt::Key_C);
+        QCOMPARE(m_env->warnings, (std::vector<QString>{message, message}));
     }
 
     void followMeTick_data()

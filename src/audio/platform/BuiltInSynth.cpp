@@ -52,11 +52,17 @@ fluid_synth_t* asSynth(void* p) { return static_cast<fluid_synth_t*>(p); }
 
 } // namespace
 
+namespace {
+
+// Small first: loads in tens of milliseconds and plays a fine recorder.
+constexpr const char* kSoundfonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                                       "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"};
+
+} // namespace
+
 std::string BuiltInSynth::findSoundfont()
 {
-    // Small first: loads in tens of milliseconds and plays a fine recorder.
-    for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                             "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
+    for (const char* path : kSoundfonts) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec))
             return path;
@@ -78,7 +84,10 @@ BuiltInSynth::BuiltInSynth(const std::string& soundfont)
         qWarning("Built-in synthesizer: %s", m_loaded.error().message.c_str());
     };
     if (path.empty()) {
-        fail("no soundfont found in /usr/share/sounds/sf2 or /usr/share/sounds/sf3");
+        std::string looked;
+        for (const char* p : kSoundfonts)
+            looked += (looked.empty() ? "" : ", ") + std::string(p);
+        fail("no soundfont: looked for " + looked);
         return;
     }
     GatherFluidErrors fluid;

@@ -332,8 +332,16 @@ void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, in
 {
     const PracticeSettings& s = m_session.settings();
     MIDIFunctions& midi = m_services.midi;
-    if (!midi.OpenMIDIPort(s.midiDeviceNumber, instrument) && m_services.warn)
-        m_services.warn("Could not open MIDI port");
+    const Status opened = midi.OpenMIDIPort(s.midiDeviceNumber, instrument);
+    // Said once per failure, not once per note: again only after an open
+    // has worked and a later one fails.
+    if (opened) {
+        m_midiFailureShown = false;
+    } else if (!m_midiFailureShown) {
+        m_midiFailureShown = true;
+        if (m_services.warn)
+            m_services.warn("Could not open MIDI port\n" + QString::fromStdString(opened.error().message));
+    }
     midi.NoteOn(midiNote, s.volume);
     Sleep(milliseconds);
     midi.NoteOff(midiNote, s.volume);

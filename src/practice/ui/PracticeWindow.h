@@ -102,6 +102,7 @@ private:
     StaffPlacement m_placement;
     int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
+    bool m_midiFailureShown = false;
 };
 
 } // namespace fm
