@@ -619,8 +619,9 @@ TEST_F(SessionTest, SpellingsFollowThePreferences)
         s.InitializeWindow();
         s.EnterNoteDriller();
         for (int i = 0; i < 6; ++i) {
-            if (s.currentNote() == 11)
+            if (s.currentNote() == 11) {
                 EXPECT_EQ(s.spelling(), spelling) << preference;
+            }
             answer(true);
         }
     }
@@ -644,8 +645,9 @@ TEST_F(SessionTest, HeardNotesCountNothingWhileNoNoteIsAsked)
         ASSERT_EQ(s.currentNote(), 0);
         for (double hz : {hzOfMidi(71 + 5), hzOfMidi(71 + 12)})
             for (const auto& block : toneThenSilence(hz))
-                if (const auto u = s.HearBlock(block))
+                if (const auto u = s.HearBlock(block)) {
                     EXPECT_EQ(u->feedback, Feedback::None);
+                }
         EXPECT_EQ(s.total(), 1);
         EXPECT_EQ(s.numInCorrect(), 0);
     }
