@@ -115,7 +115,7 @@ void PracticeSession::saveViewUnlessForced(PracticeMode previous)
         m_savedViewMode = m_settings.viewMode;
 }
 
-SessionUpdate PracticeSession::EnterNoteDriller()
+SessionView PracticeSession::EnterNoteDriller()
 {
     const PracticeMode previous = m_mode;
     m_show.replayVisible = false;
@@ -152,7 +152,7 @@ SessionUpdate PracticeSession::EnterNoteDriller()
     ShowNoteName(false);
     ShowStaffNote();
     ShowFingering(true);
-    return update();
+    return view();
 }
 
 SessionView PracticeSession::EnterFollowMe()
@@ -225,11 +225,9 @@ SessionView PracticeSession::EnterPickaNote()
     return view();
 }
 
-SessionUpdate PracticeSession::ReenterMode()
+SessionView PracticeSession::ReenterMode()
 {
-    if (m_mode == PracticeMode::PickaNote)
-        return asUpdate(EnterPickaNote());
-    return EnterNoteDriller();
+    return m_mode == PracticeMode::PickaNote ? EnterPickaNote() : EnterNoteDriller();
 }
 
 SessionView PracticeSession::ChangeViewMode(const std::string& next)

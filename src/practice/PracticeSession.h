@@ -106,13 +106,13 @@ public:
     SessionView InitializeWindow();
     void UpdateValues();
 
-    SessionUpdate EnterNoteDriller();
+    SessionView EnterNoteDriller();
     // Follow Me and Start each show the countdown between their two halves.
     SessionView EnterFollowMe();
     SessionView FollowMeCountdownDone();
     SessionView EnterPickaNote();
     // Setup returns into Pick-a-Note or Note Driller.
-    SessionUpdate ReenterMode();
+    SessionView ReenterMode();
     SessionView ChangeViewMode(const std::string& next);
 
     // An answer button, or a key that names one. A key with no note asked

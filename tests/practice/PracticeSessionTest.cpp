@@ -98,7 +98,7 @@ TEST_F(SessionTest, EnteringNoteDrillerAgainActsAsReset)
     answer(true);
     answer(false);
     const auto before = s.pool().builtPool();
-    const SessionView v = s.EnterNoteDriller().view;
+    const SessionView v = s.EnterNoteDriller();
     EXPECT_EQ(v.totalText, "0");
     EXPECT_EQ(s.total(), 0);
     EXPECT_EQ(s.wrongTries(), 0);
@@ -126,7 +126,7 @@ TEST_F(SessionTest, FollowMeDrawsTheFirstNoteButShowsItOnlyAfterTheCountdown)
     EXPECT_FALSE(after.showName || after.showFingering);
     EXPECT_EQ(after.followMeTickMs, 2500);
 
-    const SessionView back = s.EnterNoteDriller().view;
+    const SessionView back = s.EnterNoteDriller();
     EXPECT_EQ(back.followMeTickMs, 0);
     EXPECT_TRUE(back.answerButtonsEnabled && back.setupEnabled && back.scoreLabelsEnabled);
 }
@@ -163,7 +163,7 @@ TEST_F(SessionTest, ForcedViewsGiveBackTheLearnersOwn)
         EXPECT_EQ(s.settings().viewMode, "Both");
         if (row.setupInPickaNote) {
             s.InitializeWindow();
-            EXPECT_EQ(s.ReenterMode().view.mode, PracticeMode::PickaNote);
+            EXPECT_EQ(s.ReenterMode().mode, PracticeMode::PickaNote);
             EXPECT_EQ(s.settings().viewMode, "Both");
         }
         s.EnterNoteDriller();
@@ -191,7 +191,7 @@ TEST_F(SessionTest, DrillLengthTexts)
                          Row{100, " 1 min  40 sec", "1 min 40 sec"}, Row{3600, " 60 min  0 sec", "60 min 0 sec"}}) {
         s.settings().drillTimer = static_cast<std::int16_t>(r.seconds);
         EXPECT_EQ(s.InitializeWindow().timeText, r.initialised);
-        EXPECT_EQ(s.EnterNoteDriller().view.timeText, r.driller);
+        EXPECT_EQ(s.EnterNoteDriller().timeText, r.driller);
     }
 }
 
@@ -521,7 +521,7 @@ TEST_F(SessionTest, TimeUpWithoutRightAnswers)
     EXPECT_EQ(up.view.averageText, "-");
     EXPECT_EQ(up.results->numInCorrect, 1);
     EXPECT_EQ(up.results->total, 1);
-    EXPECT_EQ(s.EnterNoteDriller().view.averageText, "0 sec");
+    EXPECT_EQ(s.EnterNoteDriller().averageText, "0 sec");
 }
 
 TEST_F(SessionTest, AModeEntryLeavesTheDrill)

@@ -138,7 +138,7 @@ void PracticeWindow::InitializeWindow()
 void PracticeWindow::EnterNoteDriller()
 {
     MicrophoneOff();
-    draw(m_session.EnterNoteDriller().view);
+    draw(m_session.EnterNoteDriller());
 }
 
 void PracticeWindow::EnterFollowMe()
@@ -181,7 +181,7 @@ void PracticeWindow::SetupClick()
     }
     m_session.UpdateValues();
     InitializeWindow();
-    draw(m_session.ReenterMode().view);
+    draw(m_session.ReenterMode());
 }
 
 void PracticeWindow::RunSetupDialog()
