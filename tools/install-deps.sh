@@ -18,7 +18,7 @@ PACKAGES=(
   # the settings fuzzer
   clang libclang-rt-14-dev
   # a private sound server and print service for the end-to-end tests
-  pulseaudio pulseaudio-utils cups printer-driver-cups-pdf poppler-utils
+  pulseaudio pulseaudio-utils procps cups printer-driver-cups-pdf poppler-utils
   # fonts the windows use (text and engraved music), and a display server for screenshots and ./run without a desktop
   fonts-liberation fontconfig lilypond-fonts xvfb xauth
 )

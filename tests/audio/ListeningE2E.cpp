@@ -70,7 +70,9 @@ struct ListeningWindow {
     SleepWait sleep;
     std::unique_ptr<PracticeWindow> window;
 
-    explicit ListeningWindow(Sounds sounds = Sounds::Recorded)
+    enum class Input { Microphone, Buttons };
+
+    explicit ListeningWindow(Sounds sounds = Sounds::Recorded, Input input = Input::Microphone)
     {
         PracticeServices s = env.services();
         const bool played = sounds == Sounds::Played;
@@ -84,9 +86,16 @@ struct ListeningWindow {
                              s.clock, s.dialogs, microphone, s.beep, s.warn, s.sorry});
         window->Load();
         window->show();
-        QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+        if (input == Input::Microphone)
+            QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton);
     }
 };
+
+// Stops or starts the private server, as a crash and a restart would.
+bool daemon(const char* action)
+{
+    return QProcess::execute(qEnvironmentVariable("PULSE_TEST_DAEMON"), {action}) == 0;
+}
 
 // A second microphone on the same source that nobody tells to discard: what
 // reached the microphone, and the notes the analysis finds in it.
@@ -115,6 +124,16 @@ class ListeningE2E : public QObject {
     Q_OBJECT
 
 private slots:
+    // A test that failed with the server stopped leaves it running for the
+    // next one.
+    void cleanup()
+    {
+        QProcess info;
+        info.start("pactl", {"info"});
+        if (!info.waitForFinished(5000) || info.exitCode() != 0)
+            daemon("start");
+    }
+
     void playedNoteIsScoredRight()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"), "run under with-pulseaudio.sh");
@@ -174,7 +193,7 @@ private slots:
         QVERIFY(listening.env.warnings.empty());
     }
 
-    // Runs last: it stops the server.
+    // The server stops for good while the window listens.
     void serverGoingAwayEndsCaptureCleanly()
     {
         ListeningWindow listening;
@@ -190,6 +209,40 @@ private slots:
         QVERIFY(window.findChild<QWidget*>("InputButtons")->isVisible());
         QVERIFY(window.findChild<QWidget*>("Command1")->isEnabled());
     }
+    // With the server down every note fails to open the synthesizer; the
+    // learner hears of it once, and again only after a note has played.
+    // Runs last: the sound system's own reconnection to a restarted server
+    // takes seconds, and a microphone opened before it would fail.
+    void portFailureIsReportedOncePerFailure()
+    {
+        ListeningWindow listening(ListeningWindow::Sounds::Played, ListeningWindow::Input::Buttons);
+        auto& env = listening.env;
+        auto& window = *listening.window;
+        window.session().settings().noteDuration = 300;
+        window.EnterPickaNote();
+        const auto press = [&window](int times) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(&window, Qt::Key_C);
+        };
+        press(1);
+        QVERIFY(env.warnings.empty());
+
+        QVERIFY(daemon("stop"));
+        press(3);
+        QCOMPARE(int(env.warnings.size()), 1);
+        QVERIFY2(env.warnings[0].startsWith("Could not open MIDI port\n"), qPrintable(env.warnings[0]));
+        QVERIFY2(env.warnings[0].contains("no sound server"), qPrintable(env.warnings[0]));
+
+        QVERIFY(daemon("start"));
+        press(2);
+        QCOMPARE(int(env.warnings.size()), 1);
+
+        QVERIFY(daemon("stop"));
+        press(2);
+        QCOMPARE(int(env.warnings.size()), 2);
+        QVERIFY(daemon("start"));
+    }
+
 };
 
 QTEST_MAIN(ListeningE2E)

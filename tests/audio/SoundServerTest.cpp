@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,32 +92,80 @@ private:
     std::vector<std::int16_t> m_samples;
 };
 
+// Stops or starts the private server, as a crash and a restart would.
+void daemon(const char* action)
+{
+    const char* script = std::getenv("PULSE_TEST_DAEMON");
+    ASSERT_NE(script, nullptr) << "run under with-pulseaudio.sh";
+    ASSERT_EQ(std::system((std::string(script) + " " + action).c_str()), 0) << action;
+}
+
+// Plays a note for 1.2 s and checks that the server's sink heard it at its
+// pitch.
+void expectHeard(MIDIFunctions& midi, int note, const std::string& what)
+{
+    Recorder recorder;
+    ASSERT_TRUE(recorder.waitForData(std::chrono::seconds(4)));
+    const Status opened = midi.OpenMIDIPort(-1, 74);
+    ASSERT_TRUE(opened) << what << ": " << opened.error().message;
+    midi.NoteOn(static_cast<std::int16_t>(note), 127);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    midi.NoteOff(static_cast<std::int16_t>(note), 127);
+    midi.CloseMIDIPort();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the tail reaches the sink
+    const auto sound = recorder.finish();
+    ASSERT_GT(sound.size(), 44100u);
+
+    const auto loudest = test::loudestWindow(sound, 16384);
+    ASSERT_GT(test::peak(loudest), 3000) << "nothing heard: " << what;
+    const double expected = 440.0 * std::pow(2.0, (note - 69) / 12.0);
+    const double measured = test::dominantFrequency(loudest, 44100);
+    EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 30.0) << what << ": " << measured << " Hz";
+}
+
 TEST(SoundServer, BuiltInSynthPlaysTheNoteThroughTheServer)
 {
     ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run under with-pulseaudio.sh";
     SystemMidiOutput output; // plays through the server named by PULSE_SERVER
     MIDIFunctions midi(output);
+    for (const char* key : {"C", "F"})
+        expectHeard(midi, midiNote(key, 8), std::string("key ") + key);
+}
 
-    for (const char* key : {"C", "F"}) {
-        const int note = midiNote(key, 8);
-        Recorder recorder;
-        ASSERT_TRUE(recorder.waitForData(std::chrono::seconds(4)));
-        const Status opened = midi.OpenMIDIPort(-1, 74);
-        ASSERT_TRUE(opened) << opened.error().message;
-        midi.NoteOn(static_cast<std::int16_t>(note), 127);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        midi.NoteOff(static_cast<std::int16_t>(note), 127);
-        midi.CloseMIDIPort();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the tail reaches the sink
-        const auto sound = recorder.finish();
-        ASSERT_GT(sound.size(), 44100u);
+// The server dies while a note sounds and comes back: the next note is
+// heard again, without a new synthesizer.
+TEST(SoundServer, SoundComesBackAfterTheServerRestarts)
+{
+    SystemMidiOutput output;
+    MIDIFunctions midi(output);
+    const int note = midiNote("C", 8);
+    expectHeard(midi, note, "before the crash");
 
-        const auto loudest = test::loudestWindow(sound, 16384);
-        ASSERT_GT(test::peak(loudest), 3000) << "nothing heard for key " << key;
-        const double expected = 440.0 * std::pow(2.0, (note - 69) / 12.0);
-        const double measured = test::dominantFrequency(loudest, 44100);
-        EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 30.0) << key << ": " << measured << " Hz";
-    }
+    ASSERT_TRUE(midi.OpenMIDIPort(-1, 74));
+    midi.NoteOn(static_cast<std::int16_t>(note), 127);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    daemon("stop");
+    // The later tests need the server, whatever fails here.
+    struct Restart {
+        bool needed = true;
+        ~Restart()
+        {
+            if (needed)
+                std::system((std::string(std::getenv("PULSE_TEST_DAEMON")) + " start").c_str());
+        }
+    } restart;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    midi.NoteOff(static_cast<std::int16_t>(note), 127);
+    midi.CloseMIDIPort();
+
+    // While the server is down the open fails, and says why.
+    const Status refused = midi.OpenMIDIPort(-1, 74);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("no sound server"), std::string::npos) << refused.error().message;
+
+    daemon("start");
+    restart.needed = false;
+    expectHeard(midi, midiNote("C", 12), "after the restart");
 }
 
 TEST(SoundServer, NoServerMeansTheOpenFailsAndALaterOpenRetries)

@@ -1,10 +1,14 @@
 #include "BuiltInSynth.h"
 
 #include <fluidsynth.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace fm {
 
@@ -52,6 +56,67 @@ fluid_synth_t* asSynth(void* p) { return static_cast<fluid_synth_t*>(p); }
 
 } // namespace
 
+// The synthesizer's stream to the sound server, fed by a thread of its own.
+// FluidSynth's own audio driver gives no sign when the server goes away, and
+// then stays silent for good; this one notices the failed write, so that the
+// next start can make a new stream.
+class BuiltInSynth::Stream {
+public:
+    static constexpr int kPeriod = 512; // frames per write, about 12 ms
+
+    static Result<std::unique_ptr<Stream>> open(fluid_synth_t* synth)
+    {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 2};
+        // Two periods ahead: short enough that a note starts at once.
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = kPeriod * 4 * 2;
+        attr.prebuf = static_cast<std::uint32_t>(-1);
+        attr.minreq = static_cast<std::uint32_t>(-1);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        int error = 0;
+        pa_simple* pa = pa_simple_new(nullptr, "Fipplemate", PA_STREAM_PLAYBACK, nullptr, "Recorder notes", &spec,
+                                      nullptr, &attr, &error);
+        if (!pa)
+            return Error{std::string("no sound server (") + pa_strerror(error) + ")"};
+        return std::unique_ptr<Stream>(new Stream(pa, synth));
+    }
+
+    ~Stream()
+    {
+        m_stop = true;
+        m_thread.join();
+        pa_simple_free(m_pa);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    bool alive() const { return !m_dead; }
+
+private:
+    Stream(pa_simple* pa, fluid_synth_t* synth) : m_pa(pa), m_synth(synth), m_thread([this] { run(); }) {}
+
+    void run()
+    {
+        std::vector<std::int16_t> buffer(kPeriod * 2);
+        while (!m_stop) {
+            fluid_synth_write_s16(m_synth, kPeriod, buffer.data(), 0, 2, buffer.data(), 1, 2);
+            int error = 0;
+            if (pa_simple_write(m_pa, buffer.data(), buffer.size() * sizeof buffer[0], &error) < 0) {
+                qWarning("Built-in synthesizer: the sound server dropped the stream (%s)", pa_strerror(error));
+                m_dead = true;
+                return;
+            }
+        }
+    }
+
+    pa_simple* m_pa;
+    fluid_synth_t* m_synth;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_dead{false};
+    std::thread m_thread; // last: starts once the rest is set
+};
+
 namespace {
 
 // Small first: loads in tens of milliseconds and plays a fine recorder.
@@ -92,12 +157,9 @@ BuiltInSynth::BuiltInSynth(const std::string& soundfont)
     }
     GatherFluidErrors fluid;
     fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setstr(settings, "audio.driver", "pulseaudio");
     fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
     fluid_settings_setnum(settings, "synth.gain", kGain);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings, "audio.period-size", 512);
-    fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "music");
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth) {
         delete_fluid_settings(settings);
@@ -116,8 +178,7 @@ BuiltInSynth::BuiltInSynth(const std::string& soundfont)
 
 BuiltInSynth::~BuiltInSynth()
 {
-    if (m_driver)
-        delete_fluid_audio_driver(static_cast<fluid_audio_driver_t*>(m_driver));
+    m_stream.reset(); // before the synthesizer it reads from
     if (m_synth)
         delete_fluid_synth(asSynth(m_synth));
     if (m_settings)
@@ -133,12 +194,13 @@ Status BuiltInSynth::startAudio()
 {
     if (!m_synth)
         return m_loaded;
-    if (m_driver)
+    if (m_stream && m_stream->alive())
         return {};
-    GatherFluidErrors fluid;
-    m_driver = new_fluid_audio_driver(asSettings(m_settings), asSynth(m_synth));
-    if (!m_driver)
-        return Error{"no sound server" + fluid.said()};
+    m_stream.reset();
+    auto stream = Stream::open(asSynth(m_synth));
+    if (!stream)
+        return stream.error();
+    m_stream = std::move(*stream);
     return {};
 }
 

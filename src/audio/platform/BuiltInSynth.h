@@ -12,7 +12,9 @@ namespace fm {
 // The General MIDI synthesizer that is always the first MIDI device. It
 // renders with FluidSynth from a soundfont of the system's packages and
 // plays through the desktop's sound server. The synthesizer and its audio
-// stream live as long as the program; opening the device only claims it.
+// stream live as long as the program; opening the device only claims it. A
+// stream the server dropped (it crashed or restarted) is made anew at the
+// next start.
 class BuiltInSynth {
 public:
     static constexpr int kSampleRate = 44100;
@@ -27,9 +29,9 @@ public:
     // Fine when the soundfont loaded, else why not (logged then too).
     const Status& loaded() const { return m_loaded; }
 
-    // Starts the audio stream on the sound server if it is not running yet.
-    // Fails when there is no server (or no synthesizer); a later call tries
-    // again.
+    // Starts the audio stream on the sound server if it is not running, or
+    // no longer: the server may have gone away since. Fails when there is
+    // no server (or no synthesizer); a later call tries again.
     Status startAudio();
 
     // A short message (status, data 1, data 2) as a MIDI device receives it.
@@ -42,9 +44,11 @@ public:
     static std::string findSoundfont();
 
 private:
+    class Stream;
+
     void* m_settings = nullptr;
     void* m_synth = nullptr;
-    void* m_driver = nullptr;
+    std::unique_ptr<Stream> m_stream;
     Status m_loaded;
 };
 
