@@ -16,7 +16,7 @@ namespace {
 // Lower ranks may be included by higher ones, never the other way round.
 // Subsystems of equal rank don't include each other.
 const std::map<std::string, int> kRank = {
-    {"common", 0}, {"settings", 1}, {"notation", 2}, {"audio", 2}, {"practice", 3}, {"app", 4},
+    {"common", 0}, {"settings", 10}, {"notation", 20}, {"audio", 20}, {"practice", 30}, {"app", 40},
 };
 
 enum Tier { Core = 0, Platform = 1, Ui = 2 };
@@ -50,12 +50,22 @@ const char* tierName(Tier t)
     return t == Core ? "core" : t == Platform ? "platform" : "ui";
 }
 
+// Everything reads and writes settings, but the settings dialogs draw staves
+// and open the sound and microphone dialogs: they sit above notation's and
+// audio's windows, below the practice window that opens them.
+int rankOf(const Place& p)
+{
+    if (p.subsystem == "settings" && p.tier == Ui)
+        return 25;
+    return kRank.at(p.subsystem);
+}
+
 // Why `from` may not include `to`, or empty when it may.
 std::string violation(const Place& from, const Place& to)
 {
     if (from.subsystem == to.subsystem)
         return to.tier <= from.tier ? "" : std::string("a ") + tierName(from.tier) + " file includes " + tierName(to.tier);
-    const int a = kRank.at(from.subsystem), b = kRank.at(to.subsystem);
+    const int a = rankOf(from), b = rankOf(to);
     if (b >= a)
         return from.subsystem + " includes " + to.subsystem + ", which is not below it";
     if (from.tier == Core && to.tier != Core)
@@ -109,6 +119,15 @@ TEST(Layers, RulesTable)
         {"common/NoteCatalogue.h", "settings/PracticeSettings.h", false},
         {"audio/NoteDetector.h", "notation/StaffLayout.h", false},
         {"notation/StaffLayout.h", "common/NoteCatalogue.h", true},
+        {"notation/ui/FingeringEditorDialog.h", "settings/ProfileStore.h", true},
+        {"notation/ui/FingeringEditorDialog.h", "settings/ui/SelectNotesDialog.h", false},
+        {"settings/ui/SelectNotesDialog.h", "notation/ui/FingeringEditorDialog.h", true},
+        {"settings/ui/SetupDialog.h", "audio/ui/SoundSetupDialog.h", true},
+        {"settings/ui/SetupDialog.h", "practice/ui/PracticeWindow.h", false},
+        {"settings/ProfileStore.h", "notation/StaffLayout.h", false},
+        {"practice/ui/PracticeWindow.h", "settings/ui/SetupDialog.h", true},
+        {"settings/ui/SelectNotesDialog.h", "common/ui/DialogSupport.h", true},
+        {"common/NoteCatalogue.h", "common/ui/DialogSupport.h", false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(violation(*placeOf(r.from), *placeOf(r.to)).empty(), r.allowed) << r.from << " -> " << r.to;

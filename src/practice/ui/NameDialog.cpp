@@ -1,12 +1,10 @@
 #include "NameDialog.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 
+#include "common/ui/DialogSupport.h"
 #include "practice/ui/PracticeWindowDesign.h"
 
 namespace fm {
@@ -18,14 +16,7 @@ NameDialog::NameDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindo
     setModal(true);
     setFixedSize(twipsToPixels(3600 - kFrameWidthTwips), twipsToPixels(1245 - kFrameHeightTwips));
 
-    const QString background = QDir::current().filePath("Background.jpg");
-    QPixmap picture;
-    if (QFile::exists(background) && picture.load(background)) {
-        QPalette p = palette();
-        p.setBrush(QPalette::Window, picture);
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
+    useBackgroundPicture(this);
 
     QFont big("Liberation Sans");
     big.setPointSize(12);

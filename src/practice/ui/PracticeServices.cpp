@@ -1,35 +1,10 @@
 #include "PracticeServices.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "practice/platform/ResultsPrinter.h"
 #include "practice/ui/CountdownWindow.h"
 #include "practice/ui/ResultsWindow.h"
 
 namespace fm {
-
-std::function<void()> systemBeep()
-{
-    return [] { QApplication::beep(); };
-}
-
-std::function<void(const QString&)> warningBox(QWidget* owner)
-{
-    return [owner](const QString& message) { QMessageBox::warning(owner, "Fipplemate", message); };
-}
-
-std::function<void(const QString&)> sorryBox(QWidget* owner)
-{
-    return [owner](const QString& message) { QMessageBox::warning(owner, "Sorry!", message); };
-}
-
-void useProgramFont()
-{
-    QFont font("Liberation Sans");
-    font.setPointSize(8);
-    QApplication::setFont(font);
-}
 
 void ModalDialogs::countdown(QWidget* owner)
 {

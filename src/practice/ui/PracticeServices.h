@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/ui/DialogSupport.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,18 +50,5 @@ struct PracticeServices {
     // The message box for a missing microphone, captioned "Sorry!".
     std::function<void(const QString& message)> sorry;
 };
-
-inline QString toQString(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-// The services of a running program: the system beep and message boxes.
-std::function<void()> systemBeep();
-std::function<void(const QString&)> warningBox(QWidget* owner);
-std::function<void(const QString&)> sorryBox(QWidget* owner);
-
-// The program's text font: Liberation Sans 8 pt.
-void useProgramFont();
 
 } // namespace fm
