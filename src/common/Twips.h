@@ -8,6 +8,10 @@ namespace fm {
 // 96 dots per inch.
 inline constexpr int kTwipsPerPixel = 15;
 
+// Frame and caption that the outer window sizes of the designs include.
+inline constexpr int kFrameWidthTwips = 120;
+inline constexpr int kFrameHeightTwips = 420;
+
 inline int twipsToPixels(int twips)
 {
     return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel)));

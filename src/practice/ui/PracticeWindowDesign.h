@@ -21,10 +21,6 @@ class ClickableLabel;
 // Which of the two practice-window designs: "Form1" or "Form8".
 enum class WindowLayout { Vertical, Horizontal };
 
-// Frame and caption that the outer window sizes include, in twips.
-inline constexpr int kFrameWidthTwips = 120;
-inline constexpr int kFrameHeightTwips = 420;
-
 // Outer window sizes in twips.
 inline constexpr int kForm1Width = 6165;
 inline constexpr int kForm1Height = 8430;
