@@ -1,0 +1,530 @@
+#include "SelectNotesDialog.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/Twips.h"
+#include "common/ui/DialogSupport.h"
+#include "notation/RangeStaves.h"
+#include "notation/ui/RangeStaffPicture.h"
+#include "settings/PracticeSettings.h"
+#include "settings/ProfileStore.h"
+#include "settings/SettingsFile.h"
+
+namespace fm {
+
+namespace {
+
+// The design, in twips: the outer size, then places on the client area.
+constexpr int kWidth = 7740;
+constexpr int kHeight = 6900;
+constexpr int kStaffLeft = 90;
+constexpr int kFirstStaffTop = 60;
+// Under each staff: the arrows with the weight box, then the Edit button.
+constexpr int kControlsGap = 30;
+constexpr int kArrowWidth = 150;
+constexpr int kArrowHeight = 225;
+constexpr int kWeightBoxWidth = 270;
+constexpr int kEditHeight = 240;
+constexpr int kEditWidth = 600;
+constexpr int kControlsHeight = kControlsGap + kArrowHeight + kControlsGap + kEditHeight;
+constexpr int kRowGap = 90;
+constexpr int kBottomRowTop = 5310;
+constexpr int kGroupHeight = 1080;
+
+std::size_t at(int note)
+{
+    return static_cast<std::size_t>(note);
+}
+
+int staffHeight(int staff)
+{
+    return RangeStaves::kHeight[static_cast<std::size_t>(staff - 1)];
+}
+
+// Each staff with its row of controls under it, one row after the other.
+int staffTop(int staff)
+{
+    int top = kFirstStaffTop;
+    for (int s = 1; s < staff; ++s)
+        top += staffHeight(s) + kControlsHeight + kRowGap;
+    return top;
+}
+// The three rows end above the bottom row.
+static_assert(kFirstStaffTop + RangeStaves::kHeight[0] + RangeStaves::kHeight[1] + RangeStaves::kHeight[2]
+                  + 3 * kControlsHeight + 2 * kRowGap
+              <= kBottomRowTop);
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+// A triangle pointing left or right on a transparent ground.
+QPixmap arrowPicture(bool pointsLeft, const QColor& colour, qreal dpr)
+{
+    const QSize size(twipsToPixels(kArrowWidth), twipsToPixels(kArrowHeight));
+    QPixmap pm(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const qreal midY = size.height() / 2.0;
+    const qreal tip = pointsLeft ? 2.0 : size.width() - 2.0;
+    const qreal base = pointsLeft ? size.width() - 3.0 : 3.0;
+    const QPointF points[3] = {{tip, midY}, {base, midY - 5}, {base, midY + 5}};
+    p.drawPolygon(points, 3);
+    return pm;
+}
+
+// "C#4" -> "C sharp 4", as a screen reader should say it; "C4" stays.
+std::string spokenWithOctave(const std::string& written)
+{
+    if (written.size() < 3)
+        return written;
+    return spokenNoteName(written.substr(0, written.size() - 1)) + " " + written.back();
+}
+
+std::string withoutOctave(const std::string& written)
+{
+    return written.empty() ? written : written.substr(0, written.size() - 1);
+}
+
+// The sharp form and the flat form of a black key, sharp first; one name
+// for a natural note.
+std::vector<std::string> namesOf(std::string_view recorderKey, int note)
+{
+    const std::string table = writtenNote(recorderKey, note);
+    if (!pairOf(recorderKey, note))
+        return {table};
+    const std::string other = writtenNote(recorderKey, note, true);
+    if (table.find('#') != std::string::npos)
+        return {table, other};
+    return {other, table};
+}
+
+// "IconCD4forC": the letters (the lower first), the lower one's octave,
+// "for" and the recorder letter.
+QString iconName(std::string_view recorderKey, int note)
+{
+    std::string letters;
+    const std::vector<std::string> names = namesOf(recorderKey, note);
+    for (const std::string& n : names)
+        letters += n.front();
+    return toQString("Icon" + letters + names.front().back() + "for" + (isKeyC(recorderKey) ? "C" : "F"));
+}
+
+QString iconTip(std::string_view recorderKey, int note)
+{
+    std::string tip;
+    for (const std::string& n : namesOf(recorderKey, note))
+        tip += (tip.empty() ? "" : "-") + withoutOctave(n);
+    return toQString(tip);
+}
+
+QString spokenNames(std::string_view recorderKey, int note)
+{
+    std::string s;
+    for (const std::string& n : namesOf(recorderKey, note))
+        s += (s.empty() ? "" : " or ") + spokenWithOctave(n);
+    return toQString(s);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    // Enter belongs to OK, whichever button has the focus.
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+SelectNotesDialog::SelectNotesDialog(QWidget* owner, FingeringExchange editFingering,
+                                     std::function<void(const QString&)> warn)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_editFingering(std::move(editFingering)),
+      m_warn(warn ? std::move(warn) : warningBox(this))
+{
+    setObjectName("Form3");
+    setWindowTitle("Fipplemate - Select Notes");
+    setModal(true);
+    setFixedSize(twipsToPixels(kWidth - kFrameWidthTwips), twipsToPixels(kHeight - kFrameHeightTwips));
+    useBackgroundPicture(this);
+
+    m_fingering.fill("");
+    m_defaultFingering.fill("");
+    build();
+    SetRecorderKey("C");
+    setWindowTitle("Fipplemate - Select Notes");
+    refresh();
+
+    const QRect area = owner ? owner->frameGeometry()
+                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                 : QRect());
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void SelectNotesDialog::build()
+{
+    const qreal dpr = devicePixelRatioF();
+    for (int staff = 1; staff <= RangeStaves::kStaffCount; ++staff) {
+        for (const char* key : {"C", "F"}) {
+            auto* picture = new QLabel(this);
+            picture->setObjectName(QString("%1Staff%2").arg(key).arg(staff));
+            place(picture, kStaffLeft, staffTop(staff), RangeStaves::kWidth, staffHeight(staff));
+            picture->setPixmap(rangeStaffPicture(key, staff, dpr));
+            const int first = RangeStaves::firstNoteOf(staff);
+            const int last = RangeStaves::lastNoteOf(staff);
+            picture->setAccessibleName(
+                toQString("Staff of " + spokenWithOctave(writtenNote(key, first)) + " to "
+                          + spokenWithOctave(writtenNote(key, last, true))));
+            (isKeyC(key) ? m_cStaves : m_fStaves)[static_cast<std::size_t>(staff - 1)] = picture;
+        }
+    }
+    for (int note = 1; note <= kNoteCount; ++note) {
+        for (const char* key : {"C", "F"}) {
+            const RangeStaves::Bar bar = RangeStaves::bar(key, note);
+            auto* icon = new QLabel(this);
+            icon->setObjectName(iconName(key, note));
+            place(icon, kStaffLeft + bar.left + 15, staffTop(bar.staff) + 15, bar.right - bar.left - 30,
+                  staffHeight(bar.staff) - 30);
+            icon->setToolTip(iconTip(key, note));
+            icon->setAccessibleName(spokenNames(key, note));
+            (isKeyC(key) ? m_cIcons : m_fIcons)[at(note - 1)] = icon;
+        }
+    }
+
+    const QPixmap leftArrow = arrowPicture(true, Qt::black, dpr);
+    const QPixmap rightArrow = arrowPicture(false, Qt::black, dpr);
+    const QPixmap greyLeft = arrowPicture(true, QColor(160, 160, 160), dpr);
+    const QPixmap greyRight = arrowPicture(false, QColor(160, 160, 160), dpr);
+    const QSize arrowSize(twipsToPixels(kArrowWidth), twipsToPixels(kArrowHeight));
+    for (int i = 0; i < kNoteCount; ++i) {
+        NoteControls& c = m_notes[static_cast<std::size_t>(i)];
+        const QString index = QString::number(i);
+        // The grey copies first, so that the arrows lie on top of them.
+        c.greyLeft = new QLabel(this);
+        c.greyLeft->setObjectName(QString("Image%1").arg(2 * i + 1));
+        c.greyLeft->setPixmap(greyLeft);
+        c.greyRight = new QLabel(this);
+        c.greyRight->setObjectName(QString("Image%1").arg(2 * i + 2));
+        c.greyRight->setPixmap(greyRight);
+
+        c.left = new QToolButton(this);
+        c.left->setObjectName("LeftButton_" + index);
+        c.left->setIcon(leftArrow);
+        c.left->setIconSize(arrowSize);
+        c.left->setAutoRaise(true);
+        c.weight = new QToolButton(this);
+        c.weight->setObjectName("WeightReadout_" + index);
+        c.weight->setStyleSheet("QToolButton { border: 1px solid black; background: white; padding: 0px; }");
+        c.right = new QToolButton(this);
+        c.right->setObjectName("RightButton_" + index);
+        c.right->setIcon(rightArrow);
+        c.right->setIconSize(arrowSize);
+        c.right->setAutoRaise(true);
+        c.edit = button(this, "EditButton_" + index, "Edit");
+
+        connect(c.left, &QToolButton::clicked, this, [this, i] { LeftButtonClick(i); });
+        connect(c.right, &QToolButton::clicked, this, [this, i] { RightButtonClick(i); });
+        connect(c.weight, &QToolButton::clicked, this, [this, i] { WeightReadoutClick(i); });
+        connect(c.edit, &QPushButton::clicked, this, [this, i] { EditButtonClick(i); });
+    }
+
+    auto* weighting = new QGroupBox("Weighting", this);
+    weighting->setObjectName("WeightingFrame");
+    place(weighting, kStaffLeft, kBottomRowTop, 3240, kGroupHeight);
+    m_toggle = button(weighting, "AutoWeightingToggle", "Auto");
+    place(m_toggle, 150, 420, 960, 390);
+    auto* maxCaption = new QLabel("Max", weighting);
+    maxCaption->setObjectName("MaxCaption");
+    maxCaption->setAlignment(Qt::AlignCenter);
+    place(maxCaption, 1290, 210, 600, 225);
+    m_maxReadout = new QLabel("-", weighting);
+    m_maxReadout->setObjectName("MaxWeightReadout");
+    m_maxReadout->setAlignment(Qt::AlignCenter);
+    m_maxReadout->setFrameShape(QFrame::Box);
+    m_maxReadout->setAutoFillBackground(true);
+    {
+        QPalette p = m_maxReadout->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+        m_maxReadout->setPalette(p);
+    }
+    place(m_maxReadout, 1365, 450, 450, 300);
+    auto* valueCaption = new QLabel("Value", weighting);
+    valueCaption->setObjectName("ValueCaption");
+    valueCaption->setAlignment(Qt::AlignCenter);
+    place(valueCaption, 1290, 765, 600, 225);
+    m_reset = button(weighting, "ResetWeights", "Reset");
+    place(m_reset, 2100, 420, 960, 390);
+    m_reset->setAccessibleName("Reset all weights to 1");
+
+    auto* select = new QGroupBox("Select Notes", this);
+    select->setObjectName("SelectNotesFrame");
+    place(select, 3420, kBottomRowTop, 2190, kGroupHeight);
+    QPushButton* all = button(select, "All", "All");
+    place(all, 150, 420, 900, 390);
+    all->setToolTip("Select All Notes");
+    all->setAccessibleName("Select all notes");
+    QPushButton* none = button(select, "None", "None");
+    place(none, 1140, 420, 900, 390);
+    none->setToolTip("Unselect All Notes");
+    none->setAccessibleName("Select no notes");
+
+    auto* box = new QDialogButtonBox(Qt::Vertical, this);
+    box->setObjectName("OkCancel");
+    place(box, 6180, kBottomRowTop + 60, 1350, kGroupHeight - 60);
+    QPushButton* ok = box->addButton("OK", QDialogButtonBox::AcceptRole);
+    ok->setObjectName("OK");
+    ok->setToolTip("Exit and Save Changes");
+    ok->setAccessibleName("OK");
+    ok->setAccessibleDescription("Save the selected notes and weights, and close");
+    ok->setDefault(true);
+    QPushButton* cancel = box->addButton("Cancel", QDialogButtonBox::RejectRole);
+    cancel->setObjectName("Cancel");
+    cancel->setToolTip("Cancel Changes");
+    cancel->setAccessibleName("Cancel");
+    cancel->setAccessibleDescription("Undo the changes to notes and weights, and close");
+    cancel->setAutoDefault(false);
+
+    connect(m_toggle, &QPushButton::clicked, this, &SelectNotesDialog::AutoWeightingToggleClick);
+    connect(m_reset, &QPushButton::clicked, this, &SelectNotesDialog::ResetWeightsClick);
+    connect(all, &QPushButton::clicked, this, &SelectNotesDialog::AllClick);
+    connect(none, &QPushButton::clicked, this, &SelectNotesDialog::NoneClick);
+    connect(ok, &QPushButton::clicked, this, &SelectNotesDialog::OKClick);
+    connect(cancel, &QPushButton::clicked, this, &SelectNotesDialog::reject);
+}
+
+void SelectNotesDialog::placeNoteControls()
+{
+    for (int i = 0; i < kNoteCount; ++i) {
+        const RangeStaves::Bar bar = RangeStaves::bar(m_recorderKey, i + 1);
+        // Centred under the bar, on a whole pixel.
+        const int centre = twipsToPixels(kStaffLeft + bar.centre()) * kTwipsPerPixel;
+        const int arrowsTop = staffTop(bar.staff) + staffHeight(bar.staff) + kControlsGap;
+        const int boxLeft = centre - kWeightBoxWidth / 2;
+        NoteControls& c = m_notes[static_cast<std::size_t>(i)];
+        for (QWidget* w : {static_cast<QWidget*>(c.left), static_cast<QWidget*>(c.greyLeft)})
+            place(w, boxLeft - kArrowWidth, arrowsTop, kArrowWidth, kArrowHeight);
+        place(c.weight, boxLeft, arrowsTop, kWeightBoxWidth, kArrowHeight);
+        for (QWidget* w : {static_cast<QWidget*>(c.right), static_cast<QWidget*>(c.greyRight)})
+            place(w, boxLeft + kWeightBoxWidth, arrowsTop, kArrowWidth, kArrowHeight);
+        const int editWidth = std::min(kEditWidth, bar.right - bar.left - 60);
+        place(c.edit, centre - editWidth / 2, arrowsTop + kArrowHeight + kControlsGap, editWidth, kEditHeight);
+    }
+}
+
+void SelectNotesDialog::SetRecorderKey(const std::string& PassRecorderKey)
+{
+    m_recorderKey = PassRecorderKey;
+    const bool soprano = isKeyC(m_recorderKey);
+    setWindowTitle(soprano ? "Fipplemate - Select Notes (Soprano/Descant Recorders)"
+                           : "Fipplemate - Select Notes (Alto/Treble Recorders)");
+    for (std::size_t s = 0; s < m_cStaves.size(); ++s) {
+        m_cStaves[s]->setVisible(soprano);
+        m_fStaves[s]->setVisible(!soprano);
+    }
+    // The other type's areas would give the wrong names where they overlap.
+    for (std::size_t i = 0; i < m_cIcons.size(); ++i) {
+        m_cIcons[i]->setEnabled(soprano);
+        m_cIcons[i]->setVisible(soprano);
+        m_fIcons[i]->setEnabled(!soprano);
+        m_fIcons[i]->setVisible(!soprano);
+    }
+    placeNoteControls();
+    refresh();
+}
+
+void SelectNotesDialog::SetActiveNotes(const NoteTable<std::string>& PassC_ActiveNotes,
+                                       const NoteTable<std::string>& PassF_ActiveNotes)
+{
+    m_selection.setActiveNotes(isKeyC(m_recorderKey) ? PassC_ActiveNotes : PassF_ActiveNotes);
+    refresh();
+}
+
+void SelectNotesDialog::SetFingering(const NoteTable<std::string>& PassC_Fingering,
+                                     const NoteTable<std::string>& PassF_Fingering,
+                                     const NoteTable<std::string>& PassDefaultFingering)
+{
+    m_fingering = isKeyC(m_recorderKey) ? PassC_Fingering : PassF_Fingering;
+    m_defaultFingering = PassDefaultFingering;
+}
+
+void SelectNotesDialog::SetWeight(const NoteTable<std::int16_t>& PassWeightC, const NoteTable<std::int16_t>& PassWeightF)
+{
+    m_selection.setWeights(isKeyC(m_recorderKey) ? PassWeightC : PassWeightF);
+    refresh();
+}
+
+void SelectNotesDialog::SetAutoWeighting(const std::string& PassAutoWeighting)
+{
+    m_selection.setAutoWeighting(PassAutoWeighting);
+    refresh();
+}
+
+void SelectNotesDialog::GetActiveNotes(NoteTable<std::string>& PassC_ActiveNotes,
+                                       NoteTable<std::string>& PassF_ActiveNotes) const
+{
+    (isKeyC(m_recorderKey) ? PassC_ActiveNotes : PassF_ActiveNotes) = m_selection.activeNotes();
+}
+
+void SelectNotesDialog::GetWeight(NoteTable<std::int16_t>& PassWeightC, NoteTable<std::int16_t>& PassWeightF) const
+{
+    (isKeyC(m_recorderKey) ? PassWeightC : PassWeightF) = m_selection.weights();
+}
+
+void SelectNotesDialog::GetFingering(NoteTable<std::string>& PassC_Fingering,
+                                     NoteTable<std::string>& PassF_Fingering) const
+{
+    (isKeyC(m_recorderKey) ? PassC_Fingering : PassF_Fingering) = m_fingering;
+}
+
+std::string SelectNotesDialog::GetAutoWeighting() const
+{
+    return m_selection.autoWeighting();
+}
+
+void SelectNotesDialog::LeftButtonClick(int Index)
+{
+    m_selection.leftArrow(Index + 1);
+    refresh();
+}
+
+void SelectNotesDialog::RightButtonClick(int Index)
+{
+    m_selection.rightArrow(Index + 1);
+    refresh();
+}
+
+void SelectNotesDialog::WeightReadoutClick(int Index)
+{
+    m_selection.clickWeightBox(Index + 1);
+    refresh();
+}
+
+void SelectNotesDialog::EditButtonClick(int Index)
+{
+    if (m_editFingering && Index >= 0 && Index < kNoteCount)
+        m_editFingering(this, m_recorderKey, Index + 1, m_fingering, m_defaultFingering);
+}
+
+void SelectNotesDialog::AutoWeightingToggleClick()
+{
+    m_selection.toggleAutoWeighting();
+    refresh();
+}
+
+void SelectNotesDialog::ResetWeightsClick()
+{
+    m_selection.resetWeights();
+    refresh();
+}
+
+void SelectNotesDialog::AllClick()
+{
+    m_selection.selectAll();
+    refresh();
+}
+
+void SelectNotesDialog::NoneClick()
+{
+    m_selection.selectNone();
+    refresh();
+}
+
+void SelectNotesDialog::OKClick()
+{
+    if (!m_selection.canConfirm()) {
+        m_warn(NoteSelection::kTooFewNotesMessage);
+        return;
+    }
+    PracticeSettings s;
+    s.autoWeighting = m_selection.autoWeighting();
+    if (isKeyC(m_recorderKey)) {
+        s.weightC = m_selection.weights();
+        s.cActiveNotes = m_selection.activeNotes();
+    } else {
+        s.weightF = m_selection.weights();
+        s.fActiveNotes = m_selection.activeNotes();
+    }
+    const ProfileStore store(settingsFilePath());
+    const Status saved = store.update([&](Profile& p) { writeSelectNotesKeys(p, s, m_recorderKey); });
+    // The choice still holds for this session; the learner hears why it
+    // will not be there next time.
+    if (!saved)
+        m_warn(QString("The selected notes could not be saved to \"%1\" (%2).")
+                   .arg(QString::fromStdString(store.path().string()), QString::fromStdString(saved.error().message)));
+    accept();
+}
+
+void SelectNotesDialog::reject()
+{
+    m_selection.cancel();
+    refresh();
+    QDialog::reject();
+}
+
+QString SelectNotesDialog::noteName(int note) const
+{
+    return toQString(spokenWithOctave(writtenNote(m_recorderKey, note)));
+}
+
+void SelectNotesDialog::refresh()
+{
+    const bool arrows = m_selection.arrowsShown();
+    for (int i = 0; i < kNoteCount; ++i) {
+        const int note = i + 1;
+        NoteControls& c = m_notes[static_cast<std::size_t>(i)];
+        const QString name = noteName(note);
+        const bool active = m_selection.isActive(note);
+        c.weight->setText(toQString(m_selection.weightBoxText(note)));
+        c.weight->setAccessibleName(
+            active ? QString("%1: weight %2, in the practice set — click to leave it out")
+                         .arg(name, toQString(m_selection.weightBoxText(note)))
+                   : QString("%1: left out of the practice set — click to add it with weight 1").arg(name));
+        c.left->setVisible(arrows);
+        c.right->setVisible(arrows);
+        c.greyLeft->setVisible(!arrows);
+        c.greyRight->setVisible(!arrows);
+
+        const std::int16_t down = m_selection.weightAfterLeftArrow(note);
+        const std::int16_t up = m_selection.weightAfterRightArrow(note);
+        if (active) {
+            const std::int16_t w = m_selection.weights()[at(note)];
+            c.left->setAccessibleName(down < w ? QString("Lower the weight of %1").arg(name)
+                                               : QString("Set the weight of %1 to the maximum, %2").arg(name).arg(down));
+            c.right->setAccessibleName(up > w ? QString("Raise the weight of %1").arg(name)
+                                              : QString("Set the weight of %1 back to %2").arg(name).arg(up));
+        } else {
+            c.left->setAccessibleName(
+                QString("Add %1 to the practice set with the maximum weight, %2").arg(name).arg(down));
+            c.right->setAccessibleName(QString("Add %1 to the practice set with weight %2").arg(name).arg(up));
+        }
+        c.edit->setAccessibleName(QString("Edit the fingering of %1").arg(name));
+    }
+    m_toggle->setText(toQString(m_selection.toggleCaption()));
+    m_toggle->setAccessibleName(m_selection.autoWeighting() == "Yes" ? "Automatic weighting: on"
+                                                                     : "Automatic weighting: off");
+    m_reset->setEnabled(arrows);
+    const QString readout = toQString(m_selection.maxReadout());
+    m_maxReadout->setText(readout);
+    m_maxReadout->setAccessibleName(readout == "-" ? QString("No maximum weight")
+                                                   : QString("Maximum weight: %1").arg(readout));
+}
+
+} // namespace fm

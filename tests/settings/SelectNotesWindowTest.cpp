@@ -1,0 +1,534 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "notation/RangeStaves.h"
+#include "settings/PracticeSettings.h"
+#include "settings/Profile.h"
+#include "settings/ui/SelectNotesDialog.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+
+namespace {
+
+std::size_t at(int note)
+{
+    return static_cast<std::size_t>(note);
+}
+
+// One Edit exchange as the dialog ran it.
+struct Exchange {
+    std::string recorderKey;
+    int note;
+    std::string defaultOfNote;
+};
+
+} // namespace
+
+// Form3 as the Setup dialog opens it: lists of both recorder types handed
+// in, the edited type's handed back, its keys written on OK.
+class SelectNotesWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::ScopedWorkingDir> m_dir;
+    std::unique_ptr<SelectNotesDialog> m_dialog;
+    std::vector<QString> m_warnings;
+    std::vector<Exchange> m_exchanges;
+    PracticeSettings m_in; // what the Setup dialog hands in
+
+    SelectNotesDialog& open(const std::string& key)
+    {
+        // The scripted editor closes the thumb hole of the note it is opened on.
+        auto edit = [this](QWidget*, const std::string& recorderKey, int note, NoteTable<std::string>& fingering,
+                           const NoteTable<std::string>& defaults) {
+            m_exchanges.push_back({recorderKey, note, defaults[at(note)]});
+            fingering[at(note)][0] = fingering[at(note)][0] == 'C' ? 'O' : 'C';
+        };
+        m_dialog = std::make_unique<SelectNotesDialog>(nullptr, edit,
+                                                       [this](const QString& m) { m_warnings.push_back(m); });
+        m_dialog->SetRecorderKey(key);
+        m_dialog->SetActiveNotes(m_in.cActiveNotes, m_in.fActiveNotes);
+        m_dialog->SetFingering(m_in.cFingering, m_in.fFingering, m_in.defaultFingering);
+        m_dialog->SetWeight(m_in.weightC, m_in.weightF);
+        m_dialog->SetAutoWeighting(m_in.autoWeighting);
+        m_dialog->show();
+        return *m_dialog;
+    }
+    // The notes of a type active with these weights, the rest out.
+    void handIn(NoteTable<std::string>& active, NoteTable<std::int16_t>& weights,
+                const std::vector<std::pair<int, int>>& notes)
+    {
+        active.fill("No");
+        for (auto [note, weight] : notes) {
+            active[at(note)] = "Yes";
+            weights[at(note)] = static_cast<std::int16_t>(weight);
+        }
+    }
+    QWidget* find(const QString& name)
+    {
+        auto* w = m_dialog->findChild<QWidget*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    void click(const QString& name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    QString text(const QString& name) { return find(name)->property("text").toString(); }
+    QString box(int index) { return text(QString("WeightReadout_%1").arg(index)); }
+    QString name(const QString& control) { return find(control)->accessibleName(); }
+
+    void writeFile(const QByteArray& text)
+    {
+        QFile f(m_dir->file("Fipplemate.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray readFile()
+    {
+        QFile f(m_dir->file("Fipplemate.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<test::ScopedWorkingDir>();
+        m_in = PracticeSettings{};
+        m_in.autoWeighting = "No";
+        m_warnings.clear();
+        m_exchanges.clear();
+    }
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_dir.reset();
+    }
+
+    void handsBackOnlyTheEditedType_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("soprano") << "C" << "Fipplemate - Select Notes (Soprano/Descant Recorders)";
+        QTest::newRow("alto") << "F" << "Fipplemate - Select Notes (Alto/Treble Recorders)";
+        QTest::newRow("anything else is the alto") << "c" << "Fipplemate - Select Notes (Alto/Treble Recorders)";
+    }
+    void handsBackOnlyTheEditedType()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, caption);
+        handIn(m_in.cActiveNotes, m_in.weightC, {{1, 2}, {2, 1}, {3, 1}, {4, 1}});
+        handIn(m_in.fActiveNotes, m_in.weightF, {{10, 3}, {11, 1}, {12, 1}, {13, 1}, {14, 1}});
+        auto& d = open(key.toStdString());
+        const bool soprano = key == "C";
+        QCOMPARE(d.windowTitle(), caption);
+        QCOMPARE(d.objectName(), "Form3");
+        for (int staff = 1; staff <= 3; ++staff) {
+            QCOMPARE(find(QString("CStaff%1").arg(staff))->isVisible(), soprano);
+            QCOMPARE(find(QString("FStaff%1").arg(staff))->isVisible(), !soprano);
+        }
+        // The edited type's lists are what the boxes show.
+        QCOMPARE(box(0), soprano ? "2" : "");
+        QCOMPARE(box(9), soprano ? "" : "3");
+        QCOMPARE(text("MaxWeightReadout"), soprano ? "3" : "4");
+
+        d.WeightReadoutClick(5);
+        d.AutoWeightingToggleClick();
+        NoteTable<std::string> cActive, fActive, cFingering, fFingering;
+        NoteTable<std::int16_t> cWeight, fWeight;
+        for (auto* t : {&cActive, &fActive, &cFingering, &fFingering})
+            t->fill("untouched");
+        cWeight.fill(-7);
+        fWeight.fill(-7);
+        d.GetActiveNotes(cActive, fActive);
+        d.GetWeight(cWeight, fWeight);
+        d.GetFingering(cFingering, fFingering);
+        QCOMPARE((soprano ? fActive : cActive)[6], "untouched");
+        QCOMPARE((soprano ? fWeight : cWeight)[6], -7);
+        QCOMPARE((soprano ? fFingering : cFingering)[6], "untouched");
+        QCOMPARE((soprano ? cActive : fActive)[6], "Yes");
+        QCOMPARE((soprano ? cActive : fActive)[1], soprano ? "Yes" : "No");
+        QCOMPARE((soprano ? cWeight : fWeight)[10], soprano ? 1 : 3);
+        QCOMPARE((soprano ? cFingering : fFingering)[6], m_in.defaultFingering[6]);
+        QCOMPARE(d.GetAutoWeighting(), "Yes");
+    }
+
+    void hoverAreasNameTheirNotes_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("soprano C4") << "C" << "IconC4forC" << "C" << true;
+        QTest::newRow("soprano C#4") << "C" << "IconCD4forC" << "C#-Db" << true;
+        QTest::newRow("soprano Bb4") << "C" << "IconAB4forC" << "A#-Bb" << true;
+        QTest::newRow("soprano Eb6") << "C" << "IconDE6forC" << "D#-Eb" << true;
+        QTest::newRow("alto's while soprano") << "C" << "IconGA6forF" << "G#-Ab" << false;
+        QTest::newRow("alto F4") << "F" << "IconF4forF" << "F" << true;
+        QTest::newRow("alto Ab6") << "F" << "IconGA6forF" << "G#-Ab" << true;
+        QTest::newRow("soprano's while alto") << "F" << "IconCD4forC" << "C#-Db" << false;
+    }
+    void hoverAreasNameTheirNotes()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, area);
+        QFETCH(QString, tip);
+        QFETCH(bool, enabled);
+        open(key.toStdString());
+        QWidget* w = find(area);
+        QCOMPARE(w->toolTip(), tip);
+        QCOMPARE(w->isEnabled(), enabled);
+        QCOMPARE(w->isVisible(), enabled);
+    }
+
+    void arrowsAndBoxesKeepTheLimits()
+    {
+        // Weights 5, 5, 1, 1, 1: the maximum is 8.
+        handIn(m_in.cActiveNotes, m_in.weightC, {{1, 5}, {2, 5}, {3, 1}, {4, 1}, {5, 1}});
+        open("C");
+        QCOMPARE(text("MaxWeightReadout"), "8");
+        QCOMPARE(name("MaxWeightReadout"), "Maximum weight: 8");
+        QCOMPARE(name("WeightReadout_0"), "C4: weight 5, in the practice set — click to leave it out");
+        QCOMPARE(name("WeightReadout_5"), "F4: left out of the practice set — click to add it with weight 1");
+        QCOMPARE(name("EditButton_1"), "Edit the fingering of C sharp 4");
+
+        click("LeftButton_0");
+        QCOMPARE(box(0), "4");
+        QCOMPARE(text("MaxWeightReadout"), "7");
+        QCOMPARE(name("LeftButton_1"), "Lower the weight of C sharp 4");
+        QCOMPARE(name("RightButton_1"), "Raise the weight of C sharp 4");
+        click("RightButton_1");
+        click("RightButton_1");
+        QCOMPARE(box(1), "7");
+        QCOMPARE(name("RightButton_1"), "Set the weight of C sharp 4 back to 1");
+        click("RightButton_1"); // above the maximum: back to 1
+        QCOMPARE(box(1), "1");
+        QCOMPARE(name("LeftButton_2"), "Set the weight of D4 to the maximum, 4");
+
+        // The left arrow of a note left out brings it in at the maximum.
+        QCOMPARE(text("MaxWeightReadout"), "4");
+        QCOMPARE(name("LeftButton_9"), "Add A4 to the practice set with the maximum weight, 4");
+        click("LeftButton_9");
+        QCOMPARE(box(9), "4");
+        QCOMPARE(name("WeightReadout_9"), "A4: weight 4, in the practice set — click to leave it out");
+
+        for (int i = 0; i < 4; ++i)
+            click("RightButton_9");
+        QCOMPARE(box(9), "8");
+        QCOMPARE(text("MaxWeightReadout"), "8");
+
+        // A box click leaves the note out; the rest come down to the new maximum.
+        click("WeightReadout_0");
+        QCOMPARE(box(0), "");
+        QCOMPARE(box(9), "4");
+        QCOMPARE(text("MaxWeightReadout"), "4");
+        click("WeightReadout_9");
+        QCOMPARE(box(9), "");
+        QCOMPARE(text("MaxWeightReadout"), "3");
+    }
+
+    void handedInWeightsWaitForTheFirstClick()
+    {
+        handIn(m_in.cActiveNotes, m_in.weightC, {{1, 10}, {2, 1}, {3, 1}, {4, 1}});
+        open("C");
+        QCOMPARE(box(0), "10");
+        QCOMPARE(text("MaxWeightReadout"), "3");
+        click("RightButton_1");
+        QCOMPARE(box(0), "4");
+        QCOMPARE(box(1), "2");
+        QCOMPARE(text("MaxWeightReadout"), "4");
+    }
+
+    void allNoneAndReset()
+    {
+        handIn(m_in.cActiveNotes, m_in.weightC, {{1, 2}, {2, 1}, {3, 1}});
+        open("C");
+        click("All");
+        for (int i = 0; i < kNoteCount; ++i)
+            QCOMPARE(box(i), "1");
+        QCOMPARE(text("MaxWeightReadout"), "-");
+        QCOMPARE(name("MaxWeightReadout"), "No maximum weight");
+        click("RightButton_27");
+        QCOMPARE(text("MaxWeightReadout"), "15");
+        click("ResetWeights");
+        QCOMPARE(box(27), "1");
+        QCOMPARE(text("MaxWeightReadout"), "15");
+        click("None");
+        for (int i = 0; i < kNoteCount; ++i)
+            QCOMPARE(box(i), "");
+        QCOMPARE(text("MaxWeightReadout"), "-");
+        auto* all = qobject_cast<QPushButton*>(find("All"));
+        QCOMPARE(all->toolTip(), "Select All Notes");
+        QCOMPARE(find("None")->toolTip(), "Unselect All Notes");
+        QCOMPARE(name("All"), "Select all notes");
+        QCOMPARE(name("None"), "Select no notes");
+        QCOMPARE(name("ResetWeights"), "Reset all weights to 1");
+    }
+
+    void toggleHidesTheArrows()
+    {
+        handIn(m_in.cActiveNotes, m_in.weightC, {{1, 1}, {2, 1}, {3, 1}});
+        open("C");
+        auto arrowsShown = [this](bool shown) {
+            for (int i = 0; i < kNoteCount; ++i) {
+                QCOMPARE(find(QString("LeftButton_%1").arg(i))->isVisible(), shown);
+                QCOMPARE(find(QString("RightButton_%1").arg(i))->isVisible(), shown);
+                QCOMPARE(find(QString("Image%1").arg(2 * i + 1))->isVisible(), !shown);
+                QCOMPARE(find(QString("Image%1").arg(2 * i + 2))->isVisible(), !shown);
+                QVERIFY(find(QString("WeightReadout_%1").arg(i))->isEnabled());
+            }
+            QCOMPARE(find("ResetWeights")->isEnabled(), shown);
+        };
+        QCOMPARE(text("AutoWeightingToggle"), "Manual");
+        QCOMPARE(name("AutoWeightingToggle"), "Automatic weighting: off");
+        arrowsShown(true);
+        click("AutoWeightingToggle");
+        QCOMPARE(text("AutoWeightingToggle"), "Auto");
+        QCOMPARE(name("AutoWeightingToggle"), "Automatic weighting: on");
+        QCOMPARE(m_dialog->GetAutoWeighting(), "Yes");
+        arrowsShown(false);
+        // Boxes, All and None work under automatic weighting too.
+        click("WeightReadout_0");
+        QCOMPARE(box(0), "");
+        click("AutoWeightingToggle");
+        QCOMPARE(m_dialog->GetAutoWeighting(), "No");
+        arrowsShown(true);
+    }
+
+    void switchNeitherYesNorNoHidesTheArrows()
+    {
+        m_in.autoWeighting = "";
+        open("C");
+        QCOMPARE(text("AutoWeightingToggle"), "Manual");
+        QVERIFY(!find("LeftButton_0")->isVisible());
+        QVERIFY(find("Image1")->isVisible());
+        QVERIFY(!find("ResetWeights")->isEnabled());
+    }
+
+    void okWithOneNoteWarnsAndStaysOpen()
+    {
+        auto& d = open("C");
+        click("None");
+        click("WeightReadout_3");
+        click("OK");
+        QCOMPARE(int(m_warnings.size()), 1);
+        QCOMPARE(m_warnings.front(), "You must select at least two notes");
+        QVERIFY(d.isVisible());
+        QCOMPARE(readFile(), QByteArray("<none>"));
+        // Cancel then restores the flags as they were handed in.
+        click("Cancel");
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.selection().activeNotes(), m_in.cActiveNotes);
+    }
+
+    void okWritesTheEditedTypesKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("soprano") << "C";
+        QTest::newRow("alto") << "F";
+    }
+    void okWritesTheEditedTypesKeys()
+    {
+        QFETCH(QString, key);
+        const bool soprano = key == "C";
+        const QByteArray other = soprano ? "[Weighting-F]\r\nWeight1=9\r\n[F-ActiveNotes]\r\nNote1=No\r\n"
+                                         : "[Weighting-C]\r\nWeight1=9\r\n[C-ActiveNotes]\r\nNote1=No\r\n";
+        writeFile("; kept by hand\r\n[General]\r\nRecorder Key=C\r\nAuto Weighting=Yes\r\n" + other
+                  + "[Elsewhere]\r\nMine=1\r\n");
+        auto& d = open(key.toStdString());
+        click("WeightReadout_2");       // note 3 out
+        click("RightButton_0");         // note 1: 2
+        click("RightButton_0");         // note 1: 3
+        QTest::keyClick(&d, Qt::Key_Return); // Enter confirms
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(m_warnings.empty());
+
+        const QByteArray text = readFile();
+        QVERIFY(text.startsWith("; kept by hand\r\n[General]\r\nRecorder Key=C\r\nAuto Weighting=No\r\n" + other
+                                + "[Elsewhere]\r\nMine=1\r\n"));
+        const Profile p = Profile::fromText(text.toStdString());
+        const std::string weighting = soprano ? "Weighting-C" : "Weighting-F";
+        const std::string notes = soprano ? "C-ActiveNotes" : "F-ActiveNotes";
+        for (int n = 1; n <= kNoteCount; ++n) {
+            const std::string i = std::to_string(n);
+            QCOMPARE(p.readText(weighting, "Weight" + i, "?"), n == 1 ? "3" : "1");
+            QCOMPARE(p.readText(notes, "Note" + i, "?"), n == 3 ? "No" : "Yes");
+        }
+        // Weights come before the active notes, each section in index order.
+        const auto weightsAt = text.indexOf(QByteArray::fromStdString("[" + weighting + "]\r\nWeight1=3\r\nWeight2=1\r\n"));
+        const auto notesAt =
+            text.indexOf(QByteArray::fromStdString("[" + notes + "]\r\nNote1=Yes\r\nNote2=Yes\r\nNote3=No\r\n"));
+        QVERIFY(weightsAt >= 0 && notesAt > weightsAt);
+        QVERIFY(text.endsWith("Note28=Yes\r\n"));
+    }
+
+    void okReportsAFailedSave()
+    {
+        // A folder where the file should be: it can be neither read nor replaced.
+        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        auto& d = open("C");
+        click("OK");
+        QCOMPARE(int(m_warnings.size()), 1);
+        QVERIFY(m_warnings.front().contains(m_dir->file("Fipplemate.ini")));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    void everyWayOutButOkRestores_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void everyWayOutButOkRestores()
+    {
+        QFETCH(int, way);
+        handIn(m_in.fActiveNotes, m_in.weightF, {{1, 3}, {2, 1}, {3, 1}, {4, 1}, {20, 2}});
+        m_in.weightF[9] = 6; // stored for a note left out
+        auto& d = open("F");
+        click("All");
+        click("RightButton_0");
+        click("AutoWeightingToggle");
+        click("EditButton_4");
+        if (way == 0)
+            click("Cancel");
+        else if (way == 1)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.close();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        NoteTable<std::string> cActive = m_in.cActiveNotes, fActive, cFingering = m_in.cFingering, fFingering;
+        NoteTable<std::int16_t> cWeight = m_in.weightC, fWeight;
+        d.GetActiveNotes(cActive, fActive);
+        d.GetWeight(cWeight, fWeight);
+        d.GetFingering(cFingering, fFingering);
+        QCOMPARE(fActive, m_in.fActiveNotes);
+        QCOMPARE(fWeight, m_in.weightF);
+        QCOMPARE(d.GetAutoWeighting(), "No");
+        // The editor saved its change itself: Cancel keeps it.
+        QCOMPARE(fFingering[5], "OCCCCCOOO");
+        QCOMPARE(readFile(), QByteArray("<none>"));
+    }
+
+    void editRunsTheFingeringExchange()
+    {
+        auto& d = open("F");
+        click("EditButton_16");
+        QCOMPARE(int(m_exchanges.size()), 1);
+        QCOMPARE(m_exchanges.front().recorderKey, "F");
+        QCOMPARE(m_exchanges.front().note, 17);
+        QCOMPARE(m_exchanges.front().defaultOfNote, "HCCCCCOOO");
+        NoteTable<std::string> cFingering = m_in.cFingering, fFingering;
+        d.GetFingering(cFingering, fFingering);
+        QCOMPARE(fFingering[17], "CCCCCCOOO");
+        QCOMPARE(fFingering[16], m_in.fFingering[16]);
+        QCOMPARE(cFingering, m_in.cFingering);
+        // A second edit starts from the first one's result.
+        click("EditButton_16");
+        d.GetFingering(cFingering, fFingering);
+        QCOMPARE(fFingering[17], "OCCCCCOOO");
+    }
+
+    void backgroundPictureWhenThere()
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(m_dir->file("Background.jpg")));
+        auto& d = open("C");
+        QVERIFY(d.autoFillBackground());
+        QCOMPARE(d.palette().brush(QPalette::Window).texture().size(), QSize(8, 8));
+        QCOMPARE(d.size(), QSize((7740 - 120) / 15, (6900 - 420) / 15));
+    }
+
+    void everyUsableControlHasItsOwnName_data()
+    {
+        QTest::addColumn<QString>("autoWeighting");
+        QTest::newRow("manual") << "No";
+        QTest::newRow("automatic") << "Yes";
+    }
+    void everyUsableControlHasItsOwnName()
+    {
+        QFETCH(QString, autoWeighting);
+        m_in.autoWeighting = autoWeighting.toStdString();
+        m_in.fActiveNotes[4] = "No";
+        open("F");
+        QStringList names;
+        for (QAbstractButton* b : m_dialog->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled())
+                continue;
+            QVERIFY2(!b->accessibleName().trimmed().isEmpty(), qPrintable(b->objectName()));
+            QVERIFY2(!names.contains(b->accessibleName()), qPrintable(b->accessibleName()));
+            names << b->accessibleName();
+        }
+        QCOMPARE(names.size(), autoWeighting == "No" ? 4 * kNoteCount + 6 : 2 * kNoteCount + 5);
+        QCOMPARE(name("RightButton_3"), "Add A flat 4 to the practice set with weight 1");
+    }
+
+    void controlsSitUnderTheirNotes_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("soprano") << "C";
+        QTest::newRow("alto") << "F";
+    }
+    void controlsSitUnderTheirNotes()
+    {
+        QFETCH(QString, key);
+        const std::string k = key.toStdString();
+        open(k);
+        for (int i = 0; i < kNoteCount; ++i) {
+            const RangeStaves::Bar bar = RangeStaves::bar(k, i + 1);
+            const QWidget* staff = find(QString("%1Staff%2").arg(key).arg(bar.staff));
+            const int left = staff->x() + bar.left / 15;
+            const int right = staff->x() + bar.right / 15;
+            int lowest = 0;
+            for (const char* control : {"LeftButton_", "WeightReadout_", "RightButton_", "EditButton_"}) {
+                const QRect g = find(control + QString::number(i))->geometry();
+                const QString what = QString("%1%2 of %3").arg(control).arg(i).arg(key);
+                QVERIFY2(g.left() >= left && g.right() < right, qPrintable(what + " leaves its bar"));
+                QVERIFY2(g.top() >= staff->geometry().bottom(), qPrintable(what + " is not under its staff"));
+                lowest = std::max(lowest, g.bottom());
+            }
+            const QRect box = find(QString("WeightReadout_%1").arg(i))->geometry();
+            QVERIFY(std::abs(box.center().x() - (left + right) / 2) <= 1);
+            // Above the next staff, or the bottom row.
+            const QWidget* below = bar.staff < 3 ? find(QString("%1Staff%2").arg(key).arg(bar.staff + 1))
+                                                 : find("WeightingFrame");
+            QVERIFY(lowest < below->y());
+        }
+        // The hover areas of the type lie on its staves, one to a bar.
+        QList<QLabel*> areas;
+        for (QLabel* l : m_dialog->findChildren<QLabel*>())
+            if (l->objectName().startsWith("Icon") && l->objectName().endsWith("for" + key.toUpper().left(1)))
+                areas << l;
+        QCOMPARE(areas.size(), kNoteCount);
+        for (QLabel* a : areas) {
+            bool onStaff = false;
+            for (int staff = 1; staff <= 3; ++staff)
+                onStaff = onStaff || find(QString("%1Staff%2").arg(key).arg(staff))->geometry().contains(a->geometry());
+            QVERIFY2(onStaff, qPrintable(a->objectName()));
+            for (QLabel* b : areas)
+                QVERIFY(a == b || !a->geometry().intersects(b->geometry()));
+        }
+        const RangeStaves::Bar first = RangeStaves::bar(k, 1);
+        const QRect firstArea = find(k == "C" ? "IconC4forC" : "IconF4forF")->geometry();
+        QVERIFY(firstArea.left() >= find(key + "Staff1")->x() + first.left / 15);
+        QVERIFY(firstArea.right() < find(key + "Staff1")->x() + first.right / 15);
+    }
+};
+
+QTEST_MAIN(SelectNotesWindowTest)
+#include "SelectNotesWindowTest.moc"
