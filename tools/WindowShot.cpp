@@ -2,7 +2,8 @@
 // them without a desktop: fipplemate_window_shot OUTDIR
 // For each design: as it starts, after three wrong answers (the name
 // shows), with the diagnostic read-outs, and in a paused drill (the answer
-// buttons disabled).
+// buttons disabled). Then the Select Notes dialog of either recorder, with
+// automatic and with manual weights.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include "ToolServices.h"
 #include "practice/platform/ResultsPrinter.h"
 #include "practice/ui/ResultsWindow.h"
+#include "settings/PracticeSettings.h"
+#include "settings/ui/SelectNotesDialog.h"
 
 int main(int argc, char* argv[])
 {
@@ -66,6 +69,25 @@ int main(int argc, char* argv[])
         results.SetDrillTimer(60);
         results.show();
         results.grab().save(out.filePath("Form10.png"));
+    }
+    // The Select Notes dialog, some notes left out and some weighted.
+    for (const char* key : {"C", "F"}) {
+        for (const char* autoWeighting : {"Yes", "No"}) {
+            fm::PracticeSettings s;
+            for (int n : {3, 9, 16, 27})
+                s.cActiveNotes[static_cast<std::size_t>(n)] = s.fActiveNotes[static_cast<std::size_t>(n)] = "No";
+            for (auto [n, w] : {std::pair{1, 3}, std::pair{12, 15}, std::pair{28, 2}})
+                s.weightC[static_cast<std::size_t>(n)] = s.weightF[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(w);
+            fm::SelectNotesDialog dialog(nullptr, {}, [](const QString&) {});
+            dialog.SetRecorderKey(key);
+            dialog.SetActiveNotes(s.cActiveNotes, s.fActiveNotes);
+            dialog.SetFingering(s.cFingering, s.fFingering, s.defaultFingering);
+            dialog.SetWeight(s.weightC, s.weightF);
+            dialog.SetAutoWeighting(autoWeighting);
+            dialog.show();
+            const QString mode = std::string_view(autoWeighting) == "Yes" ? "auto" : "manual";
+            dialog.grab().save(out.filePath(QString("Form3-%1-%2.png").arg(key, mode)));
+        }
     }
     return 0;
 }
