@@ -3,7 +3,8 @@
 // For each design: as it starts, after three wrong answers (the name
 // shows), with the diagnostic read-outs, and in a paused drill (the answer
 // buttons disabled). Then the Select Notes dialog of either recorder, with
-// automatic and with manual weights.
+// automatic and with manual weights, and the fingering editor on notes that
+// show each part of its staff preview.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 
+#include "common/Fingering.h"
+#include "notation/ui/FingeringEditorDialog.h"
 #include "practice/ui/CountdownWindow.h"
 #include "practice/ui/PracticeWindow.h"
 #include "ToolServices.h"
@@ -88,6 +91,35 @@ int main(int argc, char* argv[])
             const QString mode = std::string_view(autoWeighting) == "Yes" ? "auto" : "manual";
             dialog.grab().save(out.filePath(QString("Form3-%1-%2.png").arg(key, mode)));
         }
+    }
+    // The fingering editor: a sharp on the middle-C line, a flat above four
+    // ledger lines, stems down, and the flats and sharps between.
+    {
+        const struct {
+            const char* key;
+            int note;
+            const char* what;
+        } notes[]{{"C", 2, "C-sharp4"},  {"F", 28, "F-flat-ledger"}, {"C", 11, "C-stem-down"},
+                  {"C", 21, "C-Aflat5"}, {"F", 26, "F-sharp6"},      {"C", 9, "C-Aflat4"},
+                  {"C", 28, "C-Eflat6"}, {"F", 5, "F-A4"}};
+        fm::NoteTable<std::string> table{};
+        for (int i = 1; i <= fm::kNoteCount; ++i)
+            table[i] = fm::defaultFingering()[i];
+        for (const auto& n : notes) {
+            fm::FingeringEditorDialog editor(nullptr, [](const QString&) {});
+            editor.SetFingering(n.key, n.note, table, table);
+            editor.show();
+            editor.grab().save(out.filePath(QString("Form7-%1.png").arg(n.what)));
+        }
+        // Reached with the keyboard, a hole shows a focus frame.
+        fm::FingeringEditorDialog editor(nullptr, [](const QString&) {});
+        editor.SetFingering("C", 17, table, table);
+        editor.show();
+        editor.activateWindow();
+        QApplication::processEvents();
+        if (auto* thumb = editor.findChild<QWidget*>("HoleOnePinched"))
+            thumb->setFocus(Qt::TabFocusReason);
+        editor.grab().save(out.filePath("Form7-focus.png"));
     }
     return 0;
 }

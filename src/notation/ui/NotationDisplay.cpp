@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Twips.h"
+#include "notation/FingeringEditor.h"
 #include "notation/ui/NotationPictures.h"
 
 namespace fm {
@@ -33,22 +34,29 @@ QLabel* border(QWidget* parent, const char* name, int left, int top, int width, 
     return l;
 }
 
-} // namespace
+// The pictures that differ between the practice window's staff box and the
+// fingering editor's preview.
+struct StaffArtwork {
+    QPixmap noteUp, noteDown, sharp, flat;
+    int noteDownHeight; // twips
+    bool border;
+};
 
-StaffPictures buildStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names)
+StaffPictures buildBox(QWidget* parent, int left, int top, const NoteNamePlaces& names, const StaffArtwork& art)
 {
     const qreal dpr = parent->devicePixelRatioF();
     StaffPictures p;
     p.staff = picture(parent, "StaffPicture", left, top, 2160, 2685, NotationPictures::staff(dpr));
     p.staff->setAccessibleName("Staff");
-    p.border = border(parent, "StaffBorder", left, top, 2160, 2685);
+    if (art.border)
+        p.border = border(parent, "StaffBorder", left, top, 2160, 2685);
     const QPixmap ledger = NotationPictures::ledgerLine(dpr);
     for (std::size_t i = 0; i < p.bars.size(); ++i)
         p.bars[i] = picture(parent, "StaffBar" + std::to_string(i + 1), left + 1280, top, 510, 45, ledger);
-    p.sharp = picture(parent, "Sharp", left + 1100, top, 240, 570, NotationPictures::sharp(dpr));
-    p.flat = picture(parent, "Flat", left + 1175, top, 195, 570, NotationPictures::flat(dpr));
-    p.noteUp = picture(parent, "NoteUp", left + 1395, top, 300, 720, NotationPictures::noteUp(dpr));
-    p.noteDown = picture(parent, "NoteDown", left + 1395, top, 300, 1215, NotationPictures::noteDown(dpr));
+    p.sharp = picture(parent, "Sharp", left + 1100, top, 240, 570, art.sharp);
+    p.flat = picture(parent, "Flat", left + 1175, top, 195, 570, art.flat);
+    p.noteUp = picture(parent, "NoteUp", left + 1395, top, 300, 720, art.noteUp);
+    p.noteDown = picture(parent, "NoteDown", left + 1395, top, 300, art.noteDownHeight, art.noteDown);
     for (const char* n : kNoteNamePictures) {
         const bool accidental = n[1] != '\0';
         const QSize px = NotationPictures::noteNameSize(n);
@@ -62,6 +70,25 @@ StaffPictures buildStaffBox(QWidget* parent, int left, int top, const NoteNamePl
     drawStaff(p, StaffView{StaffView::Picture::Hide});
     drawNoteName(p, {});
     return p;
+}
+
+} // namespace
+
+StaffPictures buildStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names)
+{
+    const qreal dpr = parent->devicePixelRatioF();
+    return buildBox(parent, left, top, names,
+                    {NotationPictures::noteUp(dpr), NotationPictures::noteDown(dpr), NotationPictures::sharp(dpr),
+                     NotationPictures::flat(dpr), 1215, true});
+}
+
+StaffPictures buildEditorStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names)
+{
+    const qreal dpr = parent->devicePixelRatioF();
+    return buildBox(parent, left, top, names,
+                    {NotationPictures::editorNoteUp(dpr), NotationPictures::editorNoteDown(dpr),
+                     NotationPictures::editorSharp(dpr), NotationPictures::editorFlat(dpr), kEditorNoteDownHeight,
+                     false});
 }
 
 ChartPictures buildChartStrip(QWidget* parent, int left, int top)

@@ -48,6 +48,9 @@ struct NoteNamePlaces {
 // Builds them on `parent`, the box's top left corner given in twips. The
 // movable pictures start at the box's top; placeStaffPictures moves them.
 StaffPictures buildStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names);
+// The fingering editor's staff box: the same staff, bars and names, with the
+// notes and signs that fit the editor's own table, and no separate border.
+StaffPictures buildEditorStaffBox(QWidget* parent, int left, int top, const NoteNamePlaces& names);
 ChartPictures buildChartStrip(QWidget* parent, int left, int top);
 
 // Moves the ledger bars and the note and sign pictures to their columns.

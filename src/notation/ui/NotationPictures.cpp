@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "notation/FingeringChart.h"
+#include "notation/FingeringEditor.h"
 #include "notation/ui/MusicFont.h"
 
 namespace fm::NotationPictures {
@@ -56,21 +57,23 @@ QRectF headBounds()
     return head.isEmpty() ? QRectF(0, -kSpace * 0.55, kSpace * 1.3, kSpace * 1.1) : head.boundingRect();
 }
 
-QPixmap note(bool stemUp, qreal dpr)
+// A head centred `headCentre` pixels below the top, its stem rising from
+// its right side to the top edge or falling from its left side to the
+// bottom edge.
+QPixmap note(QSizeF size, qreal headCentre, bool stemUp, qreal dpr)
 {
-    const QSizeF size = stemUp ? twips(300, 720) : twips(300, 1215);
     QPixmap pm = canvas(size, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF head = headBounds();
     const qreal left = (size.width() - head.width()) / 2 - head.left();
-    fillGlyph(p, MusicFont::kBlackHead, kSpace, {left, kHeadCentre}, head.translated(left, kHeadCentre));
+    fillGlyph(p, MusicFont::kBlackHead, kSpace, {left, headCentre}, head.translated(left, headCentre));
     const qreal headLeft = left + head.left();
     const qreal headRight = left + head.right();
     if (stemUp)
-        p.drawRect(QRectF(headRight - kStemWidth, 0, kStemWidth, kHeadCentre - 1));
+        p.drawRect(QRectF(headRight - kStemWidth, 0, kStemWidth, headCentre - 1));
     else
-        p.drawRect(QRectF(headLeft, kHeadCentre + 1, kStemWidth, size.height() - kHeadCentre - 1));
+        p.drawRect(QRectF(headLeft, headCentre + 1, kStemWidth, size.height() - headCentre - 1));
     return pm;
 }
 
@@ -129,12 +132,12 @@ QPixmap staff(qreal dpr)
 
 QPixmap noteUp(qreal dpr)
 {
-    return note(true, dpr);
+    return note(twips(300, 720), kHeadCentre, true, dpr);
 }
 
 QPixmap noteDown(qreal dpr)
 {
-    return note(false, dpr);
+    return note(twips(300, 1215), kHeadCentre, false, dpr);
 }
 
 QPixmap sharp(qreal dpr)
@@ -145,6 +148,26 @@ QPixmap sharp(qreal dpr)
 QPixmap flat(qreal dpr)
 {
     return sign(MusicFont::kFlat, twips(195, 570), kFlatScale, kFlatBowl, dpr);
+}
+
+QPixmap editorNoteUp(qreal dpr)
+{
+    return note(twips(300, 720), kEditorHeadUp / kPx + kHalfLine, true, dpr);
+}
+
+QPixmap editorNoteDown(qreal dpr)
+{
+    return note(twips(300, kEditorNoteDownHeight), kEditorHeadDown / kPx + kHalfLine, false, dpr);
+}
+
+QPixmap editorSharp(qreal dpr)
+{
+    return sign(MusicFont::kSharp, twips(240, 570), kSharpScale, kEditorSharpCentre / kPx + kHalfLine, dpr);
+}
+
+QPixmap editorFlat(qreal dpr)
+{
+    return sign(MusicFont::kFlat, twips(195, 570), kFlatScale, kEditorFlatBowl / kPx + kHalfLine, dpr);
 }
 
 QPixmap ledgerLine(qreal dpr)

@@ -21,6 +21,15 @@ QPixmap noteDown(qreal dpr);         // 300 x 1215
 QPixmap sharp(qreal dpr);            // 240 x 570
 QPixmap flat(qreal dpr);             // 195 x 570
 QPixmap ledgerLine(qreal dpr);       // 510 x 45
+
+// The fingering editor's preview places its pictures by a table of its own,
+// so its notes and signs have their own reference points (FingeringEditor.h);
+// its stem-down note hangs from a head near its top.
+QPixmap editorNoteUp(qreal dpr);     // 300 x 720
+QPixmap editorNoteDown(qreal dpr);   // 300 x 735
+QPixmap editorSharp(qreal dpr);      // 240 x 570
+QPixmap editorFlat(qreal dpr);       // 195 x 570
+
 // Note-name picture by control name ("C", "CSharp", "DFlat", ...).
 QPixmap noteName(std::string_view name, qreal dpr);
 QSize noteNameSize(std::string_view name); // pixels
