@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "notation/RangeStaves.h"
 #include "settings/PracticeSettings.h"
 #include "settings/Profile.h"
+#include "settings/ui/FingeringExchange.h"
 #include "settings/ui/SelectNotesDialog.h"
 #include "support/TestServices.h"
 
@@ -441,6 +443,42 @@ private slots:
         click("EditButton_16");
         d.GetFingering(cFingering, fFingering);
         QCOMPARE(fFingering[17], "OCCCCCOOO");
+    }
+
+    // The real editor opens over the dialog; its OK saves the fingering
+    // section at once, and Cancel of the Select Notes dialog keeps it.
+    void editOpensTheFingeringEditor()
+    {
+        SelectNotesDialog d(nullptr, editFingeringWithDialog, [this](const QString& m) { m_warnings.push_back(m); });
+        d.SetRecorderKey("F");
+        d.SetActiveNotes(m_in.cActiveNotes, m_in.fActiveNotes);
+        d.SetFingering(m_in.cFingering, m_in.fFingering, m_in.defaultFingering);
+        d.SetWeight(m_in.weightC, m_in.weightF);
+        d.SetAutoWeighting(m_in.autoWeighting);
+        d.show();
+        QString editorName;
+        QTimer::singleShot(0, [&editorName] {
+            QWidget* editor = QApplication::activeModalWidget();
+            if (!editor)
+                return;
+            editorName = editor->objectName();
+            if (auto* thumb = editor->findChild<QWidget*>("HoleOnePinched"))
+                QTest::mouseClick(thumb, Qt::LeftButton);
+            if (auto* ok = editor->findChild<QWidget*>("Okay"))
+                QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.findChild<QWidget*>("EditButton_16"), Qt::LeftButton);
+        QCOMPARE(editorName, "Form7");
+        NoteTable<std::string> cFingering = m_in.cFingering, fFingering = m_in.fFingering;
+        d.GetFingering(cFingering, fFingering);
+        QCOMPARE(fFingering[17], "OCCCCCOOO");
+        QTest::mouseClick(d.findChild<QWidget*>("Cancel"), Qt::LeftButton);
+        d.GetFingering(cFingering, fFingering);
+        QCOMPARE(fFingering[17], "OCCCCCOOO");
+        const QByteArray file = readFile();
+        QVERIFY2(file.contains("[F-Fingering]") && file.contains("Hole17=OCCCCCOOO"), file.constData());
+        QVERIFY(!file.contains("[C-Fingering]"));
+        QVERIFY(m_warnings.empty());
     }
 
     void backgroundPictureWhenThere()
