@@ -14,7 +14,11 @@ class MidiOutput {
 public:
     virtual ~MidiOutput() = default;
     virtual int deviceCount() = 0;
+    // Empty when the device's name cannot be read.
     virtual std::string deviceName(int device) = 0;
+    // The counted device that -1 opens as well, or -1 when the default is
+    // none of them. A device list then shows that device once.
+    virtual int defaultDevice() { return -1; }
     // Closes what was open first. On failure, says which device and why it
     // could not be opened.
     virtual Status open(int device) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,20 @@ namespace fm::test {
 class RecordingMidiOutput final : public MidiOutput {
 public:
     int devices = 1;
+    // The counted device that -1 opens too (the system's output has 0).
+    int alsoDefault = -1;
+    // Names other than "device N"; an empty one cannot be read.
+    std::map<int, std::string> names;
     std::string openError; // opening fails with this when set
     std::vector<std::string> log;
 
     int deviceCount() override { return devices; }
-    std::string deviceName(int device) override { return "device " + std::to_string(device); }
+    std::string deviceName(int device) override
+    {
+        const auto named = names.find(device);
+        return named != names.end() ? named->second : "device " + std::to_string(device);
+    }
+    int defaultDevice() override { return alsoDefault; }
     Status open(int device) override
     {
         log.push_back("open " + std::to_string(device) + (openError.empty() ? "" : " failed"));

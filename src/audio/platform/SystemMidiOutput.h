@@ -26,6 +26,7 @@ public:
 
     int deviceCount() override;
     std::string deviceName(int device) override;
+    int defaultDevice() override { return 0; }
     // A failure is logged as well as returned: the windows show only that
     // the port did not open.
     Status open(int device) override;

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/MIDIFunctions.h"
+#include "common/Result.h"
+#include "settings/ProfileStore.h"
+
+// The Sound Setup dialog without its widgets: the values it hands back, the
+// arithmetic of its controls, its lists, and what each choice does to the
+// MIDI output. Everything runs on the UI thread; nothing here waits.
+namespace fm {
+
+// The volume slider's position 0..10 stands for the velocity position × 10
+// + 27, so 27 to 127 in steps of 10.
+inline constexpr int kVolumeSliderMax = 10;
+// A velocity's position: (volume − 27) ÷ 10, halves to even, held to 0..10.
+int volumeSliderPosition(std::int32_t volume);
+std::int32_t sliderVolume(int position);
+
+// Note duration, milliseconds; the scroll bar steps by 100.
+inline constexpr int kShortestNoteMs = 300;
+inline constexpr int kLongestNoteMs = 2000;
+inline constexpr int kNoteStepMs = 100;
+// Durations the scroll bar cannot show are held to its ends.
+std::int16_t clampNoteDuration(int milliseconds);
+// " 1000 ms": the settings file's number style B and the unit. The label
+// shows "1000 ms" until the dialog is set up.
+std::string durationCaption(int milliseconds);
+inline constexpr const char* kDesignDurationCaption = "1000 ms";
+
+// The 28 test notes of the recorder, NoteIndex 1 first: "C5", "C#/Db5", …
+// "D#/Eb7" for key "C", "F4", "F#/Gb4", … "G#/Ab6" for any other key.
+std::vector<std::string> testNoteNames(std::string_view recorderKey);
+// The MIDI note of the test list's entry at `position` (from 0): 72 and up
+// for key "C", 65 and up otherwise.
+std::int16_t testMidiNote(std::string_view recorderKey, int position);
+
+// An entry of the output device list.
+struct OutputDevice {
+    std::string name;
+    std::int32_t number; // the number the device opens by; -1 the default
+};
+
+// The default device (-1) first under its own name, then every other device
+// whose name can be read, in device order. The counted device that -1 opens
+// too is not listed twice.
+std::vector<OutputDevice> listOutputDevices(MidiOutput& output);
+
+// The entry that shows a stored device number: the one that carries it.
+// A device that is gone (or never was) falls back to the default device's
+// entry, else to the first; nothing when the list is empty.
+std::optional<std::size_t> deviceEntry(const std::vector<OutputDevice>& devices, std::int32_t device);
+
+// The instrument list's entry for a program; programs beyond General MIDI's
+// 0..127 show as the nearest one.
+int instrumentEntry(std::int32_t instrumentNumber);
+
+class SoundSetup {
+public:
+    struct Values {
+        std::int32_t volume = 127;           // note velocity
+        std::int32_t midiDeviceNumber = -1;  // -1 the default device
+        std::int32_t instrumentNumber = 74;  // General MIDI program from 0
+        std::int16_t noteDuration = 1000;    // milliseconds
+        bool operator==(const Values&) const = default;
+    };
+
+    explicit SoundSetup(MIDIFunctions& midi) : m_midi(midi) {}
+
+    // The Set procedures: each value and its saved copy, in the order the
+    // Setup dialog calls them. The volume then takes the slider's step.
+    void SetVolume(std::int32_t passVolume);
+    void SetMidiDeviceNumber(std::int32_t passMidiDeviceNumber);
+    // Chooses the program's entry, which opens the stored device.
+    Status SetInstrumentNumber(std::int32_t passInstrumentNumber);
+    void SetNoteDuration(std::int16_t passNoteDuration);
+    // Lists the devices and chooses the stored one, or the one it falls back
+    // to (opening the device again), shows the duration and fills the test
+    // notes of the key.
+    Status SetRecorderKey(std::string passRecorderKey);
+
+    const Values& values() const { return m_values; }
+    const std::string& recorderKey() const { return m_key; }
+    const std::vector<OutputDevice>& devices() const { return m_devices; }
+    const std::vector<std::string>& testNotes() const { return m_testNotes; }
+    int volumeSlider() const { return volumeSliderPosition(m_values.volume); }
+    // Empty before SetRecorderKey: the label keeps its design text then.
+    const std::string& durationText() const { return m_durationText; }
+
+    // The controls. A choice closes the device and opens the chosen one with
+    // the instrument's program change; when that fails the value is kept,
+    // nothing sounds until the next choice, and the reason comes back.
+    Status chooseInstrument(int entry);
+    Status chooseDevice(std::int32_t device);
+    void moveVolumeSlider(int position);
+    void changeDuration(int milliseconds);
+
+    // Test: the note of the test list's entry sounds at the volume until
+    // endTestNote, which the caller schedules noteDuration later. A note
+    // still sounding ends first. With no device open nothing is heard.
+    void startTestNote(int position);
+    // The note-off, with the velocity of its note-on. Nothing when no test
+    // note sounds; every close of the device comes after it.
+    void endTestNote();
+    bool testNoteSounding() const { return m_sounding.has_value(); }
+
+    // OK: the device closes, and the four keys go to the settings file even
+    // when nothing changed. On failure, why the file was not written.
+    Status confirm(const ProfileStore& store);
+    // Cancel: the device closes and the values are those handed in.
+    void cancel();
+    // Ends the test note and closes the device; for every way out.
+    void release();
+
+private:
+    Status reopen();
+
+    MIDIFunctions& m_midi;
+    Values m_values;
+    Values m_saved;
+    std::string m_key = "C";
+    std::vector<OutputDevice> m_devices;
+    std::vector<std::string> m_testNotes;
+    std::string m_durationText;
+    struct Sounding {
+        std::int16_t note;
+        std::int32_t velocity;
+    };
+    std::optional<Sounding> m_sounding;
+};
+
+} // namespace fm
