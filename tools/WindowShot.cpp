@@ -3,8 +3,9 @@
 // For each design: as it starts, after three wrong answers (the name
 // shows), with the diagnostic read-outs, and in a paused drill (the answer
 // buttons disabled). Then the Select Notes dialog of either recorder, with
-// automatic and with manual weights, and the fingering editor on notes that
-// show each part of its staff preview.
+// automatic and with manual weights, the fingering editor on notes that
+// show each part of its staff preview, and the Sound Setup dialog of either
+// recorder.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 
+#include "audio/ui/SoundSetupDialog.h"
 #include "common/Fingering.h"
 #include "notation/ui/FingeringEditorDialog.h"
 #include "practice/ui/CountdownWindow.h"
@@ -120,6 +122,27 @@ int main(int argc, char* argv[])
         if (auto* thumb = editor.findChild<QWidget*>("HoleOnePinched"))
             thumb->setFocus(Qt::TabFocusReason);
         editor.grab().save(out.filePath("Form7-focus.png"));
+    }
+    // The Sound Setup dialog on the silent synthesizer: as the settings file
+    // leaves it by default, and with other values on the alto.
+    {
+        const struct {
+            const char* key;
+            std::int32_t volume;
+            std::int32_t instrument;
+            std::int16_t duration;
+            const char* what;
+        } setups[]{{"C", 127, 74, 1000, "C"}, {"F", 100, 0, 1500, "F-piano"}};
+        for (const auto& s : setups) {
+            fm::SoundSetupDialog sound(tools.midi, nullptr, [](const QString&) {});
+            sound.SetVolume(s.volume);
+            sound.SetMidiDeviceNumber(-1);
+            sound.SetInstrumentNumber(s.instrument);
+            sound.SetNoteDuration(s.duration);
+            sound.SetRecorderKey(s.key);
+            sound.show();
+            sound.grab().save(out.filePath(QString("Form12-%1.png").arg(s.what)));
+        }
     }
     return 0;
 }
