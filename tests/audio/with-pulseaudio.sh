@@ -14,7 +14,9 @@ set-default-sink nullsink
 set-default-source virtmic
 PA
 export XDG_RUNTIME_DIR="$dir/run" PULSE_SERVER="unix:$dir/native" HOME="$dir/home"
-timeout 1800 pulseaudio -n --file="$dir/default.pa" --daemonize=no --exit-idle-time=-1 --system=false \
+# The time limit only catches a daemon whose caller was killed; a long run
+# asks for more with PULSE_SECONDS.
+timeout "${PULSE_SECONDS:-1800}" pulseaudio -n --file="$dir/default.pa" --daemonize=no --exit-idle-time=-1 --system=false \
   --use-pid-file=no --enable-memfd=no --log-target="file:$dir/pa.log" &
 pid=$!
 cleanup() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$dir"; }
