@@ -97,8 +97,10 @@ session() {
   local gui
   read -ra gui <<< "$GUI_PY"
 
-  # Note Driller with the error sound: a wrong answer also plays through the
-  # synthesizer. The drill outlasts the run unless told otherwise.
+  # A wrong answer blinks. With the error note instead (SOAK_SOUND_ON_ERROR=Yes)
+  # the synthesizer plays, but each note also throws away what the microphone
+  # has caught so far, and under steady keys no played note is ever heard to
+  # its end. The drill outlasts the run unless told otherwise.
   work="$(mktemp -d /tmp/fipplemate-soak.XXXXXX)"
   cat > "$work/Fipplemate.ini" <<INI
 [General]
@@ -106,7 +108,7 @@ Recorder Key=C
 Layout=Horizontal
 Notes=Both
 Answer Type=Both
-Sound on Error=Yes
+Sound on Error=${SOAK_SOUND_ON_ERROR:-No}
 Auto Weighting=Yes
 [Location]
 Top Position= 0
