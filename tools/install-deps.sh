@@ -21,6 +21,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils procps cups printer-driver-cups-pdf poppler-utils
   # fonts the windows use (text and engraved music), and a display server for screenshots and ./run without a desktop
   fonts-liberation fontconfig lilypond-fonts xvfb xauth
+  # the soak benchmark: typed answers, and its windows driven by accessible name
+  xdotool x11-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #
 # The command may stop the daemon and start it again, as a crash and a
 # restart of the desktop's server would: "$PULSE_TEST_DAEMON" stop|start.
+# The daemon's time limit only catches one whose caller was killed; a long
+# run asks for more with PULSE_SECONDS.
 set -euo pipefail
 dir="$(mktemp -d /tmp/fipplemate-pa.XXXXXX)"
 mkdir -p "$dir/run" "$dir/home"
@@ -21,7 +23,7 @@ cat > "$dir/daemon" <<SH
 set -euo pipefail
 case "\${1:-}" in
   start)
-    timeout 1800 pulseaudio -n --file="$dir/default.pa" --daemonize=no --exit-idle-time=-1 --system=false \\
+    timeout "${PULSE_SECONDS:-1800}" pulseaudio -n --file="$dir/default.pa" --daemonize=no --exit-idle-time=-1 --system=false \\
       --use-pid-file=no --enable-memfd=no --log-target="file:$dir/pa.log" </dev/null >/dev/null 2>&1 &
     for _ in \$(seq 100); do
       pactl info > /dev/null 2>&1 && exit 0
