@@ -175,7 +175,7 @@ private slots:
         QVERIFY(window.session().midiDeviceCount() > 0);
         window.session().settings().soundOnError = "Yes";
         Eavesdropper eavesdropper;
-        QVERIFY(eavesdropper.microphone.open());
+        QVERIFY(eavesdropper.microphone.open({}));
 
         // Capture runs; silence answers nothing.
         QTRY_VERIFY_WITH_TIMEOUT(eavesdropper.blocks >= 3, 10000);
