@@ -551,6 +551,9 @@ void MicrophoneSetupDialog::ShowNoteLabel(double position)
 
 void MicrophoneSetupDialog::setNoteLabel(const QString& name)
 {
+    // Most blocks empty an empty label: no repaint, no accessibility event.
+    if (name == m_label1->text() && !m_label1->accessibleName().isEmpty())
+        return;
     m_label1->setText(name);
     m_label1->setAccessibleName(name.isEmpty() ? QString("No note heard") : "Note heard: " + name);
 }
