@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/WavFile.h"
 #include "audio/platform/BuiltInSynth.h"
 
 namespace fm::test {
@@ -26,24 +27,8 @@ inline std::vector<std::int16_t> recorderNote(int midiNote, int soundMs = 1200, 
 // The samples as a mono 16-bit WAV file, for paplay.
 inline QByteArray wavFile(const std::vector<std::int16_t>& samples)
 {
-    QByteArray wav;
-    auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
-    const quint32 bytes = static_cast<quint32>(samples.size() * 2);
-    wav.append("RIFF");
-    u32(36 + bytes);
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(bytes);
-    wav.append(reinterpret_cast<const char*>(samples.data()), static_cast<int>(bytes));
-    return wav;
+    const std::vector<std::byte> bytes = encodeMonoWav(samples);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace fm::test
