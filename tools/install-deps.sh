@@ -21,6 +21,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils procps cups printer-driver-cups-pdf poppler-utils
   # fonts the windows use (text and engraved music), and a display server for screenshots and ./run without a desktop
   fonts-liberation fontconfig lilypond-fonts xvfb xauth
+  # screenshots of a display (import)
+  imagemagick
 )
 
 missing=()
