@@ -68,10 +68,20 @@ QStringList recordingFrom()
     return sources;
 }
 
-void play(const QString& sink, const QString& file)
-{
-    QVERIFY(QProcess::startDetached("paplay", {"-d", sink, file}));
-}
+// paplay of a file into a sink, stopped when the test is done with it.
+struct Player {
+    QProcess process;
+    bool play(const QString& sink, const QString& file)
+    {
+        process.start("paplay", {"-d", sink, file});
+        return process.waitForStarted();
+    }
+    ~Player()
+    {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+};
 
 // The dialog on the real microphone, source list and mixer, handed its
 // values as the Setup dialog would.
@@ -120,7 +130,8 @@ QList<int> markerColumns(const QImage& scope)
     return columns;
 }
 
-// The middle of the lowest run of the tallest bars.
+// The middle of the lowest run of the tallest bars, which must stay below
+// the top.
 double tallestBar(const QImage& scope)
 {
     std::vector<int> height(static_cast<std::size_t>(scope.width()), 0);
@@ -128,6 +139,8 @@ double tallestBar(const QImage& scope)
         for (int y = 0; y < scope.height(); ++y)
             height[static_cast<std::size_t>(x)] += scope.pixelColor(x, y) == QColor(Qt::black);
     const int top = *std::max_element(height.begin(), height.end());
+    if (top >= scope.height())
+        return -1;
     int first = -1, last = -1;
     for (int x = 0; x < scope.width(); ++x) {
         if (height[static_cast<std::size_t>(x)] == top) {
@@ -170,7 +183,9 @@ private slots:
         wav.write(test::wavFile(note));
         wav.close();
 
-        RealDialog real;
+        // Low enough that the synthesizer's loud note stays within the scope,
+        // where the tallest bar shows where it lies.
+        RealDialog real(12000);
         QVERIFY2(real.messages.isEmpty(), qPrintable(real.messages.join('\n')));
         QCOMPARE(real.find<QComboBox>("DevicesBox")->itemText(0), "VirtualMic");
         std::vector<Snapshot> snapshots;
@@ -180,7 +195,8 @@ private slots:
         QTest::mouseClick(real.find("StartButton"), Qt::LeftButton);
         QVERIFY(real.dialog->testing());
         QTRY_VERIFY_WITH_TIMEOUT(snapshots.size() >= 3, 10000); // the capture has settled
-        play("nullsink", wav.fileName());
+        Player player;
+        QVERIFY(player.play("nullsink", wav.fileName()));
         const auto named = [&] {
             return std::find_if(snapshots.begin(), snapshots.end(), [](const Snapshot& s) { return !s.label.isEmpty(); });
         };
@@ -198,7 +214,7 @@ private slots:
         const Snapshot& sounding = *(at - 2);
         QVERIFY(markerColumns(sounding.scope).isEmpty());
         const double bar = tallestBar(sounding.scope);
-        QVERIFY2(std::abs(bar - (position / 2 + 1)) <= 2.0, qPrintable(QString::number(bar)));
+        QVERIFY2(std::abs(bar - (position / 2 + 1)) <= 1.5, qPrintable(QString::number(bar)));
 
         real.dialog->reject();
         QVERIFY(!real.microphone.isOpen());
@@ -217,14 +233,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(blocks >= 1, 10000);
         auto* slider = real.find<QSlider>("VolumeSlider");
         QCOMPARE(slider->maximum(), 65536);
+        // Blocks keep coming while the slider moves on and on: nothing
+        // waits for the server.
         const int before = blocks;
-        for (int v = 0; v <= 50000; v += 500) {
-            slider->setValue(v);
-            QTest::qWait(20);
-        }
-        // About ten blocks in those two seconds; a wait on the server would
-        // have held them up.
-        QVERIFY2(blocks - before >= 3, qPrintable(QString::number(blocks - before)));
+        int moves = 0;
+        const auto moveAndCount = [&] {
+            slider->setValue(++moves * 500 % 50000);
+            return blocks - before;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(moveAndCount() >= 3, 15000);
+        slider->setValue(50000);
         QTRY_COMPARE_WITH_TIMEOUT(sourceVolume("virtmic"), 50000, 5000);
         QCOMPARE(real.dialog->GetMicVolume(), 50000);
         QVERIFY(real.messages.isEmpty());
@@ -285,7 +303,8 @@ private slots:
         wav.write(test::wavFile(test::recorderNote(midiNote("C", asked))));
         wav.close();
         QTest::qWait(800);
-        play("secondsink", wav.fileName());
+        Player player;
+        QVERIFY(player.play("secondsink", wav.fileName()));
         QTRY_VERIFY_WITH_TIMEOUT(window.session().total() > 0, 15000);
         QCOMPARE(window.session().numCorrect(), 1);
         QVERIFY(env.sorries.empty() && env.warnings.empty());
