@@ -4,15 +4,21 @@
 // shows), with the diagnostic read-outs, and in a paused drill (the answer
 // buttons disabled). Then the Select Notes dialog of either recorder, with
 // automatic and with manual weights, the fingering editor on notes that
-// show each part of its staff preview, and the Sound Setup dialog of either
-// recorder.
+// show each part of its staff preview, the Sound Setup dialog of either
+// recorder, and Microphone Setup with a note.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <vector>
 
+#include "audio/platform/MicrophoneInput.h"
+#include "audio/platform/SoundSources.h"
+#include "audio/ui/MicrophoneSetupDialog.h"
 #include "audio/ui/SoundSetupDialog.h"
 #include "common/Fingering.h"
 #include "notation/ui/FingeringEditorDialog.h"
@@ -23,6 +29,43 @@
 #include "practice/ui/ResultsWindow.h"
 #include "settings/PracticeSettings.h"
 #include "settings/ui/SelectNotesDialog.h"
+
+namespace {
+
+// Microphone Setup without a sound server: two sources, a mixer that sets
+// nothing, and a microphone the blocks are handed to by hand.
+class ShotMicrophone final : public fm::MicrophoneInput {
+public:
+    fm::Status open(const std::string&) override
+    {
+        m_open = true;
+        return {};
+    }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    void discardCaptured() override {}
+
+private:
+    bool m_open = false;
+};
+
+class ShotSources final : public fm::CaptureSources {
+public:
+    std::vector<fm::CaptureSource> list() override
+    {
+        return {{"alsa_input.pci-0000_00_1f.3.analog-stereo", "Built-in Audio Analog Stereo"},
+                {"alsa_input.usb-headset.mono-fallback", "USB Headset Mono"}};
+    }
+};
+
+class ShotVolume final : public fm::SourceVolume {
+public:
+    fm::Status open() override { return {}; }
+    Range range() const override { return {0, 65536}; }
+    void setVolume(const std::string&, std::int32_t) override {}
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -143,6 +186,40 @@ int main(int argc, char* argv[])
             sound.show();
             sound.grab().save(out.filePath(QString("Form12-%1.png").arg(s.what)));
         }
+    }
+    // Microphone Setup as it opens, while a note sounds, and when it has
+    // ended and is named.
+    {
+        ShotMicrophone microphone;
+        ShotSources sources;
+        ShotVolume volume;
+        fm::MicrophoneSetupDialog dialog({microphone, sources, volume, [](QMessageBox::Icon, const QString&, const QString&) {}});
+        dialog.SetViewScale(10);
+        dialog.SetSquelchValue(5000);
+        dialog.SetPeakHeight(2500);
+        dialog.SetMicVolume(30000);
+        dialog.SetWAVEDeviceNumber(-1);
+        dialog.SetWAVEDeviceName("");
+        dialog.SetFGAccidental("Either");
+        dialog.show();
+        dialog.grab().save(out.filePath("Form4.png"));
+        dialog.StartButtonClick();
+        // F#5 with two weaker overtones, rising about 150 px at this zoom.
+        long n = 0;
+        const auto block = [&n](double loudness) {
+            std::vector<std::int16_t> b(fm::kBlockSamples);
+            for (auto& v : b) {
+                const double t = 2 * std::numbers::pi * 739.99 * static_cast<double>(n++) / 44100;
+                v = static_cast<std::int16_t>(std::lround(loudness * (75 * std::sin(t) + 20 * std::sin(2 * t) + 8 * std::sin(3 * t))));
+            }
+            return b;
+        };
+        for (int i = 0; i < 3; ++i)
+            emit microphone.blockReady(block(1));
+        dialog.grab().save(out.filePath("Form4-held-note.png"));
+        emit microphone.blockReady(block(0));
+        dialog.grab().save(out.filePath("Form4-note-named.png"));
+        dialog.reject();
     }
     return 0;
 }

@@ -23,6 +23,8 @@ PACKAGES=(
   fonts-liberation fontconfig lilypond-fonts xvfb xauth
   # the soak benchmark: typed answers, and its windows driven by accessible name
   xdotool x11-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # screenshots of a display (import)
+  imagemagick
 )
 
 missing=()

@@ -44,7 +44,8 @@ struct PracticeSettings {
     std::int16_t noteDuration = 1000;      // milliseconds
 
     // [WAVE]
-    std::int32_t waveDeviceNumber = -1;
+    std::int32_t waveDeviceNumber = -1;   // place in Microphone Setup's list; -1 the default source
+    std::string waveDeviceName;           // the chosen source's name on the sound server
     std::int32_t squelchValue = 5000;
     std::int32_t peakHeight = 2500;
     std::int16_t viewScale = 10;

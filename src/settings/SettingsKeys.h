@@ -147,10 +147,12 @@ inline constexpr KeyRow kKeys[] = {
     {"MIDI", "Note Duration", Int, &S::noteDuration, "1000", B, {{Sound, 4}}, {.min = 300, .max = 2000, .clamp = true}},
 
     {"WAVE", "WAVE Device Number", Int, &S::waveDeviceNumber, "-1", B, {{Microphone, 1}}, {.min = -1}},
-    {"WAVE", "Squelch Value", TextToLong, &S::squelchValue, "5000", B, {{Microphone, 2}}, {.min = 0}},
-    {"WAVE", "Peak Height", TextToLong, &S::peakHeight, "2500", B, {{Microphone, 3}}, {.min = 0}},
-    {"WAVE", "Scale Value", Int, &S::viewScale, "10", B, {{Microphone, 4}}, {.min = 1}},
-    {"WAVE", "Microphone Volume", TextToLong, &S::micVolume, "30000", B, {{Microphone, 5}}, {.min = 0, .max = 65536}},
+    // The number is a place in a list that changes; the name finds the source.
+    {"WAVE", "WAVE Device Name", Text, &S::waveDeviceName, "", Verbatim, {{Microphone, 2}}},
+    {"WAVE", "Squelch Value", TextToLong, &S::squelchValue, "5000", B, {{Microphone, 3}}, {.min = 0}},
+    {"WAVE", "Peak Height", TextToLong, &S::peakHeight, "2500", B, {{Microphone, 4}}, {.min = 0}},
+    {"WAVE", "Scale Value", Int, &S::viewScale, "10", B, {{Microphone, 5}}, {.min = 1}},
+    {"WAVE", "Microphone Volume", TextToLong, &S::micVolume, "30000", B, {{Microphone, 6}}, {.min = 0, .max = 65536}},
 };
 
 // Read after the keys above, row by row: the soprano section 1 to 28, then

@@ -14,48 +14,17 @@
 
 #include "audio/MIDIFunctions.h"
 #include "audio/NoteDetector.h"
-#include "audio/platform/BuiltInSynth.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "practice/Wait.h"
 #include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
+#include "support/RecorderNote.h"
 #include "support/TestServices.h"
 
 using namespace fm;
 
 namespace {
-
-// A recorder note as a mono 16-bit WAV: the sound, then some silence.
-QByteArray recorderNoteWav(int midiNote)
-{
-    BuiltInSynth synth;
-    synth.handle(0xC1, 74, 0);
-    synth.handle(0x91, static_cast<std::uint8_t>(midiNote), 127);
-    std::vector<std::int16_t> samples = synth.render(BuiltInSynth::kSampleRate * 12 / 10);
-    synth.handle(0x81, static_cast<std::uint8_t>(midiNote), 127);
-    const auto tail = synth.render(BuiltInSynth::kSampleRate);
-    samples.insert(samples.end(), tail.begin(), tail.end());
-
-    QByteArray wav;
-    auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
-    const quint32 bytes = static_cast<quint32>(samples.size() * 2);
-    wav.append("RIFF");
-    u32(36 + bytes);
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(bytes);
-    wav.append(reinterpret_cast<const char*>(samples.data()), static_cast<int>(bytes));
-    return wav;
-}
 
 // The practice window with test doubles but for the real microphone; with
 // Sounds::Played its notes and error note play through the synthesizer on
@@ -148,7 +117,7 @@ private slots:
         const NoteIndex asked = window.session().currentNote();
         QFile wav(env.workingDir.file("note.wav"));
         QVERIFY(wav.open(QIODevice::WriteOnly));
-        wav.write(recorderNoteWav(midiNote("C", asked)));
+        wav.write(test::wavFile(test::recorderNote(midiNote("C", asked))));
         wav.close();
 
         // Let the capture settle before the note comes.
@@ -175,7 +144,7 @@ private slots:
         QVERIFY(window.session().midiDeviceCount() > 0);
         window.session().settings().soundOnError = "Yes";
         Eavesdropper eavesdropper;
-        QVERIFY(eavesdropper.microphone.open());
+        QVERIFY(eavesdropper.microphone.open({}));
 
         // Capture runs; silence answers nothing.
         QTRY_VERIFY_WITH_TIMEOUT(eavesdropper.blocks >= 3, 10000);

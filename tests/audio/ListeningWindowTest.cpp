@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -106,6 +107,34 @@ private slots:
         click("InputButtons");
         QVERIFY(m_env->microphone.isOpen());
         QVERIFY(shown("InputMic") && !answerButtonsEnabled());
+    }
+
+    // The source chosen in Microphone Setup; its number alone (without a
+    // name) or -1 with a stale name leave the default.
+    void listensToTheChosenSource_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("chosen") << 2 << "usb-mic" << "usb-mic";
+        QTest::newRow("default") << -1 << "" << "";
+        QTest::newRow("default, stale name") << -1 << "usb-mic" << "";
+        QTest::newRow("number without a name") << 1 << "" << "";
+    }
+    void listensToTheChosenSource()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        QFile ini(m_env->workingDir.file("Fipplemate.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QString("[WAVE]\nWAVE Device Number=%1\nWAVE Device Name=%2\n").arg(number).arg(name).toUtf8());
+        ini.close();
+        open();
+        click("InputButtons");
+        click("InputMic");
+        click("InputButtons");
+        QCOMPARE(m_env->microphone.openedSources, (std::vector<std::string>(2, opened.toStdString())));
     }
 
     void heardNotesAreJudged()

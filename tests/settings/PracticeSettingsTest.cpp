@@ -54,6 +54,7 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Instrument Number", FIELD(instrumentNumber), 74LL},
         {"Note Duration", FIELD(noteDuration), 1000LL},
         {"WAVE Device Number", FIELD(waveDeviceNumber), -1LL},
+        {"WAVE Device Name", FIELD(waveDeviceName), std::string("")},
         {"Squelch Value", FIELD(squelchValue), 5000LL},
         {"Peak Height", FIELD(peakHeight), 2500LL},
         {"Scale Value", FIELD(viewScale), 10LL},

@@ -51,6 +51,7 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "instrumentNumber=" + std::to_string(s.instrumentNumber),
         "noteDuration=" + std::to_string(s.noteDuration),
         "waveDeviceNumber=" + std::to_string(s.waveDeviceNumber),
+        "waveDeviceName=" + s.waveDeviceName,
         "squelchValue=" + std::to_string(s.squelchValue),
         "peakHeight=" + std::to_string(s.peakHeight),
         "viewScale=" + std::to_string(s.viewScale),
@@ -129,6 +130,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"MIDI", "Instrument Number", "65610", NUM(instrumentNumber), 74},
         {"MIDI", "Note Duration", "+1200", NUM(noteDuration), 1200},
         {"WAVE", "WAVE Device Number", "2", NUM(waveDeviceNumber), 2},
+        {"WAVE", "WAVE Device Name", " alsa_input.usb-mic.mono ", TXT(waveDeviceName), "alsa_input.usb-mic.mono"s},
         {"WAVE", "Squelch Value", "  70000  ", NUM(squelchValue), 70000}, // Text->Long keeps 32 bits
         {"WAVE", "Peak Height", "2500.5", NUM(peakHeight), 2500},
         {"WAVE", "Scale Value", "12", NUM(viewScale), 12},
@@ -322,7 +324,7 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
         "Location|Top Position", "Location|Left Position",
         "TimeValues|Answer Delay", "TimeValues|Answer Duration", "TimeValues|Drill Timer",
         "MIDI|Volume", "MIDI|Midi Device Number", "MIDI|Instrument Number", "MIDI|Note Duration",
-        "WAVE|WAVE Device Number", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
+        "WAVE|WAVE Device Number", "WAVE|WAVE Device Name", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
         "WAVE|Microphone Volume",
         "Weighting-C Weighting-F|Weight", "C-ActiveNotes F-ActiveNotes|Note", "C-Fingering F-Fingering|Hole",
     };
@@ -463,7 +465,7 @@ TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
     Profile p;
     writeMicrophoneKeys(p, s);
     writeSoundKeys(p, s);
-    EXPECT_EQ(p.text(), "[WAVE]\nWAVE Device Number=-1\nSquelch Value= 1234\nPeak Height= 2500\nScale Value= 10\n"
+    EXPECT_EQ(p.text(), "[WAVE]\nWAVE Device Number=-1\nWAVE Device Name=\nSquelch Value= 1234\nPeak Height= 2500\nScale Value= 10\n"
                         "Microphone Volume= 30000\n"
                         "[MIDI]\nVolume= 0\nMidi Device Number=-1\nInstrument Number= 74\nNote Duration= 1000\n");
 }
@@ -566,6 +568,7 @@ TEST(Writers, EverythingWrittenReadsBack)
     s.instrumentNumber = 0;
     s.noteDuration = 450; // within the 300..2000 a note may last
     s.waveDeviceNumber = 1;
+    s.waveDeviceName = "alsa_input.usb-mic.mono";
     s.squelchValue = 100000;
     s.peakHeight = 0;
     s.viewScale = 3;

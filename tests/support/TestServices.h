@@ -85,9 +85,11 @@ class ScriptedMicrophone final : public MicrophoneInput {
 public:
     bool opens = true;
     int openCalls = 0;
-    Status open() override
+    std::vector<std::string> openedSources; // the source each open asked for
+    Status open(const std::string& source) override
     {
         ++openCalls;
+        openedSources.push_back(source);
         m_open = opens;
         if (!m_open)
             return Error{"no audio input device"};

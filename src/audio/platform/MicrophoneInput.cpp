@@ -14,18 +14,39 @@ namespace fm {
 
 namespace {
 
-// Qt marks no input as the default, so ask the server which one is.
-QAudioDevice firstInput()
+QAudioDevice inputNamed(const QList<QAudioDevice>& inputs, const std::string& name)
 {
-    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    for (const QAudioDevice& d : inputs)
+        if (d.id() == QByteArray::fromStdString(name))
+            return d;
+    return {};
+}
+
+// Qt marks no input as the default, so ask the server which one is.
+QAudioDevice defaultInput(const QList<QAudioDevice>& inputs)
+{
     if (inputs.isEmpty())
         return {};
     if (const auto name = pulseDefaultSourceName()) {
-        for (const QAudioDevice& d : inputs)
-            if (d.id() == QByteArray::fromStdString(*name))
-                return d;
+        const QAudioDevice d = inputNamed(inputs, *name);
+        if (!d.isNull())
+            return d;
     }
     return inputs.front();
+}
+
+QAudioDevice inputToOpen(const std::string& source)
+{
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    if (!source.empty()) {
+        const QAudioDevice d = inputNamed(inputs, source);
+        if (!d.isNull())
+            return d;
+        // A microphone unplugged since it was chosen: the learner still
+        // wants to be heard, so the default source serves.
+        qWarning("Microphone: the source \"%s\" is gone; listening to the default source", source.c_str());
+    }
+    return defaultInput(inputs);
 }
 
 std::string startError(QAudio::Error error)
@@ -47,18 +68,18 @@ SoundServerMicrophone::~SoundServerMicrophone()
     close();
 }
 
-Status SoundServerMicrophone::open()
+Status SoundServerMicrophone::open(const std::string& source)
 {
     close();
-    Status opened = start();
+    Status opened = start(source);
     if (!opened)
         qWarning("Microphone: %s", opened.error().message.c_str());
     return opened;
 }
 
-Status SoundServerMicrophone::start()
+Status SoundServerMicrophone::start(const std::string& source)
 {
-    const QAudioDevice device = firstInput();
+    const QAudioDevice device = inputToOpen(source);
     if (device.isNull())
         return Error{"no audio input device"};
     const std::string name = "the input device \"" + device.description().toStdString() + "\"";

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/Result.h"
@@ -13,16 +14,18 @@ class QIODevice;
 
 namespace fm {
 
-// The microphone: the first audio input, mono 16-bit at 44100 samples a
-// second, delivered in blocks of 8192 samples on the user-interface thread.
-// Sound is not lost between blocks.
+// The microphone: an input source of the sound server, mono 16-bit at 44100
+// samples a second, delivered in blocks of 8192 samples on the user-interface
+// thread. Sound is not lost between blocks.
 class MicrophoneInput : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // Fails when there is no input device, it refuses the format or it does
-    // not start; the message says which.
-    virtual Status open() = 0;
+    // Opens the source of that name, or the server's default source when the
+    // name is empty or no source has it any more. Fails when there is no input
+    // device, it refuses the format or it does not start; the message says
+    // which. Runs on the user-interface thread; may block briefly.
+    virtual Status open(const std::string& source) = 0;
     // Stops and closes; nothing happens when not open.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
@@ -37,7 +40,7 @@ signals:
     void failed(const QString& reason);
 };
 
-// Input device 0 of the desktop's sound server: its default source.
+// A source of the desktop's sound server.
 class SoundServerMicrophone final : public MicrophoneInput {
     Q_OBJECT
 public:
@@ -45,7 +48,7 @@ public:
     ~SoundServerMicrophone() override;
     // A failure is logged as well as returned: the windows show only that
     // there is no input.
-    Status open() override;
+    Status open(const std::string& source) override;
     void close() override;
     bool isOpen() const override { return m_source != nullptr; }
     // Also skips the sound that is still on its way: see kSettleSamples.
@@ -60,7 +63,7 @@ public:
     static constexpr int kSettleSamples = 44100 * 400 / 1000;
 
 private:
-    Status start();
+    Status start(const std::string& source);
     void readAvailable();
     void stateChanged();
 

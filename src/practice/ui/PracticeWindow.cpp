@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "audio/MIDIFunctions.h"
+#include "audio/MicrophoneSetup.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "common/NumberFormat.h"
 #include "practice/Wait.h"
@@ -408,8 +409,9 @@ void PracticeWindow::MicrophoneOff()
 void PracticeWindow::InputButtonsClick()
 {
     draw(m_session.InputButtonsClick());
-    // Always the first input device; the saved device number plays no part.
-    if (m_services.microphone.open())
+    // The source chosen in Microphone Setup, or the default one.
+    const PracticeSettings& s = m_session.settings();
+    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName})))
         return;
     // Nothing to listen to: back to the buttons, as when a microphone is lost.
     InputMicClick();

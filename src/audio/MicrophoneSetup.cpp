@@ -1,0 +1,236 @@
+#include "audio/MicrophoneSetup.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace fm {
+
+int clampViewScale(int viewScale)
+{
+    return std::clamp(viewScale, kLeastViewScale, kMostViewScale);
+}
+
+int scaleDivisor(int viewScale)
+{
+    return 200 - 10 * clampViewScale(viewScale);
+}
+
+namespace {
+
+std::int32_t heldThreshold(long long value)
+{
+    return static_cast<std::int32_t>(std::clamp<long long>(value, 0, kMostThreshold));
+}
+
+} // namespace
+
+Thresholds scopeClick(Thresholds t, ScopeButton button, int y, int height, int divisor)
+{
+    const long long above = height - std::clamp(y, 0, height);
+    const long long value = static_cast<long long>(divisor) * above;
+    switch (button) {
+    case ScopeButton::Left:
+        t.squelch = heldThreshold(value);
+        if (t.squelch < kLeastSquelch) {
+            t.squelch = kLeastSquelch;
+            t.peakHeight = kLeastPeakHeight;
+        }
+        if (t.peakHeight > t.squelch - kThresholdGap)
+            t.peakHeight = t.squelch - kThresholdGap;
+        break;
+    case ScopeButton::Right:
+        t.peakHeight = std::max(heldThreshold(value), kLeastPeakHeight);
+        if (t.peakHeight > t.squelch - kThresholdGap)
+            t.peakHeight = t.squelch - kThresholdGap;
+        break;
+    case ScopeButton::Other: break;
+    }
+    return t;
+}
+
+ScopePicture scopePicture(int width, int height, Thresholds t, int divisor, int label7Height, int label4Height)
+{
+    assert(divisor > 0);
+    const double f = divisor;
+    const double h = height;
+    ScopePicture p;
+    for (int k = 1; k <= f * h / 2500; ++k)
+        p.gridRows.push_back(h - 2500.0 * k / f);
+    // 37.15 magnitude indices are 100 Hz, and a pixel holds two of them.
+    for (int k = 1; k <= 2 * width / 37.15; ++k)
+        p.gridColumns.push_back(37.15 * k / 2);
+    p.squelchY = h - t.squelch / f;
+    p.peakHeightY = h - t.peakHeight / f;
+    p.label7Top = p.squelchY - label7Height + 1;
+    const double middle = h - ((static_cast<double>(t.peakHeight) + t.squelch) / 2) / f;
+    p.label4Top = std::min(middle - label4Height / 2.0 + 1, h - 35);
+    return p;
+}
+
+std::vector<ScopeBar> ScopeBars::bars(const std::vector<double>& magnitude, int height, int divisor)
+{
+    assert(magnitude.size() > 1024);
+    std::vector<ScopeBar> out;
+    out.reserve(512);
+    for (int i = 1; i <= 1024; ++i) {
+        if (m_toggle) {
+            const int x = i - static_cast<int>(out.size());
+            out.push_back({x, height - magnitude[static_cast<std::size_t>(i)] / divisor});
+            m_toggle = false;
+        } else {
+            m_toggle = true;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+constexpr int kMagnitudes = 2048;
+constexpr int kDrawnMagnitudes = 1024;
+
+} // namespace
+
+ScopeListener::ScopeListener()
+{
+    m_fft.BuildBitReverseTable();
+    m_window = dialogWindowTable();
+    m_input.assign(kFftSize, 0);
+    m_real.assign(kFftSize, 0.0);
+    m_magnitude.assign(kMagnitudes + 1, 0.0);
+}
+
+void ScopeListener::reset()
+{
+    m_detector.reset();
+    std::fill(m_magnitude.begin(), m_magnitude.end(), 0.0);
+}
+
+ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block, Thresholds thresholds)
+{
+    prepareInput(block, m_window, m_input);
+    m_fft.FFT(m_input, m_real);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(kDrawnMagnitudes); ++i)
+        m_magnitude[i] = std::abs(m_real[2 * i]);
+    Heard heard;
+    heard.ended = m_detector.track(m_magnitude, thresholds);
+    heard.peakFound = m_detector.peakIndex() != 0 && !heard.ended;
+    return heard;
+}
+
+namespace {
+
+// Band 0 is F4, MIDI note 65; each band one semitone up.
+constexpr int kFirstBandMidi = 65;
+
+struct PitchClass {
+    char letter;                         // the natural's letter, or the sharp's
+    std::optional<AccidentalPair> pair;  // an accidental: its pair
+    char flatLetter = 0;
+};
+
+constexpr std::array<PitchClass, 12> kPitchClasses{{
+    {'C', std::nullopt},
+    {'C', AccidentalPair::CD, 'D'},
+    {'D', std::nullopt},
+    {'D', AccidentalPair::DE, 'E'},
+    {'E', std::nullopt},
+    {'F', std::nullopt},
+    {'F', AccidentalPair::FG, 'G'},
+    {'G', std::nullopt},
+    {'G', AccidentalPair::GA, 'A'},
+    {'A', std::nullopt},
+    {'A', AccidentalPair::AB, 'B'},
+    {'B', std::nullopt},
+}};
+
+} // namespace
+
+std::string heardNoteName(double position, const AccidentalPreferences& preferences)
+{
+    const auto band = pitchBand(kHzPerIndex * position);
+    if (!band)
+        return {};
+    const int midi = kFirstBandMidi + *band;
+    const PitchClass& pc = kPitchClasses[static_cast<std::size_t>(midi % 12)];
+    // No pair spans B to C, so both names share the octave.
+    const std::string octave = std::to_string(midi / 12 - 1);
+    if (!pc.pair)
+        return pc.letter + octave;
+    const std::string sharp = pc.letter + octave + "#";
+    const std::string flat = pc.flatLetter + octave + "b";
+    const PairInfo& info = pairInfo(*pc.pair);
+    const std::string& preference = preferences[static_cast<std::size_t>(*pc.pair)];
+    if (preference == info.sharpName)
+        return sharp;
+    if (preference == info.flatName)
+        return flat;
+    return sharp + "/" + flat;
+}
+
+std::string sourceToOpen(const ChosenSource& source)
+{
+    return source.number == -1 ? std::string() : source.name;
+}
+
+void MicrophoneSetup::SetViewScale(std::int16_t PassViewScale)
+{
+    // The slider shows only 1..19; Cancel gives back what came.
+    m_saved.viewScale = PassViewScale;
+    m_values.viewScale = static_cast<std::int16_t>(clampViewScale(PassViewScale));
+}
+
+void MicrophoneSetup::SetSquelchValue(std::int32_t PassSquelchValue)
+{
+    m_values.squelchValue = m_saved.squelchValue = heldThreshold(PassSquelchValue);
+}
+
+void MicrophoneSetup::SetPeakHeight(std::int32_t PassPeakHeight)
+{
+    m_values.peakHeight = m_saved.peakHeight = heldThreshold(PassPeakHeight);
+}
+
+void MicrophoneSetup::SetMicVolume(std::int32_t PassMicVolume)
+{
+    m_values.micVolume = m_saved.micVolume = PassMicVolume;
+}
+
+void MicrophoneSetup::SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber)
+{
+    m_values.source.number = m_saved.source.number = PassWAVEDeviceNumber;
+}
+
+void MicrophoneSetup::SetWAVEDeviceName(const std::string& PassWAVEDeviceName)
+{
+    m_values.source.name = m_saved.source.name = PassWAVEDeviceName;
+}
+
+void MicrophoneSetup::moveScale(int position)
+{
+    m_values.viewScale = static_cast<std::int16_t>(clampViewScale(position));
+}
+
+void MicrophoneSetup::moveVolume(std::int32_t position)
+{
+    m_values.micVolume = position;
+}
+
+void MicrophoneSetup::click(ScopeButton button, int y, int height)
+{
+    const Thresholds t = scopeClick(thresholds(), button, y, height, divisor());
+    m_values.squelchValue = t.squelch;
+    m_values.peakHeight = t.peakHeight;
+}
+
+void MicrophoneSetup::choose(ChosenSource source)
+{
+    m_values.source = std::move(source);
+}
+
+void MicrophoneSetup::cancel()
+{
+    m_values = m_saved;
+}
+
+} // namespace fm

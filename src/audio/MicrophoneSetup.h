@@ -1,0 +1,202 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "audio/AudioFFT.h"
+#include "audio/NoteDetector.h"
+#include "common/NoteCatalogue.h"
+
+// The Microphone Setup dialog's rules as values: what it is handed and what
+// Cancel gives back, the clicks that set the two detection thresholds, the
+// zoom, the picture of the scope, its own listening, and the name of a
+// heard note. The dialog only draws these.
+namespace fm {
+
+// --- Zoom --------------------------------------------------------------------
+
+// ScaleSlider's positions: 1 is zoomed out, 19 zoomed in.
+inline constexpr int kLeastViewScale = 1;
+inline constexpr int kMostViewScale = 19;
+int clampViewScale(int viewScale);
+// Magnitude units per pixel of the scope, f = 200 - 10 x ViewScale (10..190),
+// from the clamped scale.
+int scaleDivisor(int viewScale);
+
+// --- The thresholds set with the mouse -----------------------------------------
+
+// The dialog hands both back as 16-bit values, and a click high in the scope
+// at a coarse scale gives up to f x H (about 54000).
+inline constexpr std::int32_t kMostThreshold = 32767;
+inline constexpr std::int32_t kLeastSquelch = 500;
+inline constexpr std::int32_t kLeastPeakHeight = 250;
+// The peak height stays at least this far below the squelch.
+inline constexpr std::int32_t kThresholdGap = 250;
+
+using Thresholds = NoteDetector::Thresholds;
+
+enum class ScopeButton { Left, Right, Other };
+
+// A press of `button` at pixel row y (0 at the top) of a scope `height`
+// pixels tall, zoomed to `divisor`: the left button sets the squelch, the
+// right one the peak height, each at f x (H - y) with y held to 0..H.
+Thresholds scopeClick(Thresholds t, ScopeButton button, int y, int height, int divisor);
+
+// --- The scope's picture ---------------------------------------------------------
+
+// The scope in pixels (8100 x 4290 twips); the fixed places of the picture
+// below belong to this size.
+inline constexpr int kScopeWidth = 540;
+inline constexpr int kScopeHeight = 286;
+
+// Everything but the spectrum, in pixels from the scope's top left corner.
+// A magnitude m stands at y = H - m / f.
+struct ScopePicture {
+    std::vector<double> gridRows;    // light grey, full width: every 2500 magnitude units
+    std::vector<double> gridColumns; // light grey, full height: every 100 Hz
+    // Grey, full height: about 323 Hz and 2557 Hz, the low end of the peak
+    // search and the top of the pitch bands.
+    std::array<double, 2> bandLimits{61, 476};
+    double squelchY = 0;    // red, full width
+    double peakHeightY = 0; // blue, full width
+    double markX = 507;     // blue, from the squelch line to the peak-height line
+    // The top left corners of Label7 ("Squelch Level", sitting on the red
+    // line) and Label4 ("Peak Height", halfway between the lines, never lower
+    // than 35 pixels above the bottom).
+    double label7Left = 8;
+    double label7Top = 0;
+    double label4Left = 485;
+    double label4Top = 0;
+};
+
+// Label heights in pixels: both labels are 465 twips tall.
+ScopePicture scopePicture(int width, int height, Thresholds t, int divisor, int label7Height = 31,
+                          int label4Height = 31);
+
+// A bar of the spectrum, black, from the bottom up to `top`.
+struct ScopeBar {
+    int x = 0;
+    double top = 0;
+};
+
+// The bars of a block: every second magnitude of 1..1024, chosen by a
+// toggle kept from block to block. As 1024 is even, that is always indices
+// 2, 4, ..., 1024, index i at x = i / 2 + 1.
+class ScopeBars {
+public:
+    // `magnitude` is indexed 1..1024 at least.
+    std::vector<ScopeBar> bars(const std::vector<double>& magnitude, int height, int divisor);
+
+private:
+    bool m_toggle = false;
+};
+
+// Where the blue line marking an ended note's average position stands.
+inline double noteMarkerX(double position)
+{
+    return position / 2;
+}
+
+// --- Listening ---------------------------------------------------------------------
+
+// The dialog's own analysis: its own weighting table, magnitudes for 1..1024
+// only (those above stay 0, also where the peak search reads its right-hand
+// neighbours), and the practice window's peak search and note tracking.
+class ScopeListener {
+public:
+    ScopeListener();
+
+    // Idle, as when Test starts.
+    void reset();
+
+    struct Heard {
+        bool peakFound = false;         // this block's search found a peak
+        std::optional<double> ended;    // the average position of a note that ended
+    };
+    // One block of kBlockSamples samples.
+    Heard analyse(std::span<const std::int16_t> block, Thresholds thresholds);
+
+    // Index 1..2048; entry 0 unused.
+    const std::vector<double>& magnitude() const { return m_magnitude; }
+
+private:
+    AudioFFT m_fft;
+    std::vector<float> m_window;
+    std::vector<std::int16_t> m_input;
+    std::vector<double> m_real;
+    std::vector<double> m_magnitude;
+    NoteDetector m_detector;
+};
+
+// --- The name of the heard note ------------------------------------------------------
+
+// The five accidental preferences, indexed by AccidentalPair.
+using AccidentalPreferences = std::array<std::string, kAllPairs.size()>;
+
+// Label1's text for an ended note's average position, whatever the recorder:
+// a natural note's name ("F4" .. "D7"), or an accidental by its pair's
+// preference: the sharp ("F5#"), the flat ("G5b"), or for any other
+// preference both ("F5#/G5b"). Empty outside every band.
+std::string heardNoteName(double position, const AccidentalPreferences& preferences);
+
+// --- The values the dialog edits -----------------------------------------------------
+
+// The input source the program listens to: its place in the dialog's list
+// (-1 the sound server's default, which the list shows first) and its name
+// on the server, which is what finds it again.
+struct ChosenSource {
+    std::int32_t number = -1;
+    std::string name;
+    friend bool operator==(const ChosenSource&, const ChosenSource&) = default;
+};
+
+// The source to open: the default (empty) unless another one was chosen.
+std::string sourceToOpen(const ChosenSource& source);
+
+struct MicrophoneValues {
+    std::int32_t squelchValue = 5000;
+    std::int32_t peakHeight = 2500;
+    std::int16_t viewScale = 10;
+    std::int32_t micVolume = 30000;
+    ChosenSource source;
+    friend bool operator==(const MicrophoneValues&, const MicrophoneValues&) = default;
+};
+
+// The dialog's values with the copies its Set procedures keep, which Cancel
+// restores. The thresholds are held to 0..32767 whenever they are set, as
+// they go back as 16-bit values; the view scale is held to 1..19 but its
+// copy keeps what was handed in.
+class MicrophoneSetup {
+public:
+    void SetViewScale(std::int16_t PassViewScale);
+    void SetSquelchValue(std::int32_t PassSquelchValue);
+    void SetPeakHeight(std::int32_t PassPeakHeight);
+    void SetMicVolume(std::int32_t PassMicVolume);
+    void SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber);
+    void SetWAVEDeviceName(const std::string& PassWAVEDeviceName);
+
+    // The controls: a slider moved (the view scale is clamped to 1..19, the
+    // volume to the slider's range by the caller), a click into the scope,
+    // a source chosen.
+    void moveScale(int position);
+    void moveVolume(std::int32_t position);
+    void click(ScopeButton button, int y, int height);
+    void choose(ChosenSource source);
+
+    // Cancel: every value back to what its Set procedure was handed.
+    void cancel();
+
+    const MicrophoneValues& values() const { return m_values; }
+    Thresholds thresholds() const { return {m_values.squelchValue, m_values.peakHeight}; }
+    int divisor() const { return scaleDivisor(m_values.viewScale); }
+
+private:
+    MicrophoneValues m_values;
+    MicrophoneValues m_saved;
+};
+
+} // namespace fm

@@ -1,0 +1,330 @@
+// The Microphone Setup dialog's rules without a window: the zoom, the
+// clicks that set the thresholds, the scope's picture and bars, its own
+// listening, the heard note's name, and what Cancel gives back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "audio/MicrophoneSetup.h"
+
+namespace fm {
+namespace {
+
+constexpr int H = kScopeHeight;
+
+TEST(MicrophoneScale, DivisorFromTheClampedScale)
+{
+    const std::pair<int, int> cases[] = {
+        {1, 190}, {10, 100}, {19, 10}, {2, 180}, {18, 20},
+        // Outside the slider's range: the nearer end.
+        {0, 190}, {-7, 190}, {20, 10}, {32767, 10},
+    };
+    for (const auto& [scale, f] : cases)
+        EXPECT_EQ(scaleDivisor(scale), f) << "ViewScale " << scale;
+}
+
+TEST(MicrophoneThresholds, Clicks)
+{
+    struct Case {
+        const char* what;
+        Thresholds before;
+        ScopeButton button;
+        int y;
+        int f;
+        Thresholds after;
+    };
+    const Case cases[] = {
+        {"left at the bottom", {5000, 2500}, ScopeButton::Left, H, 100, {500, 250}},
+        {"left below the scope counts as the bottom", {5000, 2500}, ScopeButton::Left, H + 40, 100, {500, 250}},
+        {"left 100 px up at f 100, peak height below", {5000, 2500}, ScopeButton::Left, H - 100, 100, {10000, 2500}},
+        {"left 100 px up at f 100, peak height lowered", {20000, 9900}, ScopeButton::Left, H - 100, 100, {10000, 9750}},
+        {"left exactly 500", {5000, 2500}, ScopeButton::Left, H - 50, 10, {500, 250}},
+        {"left below 500 sets both", {5000, 100}, ScopeButton::Left, H - 40, 10, {500, 250}},
+        {"left at the top, f 100", {5000, 2500}, ScopeButton::Left, 0, 100, {28600, 2500}},
+        {"left above the scope counts as the top", {5000, 2500}, ScopeButton::Left, -30, 100, {28600, 2500}},
+        {"left at the top, f 190, held to 32767", {5000, 2500}, ScopeButton::Left, 0, 190, {32767, 2500}},
+        {"left held, peak height lowered under it", {32767, 32700}, ScopeButton::Left, 0, 190, {32767, 32517}},
+        {"right in range", {5000, 2500}, ScopeButton::Right, H - 30, 100, {5000, 3000}},
+        {"right above the squelch line", {5000, 2500}, ScopeButton::Right, 0, 100, {5000, 4750}},
+        {"right just under the gap", {5000, 2500}, ScopeButton::Right, H - 47, 100, {5000, 4700}},
+        {"right at the bottom", {5000, 2500}, ScopeButton::Right, H, 100, {5000, 250}},
+        {"right one pixel up gives 100", {5000, 2500}, ScopeButton::Right, H - 1, 100, {5000, 250}},
+        {"right at the least squelch", {500, 250}, ScopeButton::Right, 0, 190, {500, 250}},
+        {"right held to 32767 and the gap", {32767, 250}, ScopeButton::Right, 0, 190, {32767, 32517}},
+        {"middle button", {5000, 2500}, ScopeButton::Other, 10, 100, {5000, 2500}},
+    };
+    for (const Case& c : cases) {
+        const Thresholds t = scopeClick(c.before, c.button, c.y, H, c.f);
+        EXPECT_EQ(t.squelch, c.after.squelch) << c.what;
+        EXPECT_EQ(t.peakHeight, c.after.peakHeight) << c.what;
+    }
+}
+
+// Whatever is clicked where, at any zoom, the lines keep their order and
+// the values fit 16 bits.
+TEST(MicrophoneThresholds, EveryClickKeepsTheOrder)
+{
+    for (int f : {10, 100, 190})
+        for (ScopeButton b : {ScopeButton::Left, ScopeButton::Right})
+            for (Thresholds start : {Thresholds{500, 250}, Thresholds{5000, 2500}, Thresholds{32767, 32517}})
+                for (int y = -5; y <= H + 5; ++y) {
+                    const Thresholds t = scopeClick(start, b, y, H, f);
+                    ASSERT_GE(t.squelch, kLeastSquelch) << f << " " << y;
+                    ASSERT_LE(t.squelch, kMostThreshold) << f << " " << y;
+                    ASSERT_GE(t.peakHeight, kLeastPeakHeight) << f << " " << y;
+                    ASSERT_LE(t.peakHeight, t.squelch - kThresholdGap) << f << " " << y;
+                }
+}
+
+TEST(MicrophoneScope, PictureAtTheDefaults)
+{
+    const ScopePicture p = scopePicture(kScopeWidth, H, {5000, 2500}, 100);
+    EXPECT_DOUBLE_EQ(p.squelchY, H - 50);
+    EXPECT_DOUBLE_EQ(p.peakHeightY, H - 25);
+    // One light grey row every 2500: 25 px apart, eleven of them in 286 px.
+    ASSERT_EQ(p.gridRows.size(), 11u);
+    EXPECT_DOUBLE_EQ(p.gridRows.front(), H - 25);
+    EXPECT_DOUBLE_EQ(p.gridRows.back(), H - 275);
+    // One column every 100 Hz: 37.15 indices, two to a pixel.
+    ASSERT_EQ(p.gridColumns.size(), 29u);
+    EXPECT_DOUBLE_EQ(p.gridColumns.front(), 18.575);
+    EXPECT_DOUBLE_EQ(p.gridColumns.back(), 538.675);
+    EXPECT_EQ(p.bandLimits, (std::array<double, 2>{61, 476}));
+    EXPECT_DOUBLE_EQ(p.markX, 507);
+    // Label7 sits on the red line; Label4 halfway between the lines.
+    EXPECT_DOUBLE_EQ(p.label7Left, 8);
+    EXPECT_DOUBLE_EQ(p.label7Top, H - 50 - 31 + 1);
+    EXPECT_DOUBLE_EQ(p.label4Left, 485);
+    EXPECT_DOUBLE_EQ(p.label4Top, (H - 37.5) - 15.5 + 1);
+}
+
+TEST(MicrophoneScope, PictureFollowsZoomAndThresholds)
+{
+    struct Case {
+        const char* what;
+        Thresholds t;
+        int f;
+        double squelchY, peakY, label4Top;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        // Label4 never sinks below 35 px above the bottom.
+        {"lowest lines", {500, 250}, 100, H - 5, H - 2.5, H - 35, 11},
+        {"zoomed in, squelch off the top", {5000, 2500}, 10, H - 500, H - 250, (H - 375) - 15.5 + 1, 1},
+        {"zoomed out", {19000, 9500}, 190, H - 100, H - 50, (H - 75) - 15.5 + 1, 21},
+    };
+    for (const Case& c : cases) {
+        const ScopePicture p = scopePicture(kScopeWidth, H, c.t, c.f);
+        EXPECT_DOUBLE_EQ(p.squelchY, c.squelchY) << c.what;
+        EXPECT_DOUBLE_EQ(p.peakHeightY, c.peakY) << c.what;
+        EXPECT_DOUBLE_EQ(p.label4Top, c.label4Top) << c.what;
+        EXPECT_EQ(p.gridRows.size(), c.rows) << c.what;
+    }
+}
+
+TEST(MicrophoneScope, BarsAreTheEvenIndicesHalfAPixelApart)
+{
+    std::vector<double> magnitude(2049, 0.0);
+    magnitude[2] = 1000;
+    magnitude[3] = 9999; // odd: never drawn
+    magnitude[276] = 12000;
+    magnitude[1024] = 100;
+    ScopeBars bars;
+    for (int block = 0; block < 3; ++block) {
+        const std::vector<ScopeBar> drawn = bars.bars(magnitude, H, 100);
+        ASSERT_EQ(drawn.size(), 512u);
+        EXPECT_EQ(drawn.front().x, 2);
+        EXPECT_DOUBLE_EQ(drawn.front().top, H - 10);
+        EXPECT_EQ(drawn[1].x, 3);
+        EXPECT_DOUBLE_EQ(drawn[1].top, H);
+        EXPECT_EQ(drawn[137].x, 139); // index 276
+        EXPECT_DOUBLE_EQ(drawn[137].top, H - 120);
+        EXPECT_EQ(drawn.back().x, 513);
+        EXPECT_DOUBLE_EQ(drawn.back().top, H - 1);
+    }
+    EXPECT_DOUBLE_EQ(noteMarkerX(274.9), 137.45);
+}
+
+// Blocks of a steady tone, the phase running on.
+class Tone {
+public:
+    Tone(double hz, double amplitude) : m_hz(hz), m_amplitude(amplitude) {}
+    std::vector<std::int16_t> block()
+    {
+        std::vector<std::int16_t> b(kBlockSamples);
+        for (auto& s : b)
+            s = static_cast<std::int16_t>(
+                std::lround(m_amplitude * std::sin(2 * std::numbers::pi * m_hz * static_cast<double>(m_n++) / 44100)));
+        return b;
+    }
+
+private:
+    double m_hz;
+    double m_amplitude;
+    long m_n = 0;
+};
+
+const std::vector<std::int16_t> kSilence(kBlockSamples, 0);
+
+TEST(MicrophoneListening, ANoteIsFollowedAndNamedWhenItEnds)
+{
+    ScopeListener listener;
+    AccidentalPreferences prefs{"B-Flat", "C-Sharp", "E-Flat", "G-Flat", "A-Flat"};
+    const Thresholds t{5000, 2500};
+    EXPECT_FALSE(listener.analyse(kSilence, t).peakFound);
+
+    Tone fSharp5(739.99, 10000);
+    for (int i = 0; i < 3; ++i) {
+        const ScopeListener::Heard h = listener.analyse(fSharp5.block(), t);
+        EXPECT_TRUE(h.peakFound);
+        EXPECT_FALSE(h.ended);
+        // The tone stands out where its index lies, drawn magnitudes only.
+        EXPECT_GT(listener.magnitude()[275], 5000);
+    }
+    const ScopeListener::Heard end = listener.analyse(kSilence, t);
+    EXPECT_FALSE(end.peakFound);
+    ASSERT_TRUE(end.ended);
+    EXPECT_NEAR(*end.ended, 739.99 / kHzPerIndex, 1.0);
+    EXPECT_EQ(heardNoteName(*end.ended, prefs), "G5b");
+
+    const ScopeListener::Heard after = listener.analyse(kSilence, t);
+    EXPECT_FALSE(after.peakFound);
+    EXPECT_FALSE(after.ended);
+}
+
+TEST(MicrophoneListening, OnlyTheDrawnMagnitudesAreComputed)
+{
+    ScopeListener listener;
+    Tone high(3000, 10000); // index about 1115, beyond the 1024 drawn
+    listener.analyse(high.block(), {5000, 2500});
+    for (std::size_t i = 1025; i <= 2048; ++i)
+        ASSERT_EQ(listener.magnitude()[i], 0.0) << i;
+    EXPECT_GT(listener.magnitude()[1000], 0.0);
+}
+
+// The dialog weighs the block with its own table, whose weights stay below
+// 0.55: the same tone shows lower than the practice window hears it.
+TEST(MicrophoneListening, TheDialogsOwnWeighting)
+{
+    ScopeListener listener;
+    NoteDetector practice;
+    Tone a4(440, 10000);
+    const std::vector<std::int16_t> block = a4.block();
+    listener.analyse(block, {5000, 2500});
+    practice.analyze(block, {5000, 2500});
+    const double dialogPeak = listener.magnitude()[163];
+    const double practicePeak = practice.magnitude()[163];
+    EXPECT_GT(dialogPeak, 5000);
+    EXPECT_LT(dialogPeak, 0.6 * practicePeak);
+}
+
+TEST(HeardNoteName, EveryBandByPreference)
+{
+    struct Row {
+        double hz;
+        const char* natural; // or empty for an accidental
+        const char* sharp = "";
+        const char* flat = "";
+    };
+    const Row rows[] = {
+        {349.23, "F4"},        {369.99, "", "F4#", "G4b"}, {392.00, "G4"},  {415.30, "", "G4#", "A4b"},
+        {440.00, "A4"},        {466.16, "", "A4#", "B4b"}, {493.88, "B4"},  {523.25, "C5"},
+        {554.37, "", "C5#", "D5b"}, {587.33, "D5"},       {622.25, "", "D5#", "E5b"}, {659.26, "E5"},
+        {698.46, "F5"},        {739.99, "", "F5#", "G5b"}, {783.99, "G5"},  {830.61, "", "G5#", "A5b"},
+        {880.00, "A5"},        {932.33, "", "A5#", "B5b"}, {987.77, "B5"},  {1046.50, "C6"},
+        {1108.73, "", "C6#", "D6b"}, {1174.66, "D6"},     {1244.51, "", "D6#", "E6b"}, {1318.51, "E6"},
+        {1396.91, "F6"},       {1479.98, "", "F6#", "G6b"}, {1567.98, "G6"}, {1661.22, "", "G6#", "A6b"},
+        {1760.00, "A6"},       {1864.66, "", "A6#", "B6b"}, {1975.53, "B6"}, {2093.00, "C7"},
+        {2217.46, "", "C7#", "D7b"}, {2349.32, "D7"},     {2489.02, "", "D7#", "E7b"},
+    };
+    const AccidentalPreferences sharps{"A-Sharp", "C-Sharp", "D-Sharp", "F-Sharp", "G-Sharp"};
+    const AccidentalPreferences flats{"B-Flat", "D-Flat", "E-Flat", "G-Flat", "A-Flat"};
+    const AccidentalPreferences either{"Either", "Either", "Either", "Either", "Either"};
+    const AccidentalPreferences unknown{"", "c-sharp", "X", "F-Sharp ", "Yes"};
+    for (const Row& r : rows) {
+        const double position = r.hz / kHzPerIndex;
+        const std::string natural = r.natural;
+        if (!natural.empty()) {
+            for (const auto* prefs : {&sharps, &flats, &either})
+                EXPECT_EQ(heardNoteName(position, *prefs), natural) << r.hz;
+            continue;
+        }
+        const std::string both = std::string(r.sharp) + "/" + r.flat;
+        EXPECT_EQ(heardNoteName(position, sharps), r.sharp) << r.hz;
+        EXPECT_EQ(heardNoteName(position, flats), r.flat) << r.hz;
+        EXPECT_EQ(heardNoteName(position, either), both) << r.hz;
+        EXPECT_EQ(heardNoteName(position, unknown), both) << r.hz;
+    }
+    // Outside every band, and on a bound.
+    for (double hz : {300.0, 338.85, 359.61, 2559.0, 3000.0})
+        EXPECT_EQ(heardNoteName(hz / kHzPerIndex, either), "") << hz;
+}
+
+TEST(HeardNoteName, EachPairReadsItsOwnPreference)
+{
+    // Only F#/Gb flat: the other pairs' sharps stay sharp.
+    const AccidentalPreferences prefs{"A-Sharp", "C-Sharp", "D-Sharp", "G-Flat", "G-Sharp"};
+    const std::pair<double, const char*> cases[] = {
+        {739.99, "G5b"}, {369.99, "G4b"}, {830.61, "G5#"}, {466.16, "A4#"}, {554.37, "C5#"}, {622.25, "D5#"},
+    };
+    for (const auto& [hz, name] : cases)
+        EXPECT_EQ(heardNoteName(hz / kHzPerIndex, prefs), name) << hz;
+}
+
+TEST(MicrophoneValuesTest, CancelGivesBackWhatWasHandedIn)
+{
+    MicrophoneSetup setup;
+    setup.SetViewScale(25);
+    setup.SetSquelchValue(40000);
+    setup.SetPeakHeight(-3);
+    setup.SetMicVolume(30000);
+    setup.SetWAVEDeviceNumber(2);
+    setup.SetWAVEDeviceName("usb-mic");
+    const MicrophoneValues handedIn = setup.values();
+    // Held as they are set: the zoom to the slider, the thresholds to 16 bits.
+    EXPECT_EQ(handedIn.viewScale, 19);
+    EXPECT_EQ(handedIn.squelchValue, 32767);
+    EXPECT_EQ(handedIn.peakHeight, 0);
+
+    setup.moveScale(10);
+    setup.click(ScopeButton::Left, H - 100, H);
+    setup.click(ScopeButton::Right, H - 30, H);
+    setup.moveVolume(100);
+    setup.choose({-1, ""});
+    EXPECT_EQ(setup.values().squelchValue, 10000);
+    EXPECT_EQ(setup.values().peakHeight, 3000);
+
+    setup.cancel();
+    MicrophoneValues expected = handedIn;
+    expected.viewScale = 25; // the copy keeps what came
+    EXPECT_EQ(setup.values(), expected);
+}
+
+TEST(MicrophoneValuesTest, ClicksUseTheCurrentZoom)
+{
+    MicrophoneSetup setup;
+    setup.SetViewScale(10);
+    setup.SetSquelchValue(5000);
+    setup.SetPeakHeight(2500);
+    setup.moveScale(1); // f 190
+    setup.click(ScopeButton::Left, H - 100, H);
+    EXPECT_EQ(setup.values().squelchValue, 19000);
+    setup.moveScale(0); // held to 1
+    EXPECT_EQ(setup.values().viewScale, 1);
+    EXPECT_EQ(setup.divisor(), 190);
+}
+
+TEST(ChosenSourceTest, TheDefaultUnlessAnotherWasChosen)
+{
+    EXPECT_EQ(sourceToOpen({-1, ""}), "");
+    EXPECT_EQ(sourceToOpen({-1, "usb-mic"}), "");
+    EXPECT_EQ(sourceToOpen({2, "usb-mic"}), "usb-mic");
+    EXPECT_EQ(sourceToOpen({2, ""}), "");
+}
+
+} // namespace
+} // namespace fm
