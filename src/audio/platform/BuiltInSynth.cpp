@@ -66,7 +66,7 @@ public:
 
     static Result<std::unique_ptr<Stream>> open(fluid_synth_t* synth)
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 2};
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
         // Two periods ahead: short enough that a note starts at once.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -75,7 +75,7 @@ public:
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         int error = 0;
-        pa_simple* pa = pa_simple_new(nullptr, "Fipplemate", PA_STREAM_PLAYBACK, nullptr, "Recorder notes", &spec,
+        pa_simple* pa = pa_simple_new(nullptr, "Fipplemate", PA_STREAM_PLAYBACK, nullptr, "Recorder notes", &format,
                                       nullptr, &attr, &error);
         if (!pa)
             return Error{std::string("no sound server (") + pa_strerror(error) + ")"};
