@@ -65,11 +65,7 @@ SoundSetupDialog::SoundSetupDialog(MIDIFunctions& midi, QWidget* parent, std::fu
     setWindowTitle("Fipplemate - Setup MIDI");
     setModal(true);
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(224, 224, 224));
-    setPalette(grey);
-    setAutoFillBackground(true);
-    useBackgroundPicture(this);
+    useGreyBackground(this);
 
     build();
 

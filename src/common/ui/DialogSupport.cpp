@@ -1,6 +1,7 @@
 #include "DialogSupport.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -43,6 +44,15 @@ bool useBackgroundPicture(QWidget* window)
     window->setPalette(p);
     window->setAutoFillBackground(true);
     return true;
+}
+
+void useGreyBackground(QWidget* window)
+{
+    QPalette grey = window->palette();
+    grey.setColor(QPalette::Window, QColor(224, 224, 224));
+    window->setPalette(grey);
+    window->setAutoFillBackground(true);
+    useBackgroundPicture(window);
 }
 
 } // namespace fm

@@ -30,4 +30,8 @@ void useProgramFont();
 // becomes the window's background. Returns whether it did.
 bool useBackgroundPicture(QWidget* window);
 
+// The dialogs' light grey (224, 224, 224), or the background picture when
+// there is one.
+void useGreyBackground(QWidget* window);
+
 } // namespace fm

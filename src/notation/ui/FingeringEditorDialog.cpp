@@ -77,11 +77,7 @@ FingeringEditorDialog::FingeringEditorDialog(QWidget* parent, std::function<void
     setWindowTitle("Fipplemate - Fingering");
     setModal(true);
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(224, 224, 224));
-    setPalette(grey);
-    setAutoFillBackground(true);
-    useBackgroundPicture(this);
+    useGreyBackground(this);
 
     const qreal dpr = devicePixelRatioF();
     auto* strip = new QLabel(this);
