@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
+#include "app/ui/StartupForm.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/Version.h"
 #include "practice/ui/Pictures.h"
@@ -47,11 +49,14 @@ int main(int argc, char* argv[])
     fm::SteadyClock clock;
     fm::ModalDialogs dialogs;
     fm::SoundServerMicrophone microphone;
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal,
-                              fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(), fm::warningBox(nullptr), fm::sorryBox(nullptr)});
-    QObject::connect(&window, &fm::PracticeWindow::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
-    window.Load();
-    window.setOuterSizeTwips(fm::kForm8Width, fm::kForm8Height);
-    window.show();
+    const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(),
+                                        fm::warningBox(nullptr), fm::sorryBox(nullptr)};
+    fm::StartupForm form(
+        [&services](fm::WindowLayout layout) { return std::make_unique<fm::PracticeWindow>(layout, services); },
+        fm::systemStartupQueries());
+    QObject::connect(&form, &fm::StartupForm::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The screen checks may end the program before any window shows.
+    if (!form.ChangeLayout())
+        return 0;
     return app.exec();
 }
