@@ -39,6 +39,8 @@ int main(int argc, char* argv[])
     app.setApplicationName("Fipplemate");
     app.setApplicationVersion(fm::kProgramVersion);
     app.setWindowIcon(fm::Pictures::applicationIcon());
+    // The desktop's own font decides "small fonts", not the program's.
+    const bool smallFonts = fm::applicationFontIsSmall();
     fm::useProgramFont();
 
     // The soundfont starts loading now, off this thread.
@@ -51,9 +53,11 @@ int main(int argc, char* argv[])
     fm::SoundServerMicrophone microphone;
     const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(),
                                         fm::warningBox(nullptr), fm::sorryBox(nullptr)};
+    fm::StartupQueries queries = fm::systemStartupQueries();
+    queries.smallFonts = [smallFonts] { return smallFonts; };
     fm::StartupForm form(
         [&services](fm::WindowLayout layout) { return std::make_unique<fm::PracticeWindow>(layout, services); },
-        fm::systemStartupQueries());
+        queries);
     QObject::connect(&form, &fm::StartupForm::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
     // The screen checks may end the program before any window shows.
     if (!form.ChangeLayout())
