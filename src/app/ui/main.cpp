@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
+#include "app/ui/StartupForm.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/Version.h"
 #include "practice/ui/Pictures.h"
@@ -37,6 +39,8 @@ int main(int argc, char* argv[])
     app.setApplicationName("Fipplemate");
     app.setApplicationVersion(fm::kProgramVersion);
     app.setWindowIcon(fm::Pictures::applicationIcon());
+    // The desktop's own font decides "small fonts", not the program's.
+    const bool smallFonts = fm::applicationFontIsSmall();
     fm::useProgramFont();
 
     // The soundfont starts loading now, off this thread.
@@ -47,11 +51,16 @@ int main(int argc, char* argv[])
     fm::SteadyClock clock;
     fm::ModalDialogs dialogs;
     fm::SoundServerMicrophone microphone;
-    fm::PracticeWindow window(fm::WindowLayout::Horizontal,
-                              fm::PracticeServices{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(), fm::warningBox(nullptr), fm::sorryBox(nullptr)});
-    QObject::connect(&window, &fm::PracticeWindow::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
-    window.Load();
-    window.setOuterSizeTwips(fm::kForm8Width, fm::kForm8Height);
-    window.show();
+    const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(),
+                                        fm::warningBox(nullptr), fm::sorryBox(nullptr)};
+    fm::StartupQueries queries = fm::systemStartupQueries();
+    queries.smallFonts = [smallFonts] { return smallFonts; };
+    fm::StartupForm form(
+        [&services](fm::WindowLayout layout) { return std::make_unique<fm::PracticeWindow>(layout, services); },
+        queries);
+    QObject::connect(&form, &fm::StartupForm::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The screen checks may end the program before any window shows.
+    if (!form.ChangeLayout())
+        return 0;
     return app.exec();
 }

@@ -177,7 +177,8 @@ void PracticeWindow::SetupClick()
 
     if (m_session.settings().layout != layoutBefore) {
         WriteINI();
-        // Handing over to the other design comes with the start-up form.
+        // This window may be gone when the signal returns: touch nothing after.
+        emit layoutChangeRequested();
         return;
     }
     m_session.UpdateValues();
@@ -208,6 +209,17 @@ void PracticeWindow::Label11DoubleClick()
         setOuterSizeTwips(m_outerWidthTwips != kForm1Width ? kForm1Width : kDiagnosticsWidth, kForm1Height);
     else
         setOuterSizeTwips(kForm8Width, m_outerHeightTwips != kForm8Height ? kForm8Height : kDiagnosticsHeight);
+}
+
+void PracticeWindow::Unload()
+{
+    m_unloaded = true;
+    m_c.Timer1->stop();
+    m_c.Timer2->stop();
+    MicrophoneOff();
+    // The microphone is shared with the next window; its blocks are not ours.
+    disconnect(&m_services.microphone, nullptr, this, nullptr);
+    hide();
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event)

@@ -39,6 +39,12 @@ public:
     void ExitClick();
     void Label11DoubleClick();
 
+    // Discarded for the window of the other layout: the timers stop, the
+    // microphone closes and its blocks no longer reach this window, so the
+    // window does no further work before it is deleted.
+    void Unload();
+    bool isUnloaded() const { return m_unloaded; }
+
     void AnswerClick(AnswerButton button);
     void ReplayClick();
     void FollowMeTick();
@@ -65,6 +71,9 @@ public:
 signals:
     // The program ends: Exit after saving, or the close box without saving.
     void programEnded();
+    // Setup changed the layout and the settings are saved: the start-up form
+    // replaces this window with one of the other layout.
+    void layoutChangeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +112,7 @@ private:
     int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
     bool m_midiFailureShown = false;
+    bool m_unloaded = false;
 };
 
 } // namespace fm

@@ -1,0 +1,199 @@
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/ui/StartupForm.h"
+#include "common/Twips.h"
+#include "practice/ui/PracticeWindow.h"
+#include "settings/SettingsFile.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+
+namespace {
+
+// A program start with scripted answers for the screen and the font.
+struct Start {
+    test::TestServices ts;
+    int width = 1024;
+    bool small = true;
+    std::vector<QString> messages;
+    StartupForm form{[this](WindowLayout layout) { return std::make_unique<PracticeWindow>(layout, ts.services()); },
+                     StartupQueries{[this] { return width; }, [this] { return small; },
+                                    [this](const QString& m) { messages.push_back(m); }}};
+
+    void writeLayout(const char* layout)
+    {
+        QFile file(ts.workingDir.file(kSettingsFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[General]\r\nLayout=") + layout + "\r\n");
+    }
+};
+
+QList<PracticeWindow*> livePracticeWindows()
+{
+    QList<PracticeWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PracticeWindow*>(w))
+            found.append(p);
+    return found;
+}
+
+void deletePending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class StartupWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void start_data()
+    {
+        QTest::addColumn<QString>("layout"); // empty: no settings file
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("small");
+        QTest::addColumn<QString>("window"); // empty: the program ends
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("fallback");
+
+        const QString n1024 = QString::fromUtf8(kVerticalLargeFontsMessage.data(), kVerticalLargeFontsMessage.size());
+        const QString n640 = QString::fromUtf8(kVertical640Message.data(), kVertical640Message.size());
+        const QString n800 = QString::fromUtf8(kLargeFonts640Message.data(), kLargeFonts640Message.size());
+        QTest::newRow("no file") << "" << 1024 << true << "Form8" << "" << false;
+        QTest::newRow("vertical 1024 small") << "Vertical" << 1024 << true << "Form1" << "" << false;
+        QTest::newRow("vertical 800 small") << "Vertical" << 800 << true << "Form1" << "" << false;
+        QTest::newRow("vertical 800 large") << "Vertical" << 800 << false << "Form8" << n1024 << true;
+        QTest::newRow("vertical 640 small") << "Vertical" << 640 << true << "Form8" << n640 << true;
+        QTest::newRow("vertical 640 large") << "Vertical" << 640 << false << "Form8" << n1024 << true;
+        QTest::newRow("horizontal 640 large") << "Horizontal" << 640 << false << "" << n800 << false;
+        QTest::newRow("horizontal 600 large") << "Horizontal" << 600 << false << "Form8" << "" << false;
+        QTest::newRow("lower-case vertical") << "vertical" << 1024 << true << "Form8" << "" << false;
+    }
+
+    void start()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, width);
+        QFETCH(bool, small);
+        QFETCH(QString, window);
+        QFETCH(QString, message);
+        QFETCH(bool, fallback);
+
+        Start s;
+        if (!layout.isEmpty())
+            s.writeLayout(layout.toLatin1().constData());
+        s.width = width;
+        s.small = small;
+        QSignalSpy ended(&s.form, &StartupForm::programEnded);
+
+        QCOMPARE(s.form.ChangeLayout(), !window.isEmpty());
+        QCOMPARE(s.messages, message.isEmpty() ? std::vector<QString>{} : std::vector<QString>{message});
+        QCOMPARE(ended.count(), window.isEmpty() ? 1 : 0);
+        QVERIFY(!s.form.isVisible());
+        if (window.isEmpty()) {
+            QVERIFY(!s.form.practiceWindow());
+            QVERIFY(livePracticeWindows().isEmpty());
+            return;
+        }
+        PracticeWindow* w = s.form.practiceWindow();
+        QVERIFY(w);
+        QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{w});
+        QCOMPARE(w->objectName(), window);
+        QVERIFY(w->isVisible());
+        const bool vertical = window == "Form1";
+        QCOMPARE(w->outerWidthTwips(), vertical ? kForm1Width : kForm8Width);
+        QCOMPARE(w->outerHeightTwips(), vertical ? kForm1Height : kForm8Height);
+        // The saved place (1000, 1000 by default), or the fallback's 100, 100.
+        const int place = twipsToPixels(fallback ? 100 : 1000);
+        QCOMPARE(w->pos(), QPoint(place, place));
+        // The stored layout stays as it was, so the message comes again.
+        QCOMPARE(QString::fromStdString(StartupForm::ReadINI()), layout.isEmpty() ? "Horizontal" : layout);
+    }
+
+    // Setup changed the layout: the saved settings load into a window of
+    // the other layout, and the old one stops everything it had running.
+    void layoutSwitchLeavesOneQuietWindow()
+    {
+        Start s;
+        s.writeLayout("Vertical");
+        QVERIFY(s.form.ChangeLayout());
+        QPointer<PracticeWindow> old = s.form.practiceWindow();
+        QCOMPARE(old->objectName(), "Form1");
+
+        old->InputButtonsClick();
+        old->StartClick();
+        QVERIFY(s.ts.microphone.isOpen());
+        QVERIFY(old->controls().Timer2->isActive());
+
+        // What Setup does after OK with the other layout.
+        old->session().settings().layout = "Horizontal";
+        old->WriteINI();
+        emit old->layoutChangeRequested();
+
+        QVERIFY(old);
+        QVERIFY(old->isUnloaded());
+        QVERIFY(!old->isVisible());
+        QVERIFY(!old->controls().Timer1->isActive());
+        QVERIFY(!old->controls().Timer2->isActive());
+        PracticeWindow* now = s.form.practiceWindow();
+        QVERIFY(now && now != old);
+        QCOMPARE(now->objectName(), "Form8");
+        QVERIFY(now->isVisible());
+        QCOMPARE(now->session().settings().layout, std::string("Horizontal"));
+        QVERIFY(!s.ts.microphone.isOpen());
+
+        deletePending();
+        QVERIFY(!old);
+        QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{now});
+
+        // And back from Follow Me, whose tick is running.
+        now->EnterFollowMe();
+        QVERIFY(now->controls().Timer1->isActive());
+        QPointer<PracticeWindow> second = now;
+        now->session().settings().layout = "Vertical";
+        now->WriteINI();
+        emit now->layoutChangeRequested();
+        QVERIFY(second && !second->controls().Timer1->isActive());
+        deletePending();
+        QVERIFY(!second);
+        QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{s.form.practiceWindow()});
+        QCOMPARE(s.form.practiceWindow()->objectName(), "Form1");
+    }
+
+    // Blocks the microphone delivers after the switch reach only the new window.
+    void heardBlocksSkipTheReplacedWindow()
+    {
+        Start s;
+        s.writeLayout("Vertical");
+        QVERIFY(s.form.ChangeLayout());
+        QPointer<PracticeWindow> old = s.form.practiceWindow();
+        old->session().settings().layout = "Horizontal";
+        old->WriteINI();
+        emit old->layoutChangeRequested();
+        QVERIFY(old);
+        // Nothing left to undo: the old window no longer listens.
+        QVERIFY(!QObject::disconnect(&s.ts.microphone, &MicrophoneInput::blockReady, old.data(),
+                                     &PracticeWindow::AnalyseBlock));
+        QVERIFY(QObject::disconnect(&s.ts.microphone, &MicrophoneInput::blockReady, s.form.practiceWindow(),
+                                    &PracticeWindow::AnalyseBlock));
+    }
+
+    // A window's own Exit or close box ends the program through the form.
+    void practiceWindowEndsTheProgram()
+    {
+        Start s;
+        QVERIFY(s.form.ChangeLayout());
+        QSignalSpy ended(&s.form, &StartupForm::programEnded);
+        s.form.practiceWindow()->ExitClick();
+        QCOMPARE(ended.count(), 1);
+    }
+};
+
+QTEST_MAIN(StartupWindowTest)
+#include "StartupWindowTest.moc"
