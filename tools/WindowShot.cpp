@@ -5,7 +5,8 @@
 // buttons disabled). Then the Select Notes dialog of either recorder, with
 // automatic and with manual weights, the fingering editor on notes that
 // show each part of its staff preview, the Sound Setup dialog of either
-// recorder, and Microphone Setup with a note.
+// recorder, Microphone Setup with a note, and the Setup dialog with and
+// without a MIDI output.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include "practice/ui/ResultsWindow.h"
 #include "settings/PracticeSettings.h"
 #include "settings/ui/SelectNotesDialog.h"
+#include "settings/ui/SetupDialog.h"
 
 namespace {
 
@@ -220,6 +222,16 @@ int main(int argc, char* argv[])
         emit microphone.blockReady(block(0));
         dialog.grab().save(out.filePath("Form4-note-named.png"));
         dialog.reject();
+    }
+    // The Setup dialog as the settings file leaves it by default, and with
+    // no MIDI output (the sound choices unavailable).
+    for (const int devices : {1, 0}) {
+        fm::SetupDialog::Services services;
+        services.midiDeviceCount = [devices] { return devices; };
+        fm::SetupDialog setup(std::move(services));
+        setup.setAll(fm::PracticeSettings{});
+        setup.show();
+        setup.grab().save(out.filePath(devices ? "Form5.png" : "Form5-no-midi.png"));
     }
     return 0;
 }

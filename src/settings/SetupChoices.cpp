@@ -1,0 +1,121 @@
+#include "SetupChoices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fm {
+
+namespace {
+
+std::int16_t clampTo(int value, int low, int high)
+{
+    return static_cast<std::int16_t>(std::clamp(value, low, high));
+}
+
+constexpr int kTimerMin = 60;
+constexpr int kTimerMax = 3600;
+constexpr int kTimerFineUpTo = 600;  // whole-minute steps up to here
+constexpr int kAnswerMin = 5;
+constexpr int kAnswerMax = 100;
+constexpr int kAnswerStep = 5;
+
+} // namespace
+
+std::int16_t drillTimerDown(std::int16_t seconds)
+{
+    const int step = seconds <= kTimerFineUpTo ? 60 : 300;
+    return clampTo(seconds - step, kTimerMin, kTimerMax);
+}
+
+std::int16_t drillTimerUp(std::int16_t seconds)
+{
+    const int step = seconds < kTimerFineUpTo ? 60 : 300;
+    return clampTo(seconds + step, kTimerMin, kTimerMax);
+}
+
+std::string drillTimerText(std::int16_t seconds)
+{
+    // Fifteen significant digits, as a number printed for reading shows it.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", seconds / 60.0);
+    const std::string number(buf);
+    return (seconds < 0 ? number : " " + number) + " min";
+}
+
+std::int16_t answerTimeDown(std::int16_t tenths)
+{
+    return clampTo(tenths - kAnswerStep, kAnswerMin, kAnswerMax);
+}
+
+std::int16_t answerTimeUp(std::int16_t tenths)
+{
+    return clampTo(tenths + kAnswerStep, kAnswerMin, kAnswerMax);
+}
+
+std::string answerTimeText(std::int16_t tenths)
+{
+    const int magnitude = std::abs(static_cast<int>(tenths));
+    std::string text = tenths < 0 ? "-" : "";
+    if (magnitude >= 10)
+        text += std::to_string(magnitude / 10);
+    text += "." + std::to_string(magnitude % 10) + " sec";
+    return text;
+}
+
+AccidentalChoice accidentalChoiceFor(AccidentalPair pair, const std::string& preference)
+{
+    const PairInfo& info = pairInfo(pair);
+    if (preference == info.sharpName)
+        return AccidentalChoice::Sharp;
+    if (preference == info.flatName)
+        return AccidentalChoice::Flat;
+    return AccidentalChoice::Either;
+}
+
+std::string accidentalValue(AccidentalPair pair, AccidentalChoice choice)
+{
+    switch (choice) {
+    case AccidentalChoice::Sharp: return pairInfo(pair).sharpName;
+    case AccidentalChoice::Flat: return pairInfo(pair).flatName;
+    case AccidentalChoice::Either: break;
+    }
+    return "Either";
+}
+
+SetupChoices setupChoicesOf(const PracticeSettings& s)
+{
+    SetupChoices c;
+    c.recorderKey = s.recorderKey;
+    c.layout = s.layout;
+    c.flip = s.flip;
+    c.drillTimer = s.drillTimer;
+    c.answerDelay = s.answerDelay;
+    c.answerDuration = s.answerDuration;
+    c.pickaNoteSound = s.pickaNoteSound;
+    c.soundOnError = s.soundOnError;
+    c.answerType = s.answerType;
+    for (AccidentalPair pair : kAllPairs)
+        c.accidental(pair) = s.preference(pair);
+    return c;
+}
+
+void applySetupChoices(PracticeSettings& s, const SetupChoices& c)
+{
+    s.recorderKey = c.recorderKey;
+    s.layout = c.layout;
+    s.flip = c.flip;
+    s.drillTimer = c.drillTimer;
+    s.answerDelay = c.answerDelay;
+    s.answerDuration = c.answerDuration;
+    s.pickaNoteSound = c.pickaNoteSound;
+    s.soundOnError = c.soundOnError;
+    s.answerType = c.answerType;
+    s.abAccidental = c.accidental(AccidentalPair::AB);
+    s.cdAccidental = c.accidental(AccidentalPair::CD);
+    s.deAccidental = c.accidental(AccidentalPair::DE);
+    s.fgAccidental = c.accidental(AccidentalPair::FG);
+    s.gaAccidental = c.accidental(AccidentalPair::GA);
+}
+
+} // namespace fm

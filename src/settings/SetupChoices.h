@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/NoteCatalogue.h"
+#include "settings/PracticeSettings.h"
+
+// The values the Setup dialog's own controls change, and the arithmetic of
+// its three steppers. Plain values so the rules are testable without windows.
+namespace fm {
+
+// Drill timer in seconds: whole minutes up to ten, five-minute steps above,
+// kept within 60..3600.
+std::int16_t drillTimerDown(std::int16_t seconds);
+std::int16_t drillTimerUp(std::int16_t seconds);
+// " 5 min", " 1.5 min": a blank, the minutes with decimals only where needed.
+std::string drillTimerText(std::int16_t seconds);
+
+// Answer delay and duration in tenths of a second: steps of 5 within 5..100.
+std::int16_t answerTimeDown(std::int16_t tenths);
+std::int16_t answerTimeUp(std::int16_t tenths);
+// ".5 sec", "2.0 sec", "10.0 sec": one decimal, no leading zero.
+std::string answerTimeText(std::int16_t tenths);
+
+// Which choice of a group a handed-in text or number selects.
+enum class AccidentalChoice { Sharp, Flat, Either };
+AccidentalChoice accidentalChoiceFor(AccidentalPair pair, const std::string& preference);
+std::string accidentalValue(AccidentalPair pair, AccidentalChoice choice);
+
+struct SetupChoices {
+    std::string recorderKey = "C";
+    std::string layout = "Horizontal";
+    std::int16_t flip = 0;
+    std::int16_t drillTimer = 300;
+    std::int16_t answerDelay = 20;
+    std::int16_t answerDuration = 10;
+    std::string pickaNoteSound = "Yes";
+    std::string soundOnError = "No";
+    std::string answerType = "Both";
+    std::array<std::string, 5> accidentals{"B-Flat", "C-Sharp", "E-Flat", "F-Sharp", "A-Flat"}; // by AccidentalPair
+
+    std::string& accidental(AccidentalPair pair) { return accidentals[static_cast<std::size_t>(pair)]; }
+    const std::string& accidental(AccidentalPair pair) const { return accidentals[static_cast<std::size_t>(pair)]; }
+
+    bool operator==(const SetupChoices&) const = default;
+};
+
+SetupChoices setupChoicesOf(const PracticeSettings& s);
+// Copies the choices into s; every other setting stays as it is.
+void applySetupChoices(PracticeSettings& s, const SetupChoices& c);
+
+} // namespace fm

@@ -1,0 +1,390 @@
+#include <QAbstractButton>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "audio/ui/MicrophoneSetupDialog.h"
+#include "audio/ui/SoundSetupDialog.h"
+#include "settings/ui/SelectNotesDialog.h"
+#include "settings/ui/SetupDialog.h"
+#include "support/ScriptedSources.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+
+namespace {
+
+// Settings unlike the defaults in every value the dialog holds.
+PracticeSettings unusual()
+{
+    PracticeSettings s;
+    s.recorderKey = "F";
+    s.layout = "Vertical";
+    s.flip = 1;
+    s.drillTimer = 90;
+    s.answerDelay = 5;
+    s.answerDuration = 100;
+    s.pickaNoteSound = "No";
+    s.soundOnError = "Yes";
+    s.answerType = "Fingering";
+    s.abAccidental = "A-Sharp";
+    s.cdAccidental = "D-Flat";
+    s.deAccidental = "Either";
+    s.fgAccidental = "G-Flat";
+    s.gaAccidental = "G-Sharp";
+    for (int i = 1; i <= kNoteCount; ++i) {
+        s.cActiveNotes[i] = i % 3 ? "Yes" : "No";
+        s.fActiveNotes[i] = i % 4 ? "No" : "Yes";
+        s.weightC[i] = static_cast<std::int16_t>(i % 5 + 1);
+        s.weightF[i] = static_cast<std::int16_t>(i % 7 + 1);
+        s.cFingering[i] = "C" + std::to_string(i);
+        s.fFingering[i] = "F" + std::to_string(i);
+    }
+    s.autoWeighting = "No";
+    s.squelchValue = 4321;
+    s.viewScale = 7;
+    s.peakHeight = 1234;
+    s.micVolume = 20000;
+    s.waveDeviceNumber = 2;
+    s.waveDeviceName = "mic.two";
+    s.volume = 99;
+    s.midiDeviceNumber = 1;
+    s.instrumentNumber = 12;
+    s.noteDuration = 700;
+    return s;
+}
+
+// The fields Setup hands back, compared as one.
+void expectSame(const PracticeSettings& a, const PracticeSettings& b)
+{
+    QCOMPARE(setupChoicesOf(a), setupChoicesOf(b));
+    QCOMPARE(a.cActiveNotes, b.cActiveNotes);
+    QCOMPARE(a.fActiveNotes, b.fActiveNotes);
+    QCOMPARE(a.weightC, b.weightC);
+    QCOMPARE(a.weightF, b.weightF);
+    QCOMPARE(a.cFingering, b.cFingering);
+    QCOMPARE(a.fFingering, b.fFingering);
+    QCOMPARE(a.autoWeighting, b.autoWeighting);
+    QCOMPARE(a.squelchValue, b.squelchValue);
+    QCOMPARE(a.viewScale, b.viewScale);
+    QCOMPARE(a.peakHeight, b.peakHeight);
+    QCOMPARE(a.micVolume, b.micVolume);
+    QCOMPARE(a.waveDeviceNumber, b.waveDeviceNumber);
+    QCOMPARE(a.waveDeviceName, b.waveDeviceName);
+    QCOMPARE(a.volume, b.volume);
+    QCOMPARE(a.midiDeviceNumber, b.midiDeviceNumber);
+    QCOMPARE(a.instrumentNumber, b.instrumentNumber);
+    QCOMPARE(a.noteDuration, b.noteDuration);
+}
+
+} // namespace
+
+// The Setup dialog offscreen, its three exchanges reaching the real dialogs
+// on scripted devices; a script plays each exchanged dialog's user.
+class SetupWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::ScopedWorkingDir> m_dir;
+    std::unique_ptr<test::RecordingMidiOutput> m_output;
+    std::unique_ptr<MIDIFunctions> m_midi;
+    std::unique_ptr<test::ScriptedMicrophone> m_mic;
+    std::unique_ptr<test::ScriptedSources> m_sources;
+    std::unique_ptr<test::RecordingVolume> m_volume;
+    std::unique_ptr<SetupDialog> m_dialog;
+    std::function<void(QDialog&)> m_script;
+    QStringList m_reached; // object names of the dialogs shown
+
+    SetupDialog& open(const PracticeSettings& s = unusual())
+    {
+        SetupDialog::Services services;
+        services.selectNotes = [](QWidget* owner) {
+            return std::make_unique<SelectNotesDialog>(owner, editFingeringWithDialog,
+                                                       [](const QString&) {});
+        };
+        services.microphoneSetup = [this](QWidget* owner) {
+            return std::make_unique<MicrophoneSetupDialog>(
+                MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume,
+                                                [](QMessageBox::Icon, const QString&, const QString&) {}},
+                owner);
+        };
+        services.soundSetup = [this](QWidget* owner) {
+            return std::make_unique<SoundSetupDialog>(*m_midi, owner, [](const QString&) {});
+        };
+        services.midiDeviceCount = [this] { return m_output->devices; };
+        services.runModal = [this](QDialog& d) {
+            m_reached << d.objectName();
+            d.show();
+            if (m_script)
+                m_script(d);
+            if (d.isVisible())
+                d.reject();
+        };
+        m_dialog = std::make_unique<SetupDialog>(std::move(services));
+        m_dialog->setAll(s);
+        m_dialog->show();
+        return *m_dialog;
+    }
+    template <typename T = QWidget>
+    T* find(QObject* in, const char* name)
+    {
+        auto* w = in->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    template <typename T = QWidget>
+    T* find(const char* name) { return find<T>(m_dialog.get(), name); }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+    bool checked(const char* name) { return find<QAbstractButton>(name)->isChecked(); }
+    QString text(const char* name) { return find<QLabel>(name)->text(); }
+    QByteArray readFile()
+    {
+        QFile f(m_dir->file("Fipplemate.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    void writeFile(const QByteArray& bytes)
+    {
+        QFile f(m_dir->file("Fipplemate.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    PracticeSettings readBack()
+    {
+        PracticeSettings s;
+        m_dialog->getAll(s);
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<test::ScopedWorkingDir>();
+        m_output = std::make_unique<test::RecordingMidiOutput>();
+        m_output->devices = 3;
+        m_midi = std::make_unique<MIDIFunctions>(*m_output);
+        m_mic = std::make_unique<test::ScriptedMicrophone>();
+        m_sources = std::make_unique<test::ScriptedSources>();
+        m_volume = std::make_unique<test::RecordingVolume>();
+        m_script = {};
+        m_reached.clear();
+    }
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_dir.reset();
+    }
+
+    void looksAsDesigned()
+    {
+        SetupDialog& d = open();
+        QCOMPARE(d.objectName(), QString("Form5"));
+        QCOMPARE(d.windowTitle(), QString("Fipplemate - Setup"));
+        for (const char* name :
+             {"KeyofC_True", "KeyofF_True", "Vertical_True", "Horizontal_True", "ThumbUp_True", "ThumbDown_True",
+              "SoundonErrorYesTrue", "SoundonErrorNoTrue", "PlayaSoundYes_True", "PlayaSoundNo_True",
+              "AnswerTypeFingeringTrue", "AnswerTypePlayTrue", "AnswerTypeBothTrue", "ASharpTrue", "BFlatTrue",
+              "ABEitherTrue", "CSharpTrue", "DFlatTrue", "CDEitherTrue", "DSharpTrue", "EFlatTrue", "DEEitherTrue",
+              "FSharpTrue", "GFlatTrue", "FGEitherTrue", "GSharpTrue", "AFlatTrue", "GAEitherTrue", "Command1",
+              "Command2", "Command3", "Command4", "Command5", "Command6", "Command7", "Command8", "Command9",
+              "SetupMIDI", "SelectNotes", "Okay", "Cancel"})
+            QVERIFY2(!find<QAbstractButton>(name)->accessibleName().isEmpty(), name);
+        for (const char* name : {"Label13", "Label14", "Label17"})
+            QVERIFY2(!find<QLabel>(name)->accessibleName().isEmpty(), name);
+        // The sharp and flat choices show their note-name pictures.
+        for (const char* name : {"ASharpTrue", "BFlatTrue", "CSharpTrue", "DFlatTrue", "DSharpTrue", "EFlatTrue",
+                                 "FSharpTrue", "GFlatTrue", "GSharpTrue", "AFlatTrue"})
+            QVERIFY2(!find<QAbstractButton>(name)->icon().isNull(), name);
+        QVERIFY(find<QPushButton>("Okay")->isDefault());
+        QCOMPARE(find<QPushButton>("SelectNotes")->toolTip(), QString("Select Notes to Include"));
+        QCOMPARE(find<QPushButton>("Okay")->toolTip(), QString("Exit and Save Settings"));
+        QCOMPARE(find<QPushButton>("Cancel")->toolTip(), QString("Cancel Settings"));
+        QCOMPARE(find<QPushButton>("Command7")->toolTip(), QString("Show Version and Author"));
+    }
+
+    void handedInValuesShowAndComeBack()
+    {
+        const PracticeSettings in = unusual();
+        open(in);
+        for (const char* name : {"KeyofF_True", "Vertical_True", "ThumbDown_True", "SoundonErrorYesTrue",
+                                 "PlayaSoundNo_True", "AnswerTypeFingeringTrue", "ASharpTrue", "DFlatTrue",
+                                 "DEEitherTrue", "GFlatTrue", "GSharpTrue"})
+            QVERIFY2(checked(name), name);
+        QCOMPARE(text("Label17"), QString(" 1.5 min"));
+        QCOMPARE(text("Label13"), QString(".5 sec"));
+        QCOMPARE(text("Label14"), QString("10.0 sec"));
+        expectSame(readBack(), in);
+    }
+
+    void choicesChangeTheValues()
+    {
+        open();
+        for (const char* name : {"KeyofC_True", "Horizontal_True", "ThumbUp_True", "SoundonErrorNoTrue",
+                                 "PlayaSoundYes_True", "AnswerTypeBothTrue", "BFlatTrue", "CSharpTrue", "DSharpTrue",
+                                 "FGEitherTrue", "AFlatTrue"})
+            click(name);
+        click("Command6"); // 90 s: 150
+        click("Command1"); // .5 sec stays
+        click("Command4"); // 10.0 sec stays
+        const PracticeSettings out = readBack();
+        QCOMPARE(out.recorderKey, std::string("C"));
+        QCOMPARE(out.layout, std::string("Horizontal"));
+        QCOMPARE(out.flip, std::int16_t(0));
+        QCOMPARE(out.soundOnError, std::string("No"));
+        QCOMPARE(out.pickaNoteSound, std::string("Yes"));
+        QCOMPARE(out.answerType, std::string("Both"));
+        QCOMPARE(out.abAccidental, std::string("B-Flat"));
+        QCOMPARE(out.cdAccidental, std::string("C-Sharp"));
+        QCOMPARE(out.deAccidental, std::string("D-Sharp"));
+        QCOMPARE(out.fgAccidental, std::string("Either"));
+        QCOMPARE(out.gaAccidental, std::string("A-Flat"));
+        QCOMPARE(out.drillTimer, std::int16_t(150));
+        QCOMPARE(text("Label17"), QString(" 2.5 min"));
+        QCOMPARE(out.answerDelay, std::int16_t(5));
+        QCOMPARE(out.answerDuration, std::int16_t(100));
+    }
+
+    void okWritesExactlyTheSetupKeys()
+    {
+        writeFile("; kept\r\n[Other]\r\nKey=1\r\n[General]\r\nNotes=Fingering\r\n");
+        SetupDialog& d = open();
+        click("KeyofC_True");
+        QTest::keyClick(&d, Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(readFile(), QByteArray("; kept\r\n[Other]\r\nKey=1\r\n[General]\r\nNotes=Fingering\r\n"
+                                        "Recorder Key=C\r\nOrientation= 1\r\nAnswer Type=Fingering\r\n"
+                                        "Sound on Error=Yes\r\nLayout=Vertical\r\nPick-A-Note Sound=No\r\n"
+                                        "[TimeValues]\r\nAnswer Delay= 5\r\nAnswer Duration= 100\r\nDrill Timer= 90\r\n"
+                                        "[Accidental Preferences]\r\nA-Sharp/B-Flat=A-Sharp\r\nC-Sharp/D-Flat=D-Flat\r\n"
+                                        "D-Sharp/E-Flat=Either\r\nF-Sharp/G-Flat=G-Flat\r\nG-Sharp/A-Flat=G-Sharp\r\n"));
+    }
+
+    void cancelEscapeAndCloseBoxRestoreAndWriteNothing_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Cancel") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancelEscapeAndCloseBoxRestoreAndWriteNothing()
+    {
+        QFETCH(int, way);
+        const PracticeSettings in = unusual();
+        SetupDialog& d = open(in);
+        for (const char* name : {"KeyofC_True", "Horizontal_True", "ThumbUp_True", "AnswerTypePlayTrue",
+                                 "ABEitherTrue", "Command6", "Command2", "Command3"})
+            click(name);
+        if (way == 0)
+            click("Cancel");
+        else if (way == 1)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.close();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(readFile(), QByteArray("<none>"));
+        expectSame(readBack(), in);
+        QVERIFY(checked("KeyofF_True"));
+        QCOMPARE(text("Label17"), QString(" 1.5 min"));
+    }
+
+    void selectNotesEditsTheTypeSelectedNow()
+    {
+        open(); // handed in the alto
+        click("KeyofC_True");
+        m_script = [this](QDialog& d) {
+            auto& form3 = dynamic_cast<SelectNotesDialog&>(d);
+            form3.AllClick();
+            form3.AutoWeightingToggleClick();
+            form3.OKClick();
+        };
+        click("SelectNotes");
+        QCOMPARE(m_reached, QStringList{"Form3"});
+        PracticeSettings out = readBack();
+        NoteTable<std::string> c, f;
+        m_dialog->GetFingering(c, f);
+        for (int i = 1; i <= kNoteCount; ++i) {
+            QCOMPARE(c[i], unusual().cFingering[i]);
+            QCOMPARE(f[i], unusual().fFingering[i]);
+            QCOMPARE(out.cActiveNotes[i], std::string("Yes"));
+            QCOMPARE(out.fActiveNotes[i], unusual().fActiveNotes[i]);
+        }
+        QCOMPARE(out.autoWeighting, std::string("Yes"));
+        const QByteArray file = readFile();
+        QVERIFY(file.contains("[C-ActiveNotes]"));
+        QVERIFY(!file.contains("[F-ActiveNotes]"));
+        // Cancelling Setup restores the type; the notes stay chosen.
+        click("Cancel");
+        QCOMPARE(m_dialog->GetRecorderKey(), std::string("F"));
+        QCOMPARE(readBack().cActiveNotes[3], std::string("Yes"));
+    }
+
+    void microphoneSetupBringsItsValuesBack()
+    {
+        open();
+        std::int16_t shownScale = 0;
+        m_script = [this, &shownScale](QDialog& d) {
+            auto& form4 = dynamic_cast<MicrophoneSetupDialog&>(d);
+            shownScale = form4.GetViewScale();
+            QSlider* scale = find<QSlider>(&d, "ScaleSlider");
+            scale->setValue(scale->value() == scale->minimum() ? scale->maximum() : scale->minimum());
+            find<QAbstractButton>(&d, "OKButton")->click();
+        };
+        click("Command9");
+        QCOMPARE(m_reached, QStringList{"Form4"});
+        QCOMPARE(shownScale, std::int16_t(7));
+        QVERIFY(m_dialog->GetViewScale() != 7);
+        QCOMPARE(m_dialog->GetSquelchValue(), std::int16_t(4321));
+        QCOMPARE(m_dialog->GetPeakHeight(), std::int16_t(1234));
+        QVERIFY(readFile().contains("[WAVE]"));
+    }
+
+    void soundSetupBringsItsValuesBackAndCancelKeepsThem()
+    {
+        open();
+        m_script = [this](QDialog& d) {
+            QSlider* volume = find<QSlider>(&d, "VolumeSlider");
+            volume->setValue(volume->value() == volume->minimum() ? volume->maximum() : volume->minimum());
+            find<QAbstractButton>(&d, "Okay")->click();
+        };
+        click("SetupMIDI");
+        QCOMPARE(m_reached, QStringList{"Form12"});
+        const std::int32_t chosen = m_dialog->GetVolume();
+        QVERIFY(chosen != 99);
+        QCOMPARE(m_dialog->GetMidiDeviceNumber(), 1);
+        QCOMPARE(m_dialog->GetInstrumentNumber(), 12);
+        click("Cancel");
+        QCOMPARE(m_dialog->GetVolume(), chosen);
+        QVERIFY(readFile().contains("[MIDI]"));
+    }
+
+    void withoutMidiOutputTheSoundChoicesAreUnavailable()
+    {
+        m_output->devices = 0;
+        PracticeSettings in = unusual();
+        in.pickaNoteSound = "Yes";
+        SetupDialog& d = open(in);
+        QVERIFY(!d.soundAvailable());
+        QVERIFY(!find<QPushButton>("SetupMIDI")->isEnabled());
+        QVERIFY(!find<QGroupBox>("PickANoteFrame")->isEnabled());
+        for (const char* name : {"PlayaSoundYes_True", "PlayaSoundNo_True"}) {
+            QVERIFY2(!find<QAbstractButton>(name)->isEnabled(), name);
+            QVERIFY2(!checked(name), name);
+        }
+        QVERIFY(!find<QAbstractButton>("AnswerTypePlayTrue")->isEnabled());
+        QVERIFY(!find<QAbstractButton>("AnswerTypeBothTrue")->isEnabled());
+        QVERIFY(find<QAbstractButton>("AnswerTypeFingeringTrue")->isEnabled());
+        click("Okay");
+        QVERIFY2(readFile().contains("Pick-A-Note Sound=Yes"), readFile().constData());
+        QCOMPARE(d.GetPickaNote_Sound(), std::string("Yes"));
+    }
+};
+
+QTEST_MAIN(SetupWindowTest)
+#include "SetupWindowTest.moc"
