@@ -5,11 +5,12 @@
 // buttons disabled). Then the Select Notes dialog of either recorder, with
 // automatic and with manual weights, the fingering editor on notes that
 // show each part of its staff preview, the Sound Setup dialog of either
-// recorder, and Microphone Setup with a note.
+// recorder, Microphone Setup with a note, About, and the help.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTextBrowser>
 
 #include <cmath>
 #include <cstdio>
@@ -22,7 +23,9 @@
 #include "audio/ui/SoundSetupDialog.h"
 #include "common/Fingering.h"
 #include "notation/ui/FingeringEditorDialog.h"
+#include "practice/ui/AboutDialog.h"
 #include "practice/ui/CountdownWindow.h"
+#include "practice/ui/HelpWindow.h"
 #include "practice/ui/PracticeWindow.h"
 #include "ToolServices.h"
 #include "practice/platform/ResultsPrinter.h"
@@ -220,6 +223,17 @@ int main(int argc, char* argv[])
         emit microphone.blockReady(block(0));
         dialog.grab().save(out.filePath("Form4-note-named.png"));
         dialog.reject();
+    }
+    // About, and the help at its contents and on the microphone page.
+    {
+        fm::AboutDialog about(nullptr, [](const QUrl&) {});
+        about.show();
+        about.grab().save(out.filePath("Form6.png"));
+        fm::HelpWindow help(nullptr);
+        help.show();
+        help.grab().save(out.filePath("Help.png"));
+        help.browser()->setSource(QUrl("qrc:/help/microphone.html"));
+        help.grab().save(out.filePath("Help-microphone.png"));
     }
     return 0;
 }

@@ -61,13 +61,13 @@ void HelpWindow::home()
     m_browser->setSource(QUrl(contentsPage()));
 }
 
-HelpWindow* HelpWindow::show(QWidget* owner)
+HelpWindow* HelpWindow::open(QWidget* owner)
 {
     auto* help = owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!help)
         help = new HelpWindow(owner);
     help->home();
-    help->QWidget::show();
+    help->show();
     help->raise();
     help->activateWindow();
     return help;

@@ -19,7 +19,7 @@ public:
 
     // The window of `owner`, made on first use, shown at the contents page
     // and brought to the front.
-    static HelpWindow* show(QWidget* owner);
+    static HelpWindow* open(QWidget* owner);
 
     static QString contentsPage();
 

@@ -231,7 +231,7 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_F1) {
         event->accept();
-        HelpWindow::show(this);
+        HelpWindow::open(this);
         return;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
