@@ -24,7 +24,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setObjectName("HelpWindow");
     setWindowTitle("Fipplemate - Help");
-    resize(620, 560);
+    resize(680, 600); // wide enough for the Microphone Setup picture
 
     auto* back = new QPushButton("Back", this);
     back->setObjectName("HelpBack");
