@@ -5,12 +5,13 @@
 // buttons disabled). Then the Select Notes dialog of either recorder, with
 // automatic and with manual weights, the fingering editor on notes that
 // show each part of its staff preview, the Sound Setup dialog of either
-// recorder, Microphone Setup with a note, and the Setup dialog with and
-// without a MIDI output.
+// recorder, Microphone Setup with a note, the Setup dialog with and
+// without a MIDI output, About, and the help.
 #include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTextBrowser>
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,9 @@
 #include "audio/ui/SoundSetupDialog.h"
 #include "common/Fingering.h"
 #include "notation/ui/FingeringEditorDialog.h"
+#include "practice/ui/AboutDialog.h"
 #include "practice/ui/CountdownWindow.h"
+#include "practice/ui/HelpWindow.h"
 #include "practice/ui/PracticeWindow.h"
 #include "ToolServices.h"
 #include "practice/platform/ResultsPrinter.h"
@@ -232,6 +235,17 @@ int main(int argc, char* argv[])
         setup.setAll(fm::PracticeSettings{});
         setup.show();
         setup.grab().save(out.filePath(devices ? "Form5.png" : "Form5-no-midi.png"));
+    }
+    // About, and the help at its contents and on the microphone page.
+    {
+        fm::AboutDialog about(nullptr, [](const QUrl&) {});
+        about.show();
+        about.grab().save(out.filePath("Form6.png"));
+        fm::HelpWindow help(nullptr);
+        help.show();
+        help.grab().save(out.filePath("Help.png"));
+        help.browser()->setSource(QUrl("qrc:/help/microphone.html"));
+        help.grab().save(out.filePath("Help-microphone.png"));
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "common/NumberFormat.h"
 #include "practice/Wait.h"
 #include "practice/ui/ClickableLabel.h"
+#include "practice/ui/HelpWindow.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
 
@@ -240,6 +241,11 @@ void PracticeWindow::AnswerClick(AnswerButton button)
 void PracticeWindow::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_F1) {
+        event->accept();
+        HelpWindow::open(this);
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     const std::optional<AnswerButton> button =
         key >= Qt::Key_A && key <= Qt::Key_G
