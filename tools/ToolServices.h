@@ -2,6 +2,7 @@
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
+#include "audio/platform/SoundSources.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "practice/Clock.h"
 #include "practice/ui/PracticeWindow.h"
@@ -17,8 +18,10 @@ struct ToolServices {
     MIDIFunctions midi{output};
     SleepWait wait;
     SteadyClock clock;
-    ModalDialogs dialogs;
     SoundServerMicrophone microphone;
+    ServerCaptureSources sources;
+    PulseSourceVolume volume;
+    ModalDialogs dialogs{{midi, microphone, sources, volume}};
     SeededRandom random;
 
     explicit ToolServices(std::uint64_t seed) : random(seed) {}

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +166,31 @@ private slots:
         QVERIFY(!second);
         QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{s.form.practiceWindow()});
         QCOMPARE(s.form.practiceWindow()->objectName(), "Form1");
+    }
+
+    // The learner's way: Vertical and OK in Setup, from a first start.
+    void setupButtonSwitchesAndTheNextStartKeepsIt()
+    {
+        {
+            Start s;
+            QVERIFY(s.form.ChangeLayout());
+            QPointer<PracticeWindow> old = s.form.practiceWindow();
+            QCOMPARE(old->objectName(), "Form8");
+            s.ts.dialogs.duringSetup = [](PracticeSettings& settings) { settings.layout = "Vertical"; };
+            old->findChild<QPushButton*>("Setup")->click();
+            deletePending();
+            QVERIFY(!old);
+            PracticeWindow* now = s.form.practiceWindow();
+            QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{now});
+            QCOMPARE(now->objectName(), "Form1");
+            QCOMPARE(now->outerWidthTwips(), kForm1Width);
+            QCOMPARE(now->outerHeightTwips(), kForm1Height);
+            QCOMPARE(now->session().practiceMode(), PracticeMode::NoteDriller);
+            QCOMPARE(StartupForm::ReadINI(), std::string("Vertical"));
+            now->ExitClick();
+            deletePending();
+        }
+        QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{});
     }
 
     // Blocks the microphone delivers after the switch reach only the new window.

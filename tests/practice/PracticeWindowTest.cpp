@@ -118,7 +118,11 @@ private:
     }
 
 private slots:
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        m_env.dialogs.duringSetup = {};
+    }
 
     void bothDesignsHoldEveryControl_data()
     {
@@ -330,19 +334,43 @@ private slots:
     void setupReinitialisesForAChangedKey()
     {
         auto& w = open();
-        w.session().settings().recorderKey = "F";
-        w.session().settings().fgAccidental = "G-Flat";
-        w.session().settings().fActiveNotes.fill("No");
-        w.session().settings().fActiveNotes[1] = "Yes";
-        w.session().settings().fActiveNotes[2] = "Yes";
-        w.session().settings().fActiveNotes[3] = "Yes";
+        click("Command23"); // an answer, so there is a score to zero
+        QCOMPARE(text("Label6"), " 1");
+        m_env.dialogs.duringSetup = [](PracticeSettings& s) {
+            s.recorderKey = "F";
+            s.fgAccidental = "G-Flat";
+            s.fActiveNotes.fill("No");
+            s.fActiveNotes[1] = "Yes";
+            s.fActiveNotes[2] = "Yes";
+            s.fActiveNotes[3] = "Yes";
+        };
+        const int setupsBefore = m_env.dialogs.setups;
         click("Setup");
+        QCOMPARE(m_env.dialogs.setups, setupsBefore + 1);
         QCOMPARE(w.windowTitle(), "Fipplemate (Alto/Treble Recorders)");
         QVERIFY(!shown("Command23") && shown("Command24"));
         QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
         QCOMPARE(text("NumberCheckedReadout"), "3");
         QVERIFY(w.session().currentNote() >= 1 && w.session().currentNote() <= 3);
+        QCOMPARE(text("Label4"), "0 (0%)");
+        QCOMPARE(text("Label5"), "0 (0%)");
         QCOMPARE(text("Label6"), "0");
+    }
+
+    // Setup stops listening before the dialog shows; the learner answers
+    // with the buttons again afterwards.
+    void setupStopsListeningFirst()
+    {
+        auto& w = open();
+        click("InputButtons");
+        QVERIFY(m_env.microphone.isOpen());
+        bool openDuringSetup = true;
+        m_env.dialogs.duringSetup = [&](PracticeSettings&) { openDuringSetup = m_env.microphone.isOpen(); };
+        click("Setup");
+        QVERIFY(!openDuringSetup);
+        QCOMPARE(w.session().inputSource(), InputSource::Buttons);
+        QVERIFY(shown("InputButtons") && !shown("InputMic"));
+        QVERIFY(enabled("Command1"));
     }
 
     // Form8's read-outs lie below its normal height, Form1's right of its

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<SetupDialog> m_dialog;
     std::function<void(QDialog&)> m_script;
     QStringList m_reached; // object names of the dialogs shown
+    QStringList m_warnings;
 
     SetupDialog& open(const PracticeSettings& s = unusual())
     {
@@ -119,6 +121,7 @@ private:
             return std::make_unique<SoundSetupDialog>(*m_midi, owner, [](const QString&) {});
         };
         services.midiDeviceCount = [this] { return m_output->devices; };
+        services.warn = [this](const QString& m) { m_warnings << m; };
         services.runModal = [this](QDialog& d) {
             m_reached << d.objectName();
             d.show();
@@ -175,6 +178,7 @@ private slots:
         m_volume = std::make_unique<test::RecordingVolume>();
         m_script = {};
         m_reached.clear();
+        m_warnings.clear();
     }
     void cleanup()
     {
@@ -264,6 +268,21 @@ private slots:
                                         "[TimeValues]\r\nAnswer Delay= 5\r\nAnswer Duration= 100\r\nDrill Timer= 90\r\n"
                                         "[Accidental Preferences]\r\nA-Sharp/B-Flat=A-Sharp\r\nC-Sharp/D-Flat=D-Flat\r\n"
                                         "D-Sharp/E-Flat=Either\r\nF-Sharp/G-Flat=G-Flat\r\nG-Sharp/A-Flat=G-Sharp\r\n"));
+    }
+
+    // A file that cannot be written is said so; the values still come back.
+    void okThatCannotSaveSaysSo()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        SetupDialog& d = open();
+        click("KeyofC_True");
+        click("Okay");
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(m_warnings.size(), 1);
+        QVERIFY2(m_warnings[0].startsWith("The setup could not be saved to"), qPrintable(m_warnings[0]));
+        PracticeSettings back;
+        d.getAll(back);
+        QCOMPARE(back.recorderKey, std::string("C"));
     }
 
     void cancelEscapeAndCloseBoxRestoreAndWriteNothing_data()

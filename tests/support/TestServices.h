@@ -69,9 +69,18 @@ public:
         if (whileResultsShow)
             whileResultsShow();
     }
+    // Setup: the script plays the learner, changing what they would.
+    void setup(QWidget*, PracticeSettings& settings) override
+    {
+        ++setups;
+        if (duringSetup)
+            duringSetup(settings);
+    }
     // Runs while the results window would be open.
     std::function<void()> whileResultsShow;
+    std::function<void(PracticeSettings&)> duringSetup;
     int countdowns = 0;
+    int setups = 0;
     std::vector<std::array<int, 4>> shownResults;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
+#include "audio/platform/SoundSources.h"
 #include "app/ui/StartupForm.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/Version.h"
@@ -49,8 +50,10 @@ int main(int argc, char* argv[])
     fm::SeededRandom random(fm::clockSeed());
     fm::SleepWait wait;
     fm::SteadyClock clock;
-    fm::ModalDialogs dialogs;
     fm::SoundServerMicrophone microphone;
+    fm::ServerCaptureSources sources;
+    fm::PulseSourceVolume volume;
+    fm::ModalDialogs dialogs({midi, microphone, sources, volume});
     const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(),
                                         fm::warningBox(nullptr), fm::sorryBox(nullptr)};
     fm::StartupQueries queries = fm::systemStartupQueries();

@@ -1,10 +1,23 @@
 #include "PracticeServices.h"
 
+#include "audio/MIDIFunctions.h"
+#include "audio/ui/MicrophoneSetupDialog.h"
+#include "audio/ui/SoundSetupDialog.h"
 #include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/AboutDialog.h"
 #include "practice/ui/CountdownWindow.h"
+#include "practice/ui/HelpWindow.h"
 #include "practice/ui/ResultsWindow.h"
+#include "settings/PracticeSettings.h"
+#include "settings/ui/SelectNotesDialog.h"
+#include "settings/ui/SetupDialog.h"
 
 namespace fm {
+
+ModalDialogs::ModalDialogs(Devices devices, std::function<void(QDialog&)> runModal)
+    : m_devices(devices), m_runModal(std::move(runModal))
+{
+}
 
 void ModalDialogs::countdown(QWidget* owner)
 {
@@ -22,6 +35,46 @@ void ModalDialogs::results(QWidget* owner, std::int16_t numCorrect, std::int16_t
     window.SetDrillTimer(drillTimer);
     window.SetTotal(total);
     window.exec();
+}
+
+void ModalDialogs::setup(QWidget* owner, PracticeSettings& settings)
+{
+    SetupDialog::Services services;
+    services.selectNotes = [](QWidget* parent) { return std::make_unique<SelectNotesDialog>(parent); };
+    services.microphoneSetup = [this](QWidget* parent) {
+        return std::make_unique<MicrophoneSetupDialog>(
+            MicrophoneSetupDialog::Services{m_devices.microphone, m_devices.sources, m_devices.volume, {}}, parent);
+    };
+    services.soundSetup = [this](QWidget* parent) {
+        return std::make_unique<SoundSetupDialog>(m_devices.midi, parent);
+    };
+    services.midiDeviceCount = [this] { return m_devices.midi.output().deviceCount(); };
+    services.runModal = m_runModal;
+    services.about = [this](QWidget* parent) {
+        AboutDialog about(parent);
+        if (m_runModal)
+            m_runModal(about);
+        else
+            about.exec();
+    };
+    services.help = [](QWidget* parent) { HelpWindow::open(parent); };
+
+    SetupDialog form5(std::move(services), owner);
+    form5.setAll(settings);
+    if (m_runModal)
+        m_runModal(form5);
+    else
+        form5.exec();
+    form5.getAll(settings);
+
+    // Help opened from Setup belongs to Setup, so that the modal dialog lets
+    // it be read; it stays open after Setup closes, with the practice window.
+    auto* help = form5.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (help && help->isVisible() && owner &&
+        !owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        help->setParent(owner, help->windowFlags());
+        help->show();
+    }
 }
 
 } // namespace fm

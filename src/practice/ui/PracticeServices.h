@@ -8,32 +8,55 @@
 #include <functional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 namespace fm {
 
+class CaptureSources;
 class Clock;
 class MicrophoneInput;
 class MIDIFunctions;
 class Random;
+class SourceVolume;
 class Wait;
+struct PracticeSettings;
 
-// The modal windows the practice window opens: the countdown (Form9) and the
-// timed test's results (Form10). Tests script them.
+// The modal windows the practice window opens: the countdown (Form9), the
+// timed test's results (Form10) and Setup (Form5). Tests script them.
 class PracticeDialogs {
 public:
     virtual ~PracticeDialogs() = default;
     virtual void countdown(QWidget* owner) = 0;
     virtual void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
                          std::int16_t total) = 0;
+    // Hands every setting to Setup, shows it, and takes every value back,
+    // whichever button closed it.
+    virtual void setup(QWidget* owner, PracticeSettings& settings) = 0;
 };
 
-// The real ones, shown modally.
+// The real ones, shown modally. Setup's own dialogs reach the devices
+// through these; all must outlive this object.
 class ModalDialogs final : public PracticeDialogs {
 public:
+    struct Devices {
+        MIDIFunctions& midi;
+        MicrophoneInput& microphone;
+        CaptureSources& sources;
+        SourceVolume& volume;
+    };
+    // `runModal` shows Setup and its dialogs; exec() when empty. Tests
+    // script it.
+    explicit ModalDialogs(Devices devices, std::function<void(QDialog&)> runModal = {});
+
     void countdown(QWidget* owner) override;
     void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
                  std::int16_t total) override;
+    void setup(QWidget* owner, PracticeSettings& settings) override;
+
+private:
+    Devices m_devices;
+    std::function<void(QDialog&)> m_runModal;
 };
 
 // What the practice window takes from outside, so tests can script it.

@@ -189,7 +189,7 @@ void PracticeWindow::SetupClick()
 
 void PracticeWindow::RunSetupDialog()
 {
-    // The Setup dialog's setters, modal display and getters come with it.
+    m_services.dialogs.setup(this, m_session.settings());
 }
 
 void PracticeWindow::ExitClick()

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QtGlobal>
+#include <QString>
 
 #include "audio/ui/MicrophoneSetupDialog.h"
 #include "audio/ui/SoundSetupDialog.h"
@@ -146,6 +146,8 @@ SetupDialog::SetupDialog(Services services, QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_services(std::move(services))
 {
+    if (!m_services.warn)
+        m_services.warn = warningBox(this);
     setObjectName("Form5");
     setWindowTitle("Fipplemate - Setup");
     setModal(true);
@@ -710,10 +712,11 @@ void SetupDialog::OkayClick()
 {
     const ProfileStore store(settingsFilePath());
     const Status saved = store.update([&](Profile& p) { writeSetupKeys(p, m_values); });
+    // The values still go back to the practice window; only the file missed them.
     if (!saved)
-        // The dialog reports no errors of its own; the values still go back.
-        qWarning("The setup could not be saved to \"%s\" (%s).", store.path().string().c_str(),
-                 saved.error().message.c_str());
+        m_services.warn(QString("The setup could not be saved to \"%1\" (%2).")
+                            .arg(QString::fromStdString(store.path().string()),
+                                 QString::fromStdString(saved.error().message)));
     accept();
 }
 

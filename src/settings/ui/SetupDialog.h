@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
         // The About dialog and the help, from their buttons; nothing when empty.
         std::function<void(QWidget* owner)> about;
         std::function<void(QWidget* owner)> help;
+        // Says that the setup could not be saved; a warning box when empty.
+        std::function<void(const QString& message)> warn;
     };
 
     explicit SetupDialog(Services services, QWidget* owner = nullptr);
