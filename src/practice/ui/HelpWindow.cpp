@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -36,6 +38,10 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     m_browser->setObjectName("HelpBrowser");
     m_browser->setAccessibleName("Help page");
     m_browser->setOpenExternalLinks(true);
+    // The program's small dialog font is hard to read for pages of text.
+    QFont reading = m_browser->font();
+    reading.setPointSizeF(std::max<qreal>(reading.pointSizeF(), 11));
+    m_browser->setFont(reading);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back);

@@ -179,14 +179,14 @@ void SetupDialog::build()
         auto* buttons = new QButtonGroup(this);
         m_accidentals[row] = buttons;
         caption(accBox, QByteArray("AccidentalLabel").append(QByteArray::number(int(row))).constData(), r.label,
-                100, top + 30, 500);
+                100, top + 30, 460);
         const QString pairName = QString("%1 or %2").arg(r.sharpSpoken, r.flatSpoken);
         QRadioButton* sharp = choice(accBox, buttons, kFirst, r.sharpControl, {},
-                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 600, top, 630);
+                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 560, top, 690);
         QRadioButton* flat = choice(accBox, buttons, kSecond, r.flatControl, {},
-                                    QString("%1 (%2)").arg(r.flatSpoken, pairName), 1230, top, 630);
-        choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 1860, top,
-               940);
+                                    QString("%1 (%2)").arg(r.flatSpoken, pairName), 1250, top, 690);
+        choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 1940, top,
+               860);
         // The note-name pictures stand for the names and select with the button.
         for (auto [b, picture] : {std::pair{sharp, r.sharpPicture}, std::pair{flat, r.flatPicture}}) {
             b->setIcon(QIcon(NotationPictures::noteName(picture, dpr)));
