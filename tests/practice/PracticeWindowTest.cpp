@@ -331,6 +331,19 @@ private slots:
         QVERIFY(!shown("StaffPicture"));
     }
 
+    // Every answer button lies inside the answer panel's frame.
+    void answerButtonsLieInTheirFrame_data() { bothDesignsHoldEveryControl_data(); }
+    void answerButtonsLieInTheirFrame()
+    {
+        QFETCH(int, layout);
+        open(static_cast<WindowLayout>(layout));
+        const QRect frame = find("AnswerFrame")->geometry();
+        for (const char* n : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7",
+                              "Command23", "Command24", "Command26", "Command27", "Command28", "Command29",
+                              "Command30", "Command31", "Command32", "Command33"})
+            QVERIFY2(frame.contains(find(n)->geometry()), n);
+    }
+
     void setupReinitialisesForAChangedKey()
     {
         auto& w = open();

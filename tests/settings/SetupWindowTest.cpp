@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -225,15 +227,39 @@ private slots:
         QCOMPARE(text("Label13"), QString(".5 sec"));
         QCOMPARE(text("Label14"), QString("10.0 sec"));
         expectSame(readBack(), in);
+
+        // A value no choice shows exactly comes back as it was handed in.
+        PracticeSettings odd = in;
+        odd.layout = "vertical";
+        open(odd);
+        QVERIFY(checked("Vertical_True"));
+        QCOMPARE(readBack().layout, std::string("vertical"));
     }
 
+    // A mouse click, or the toggle action a screen reader offers.
+    void choicesChangeTheValues_data()
+    {
+        QTest::addColumn<bool>("screenReader");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("screen reader") << true;
+    }
     void choicesChangeTheValues()
     {
+        QFETCH(bool, screenReader);
         open();
         for (const char* name : {"KeyofC_True", "Horizontal_True", "ThumbUp_True", "SoundonErrorNoTrue",
                                  "PlayaSoundYes_True", "AnswerTypeBothTrue", "BFlatTrue", "CSharpTrue", "DSharpTrue",
-                                 "FGEitherTrue", "AFlatTrue"})
-            click(name);
+                                 "FGEitherTrue", "AFlatTrue"}) {
+            if (!screenReader) {
+                click(name);
+                continue;
+            }
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(name));
+            QVERIFY2(a && a->actionInterface(), name);
+            QVERIFY2(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()), name);
+            a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY2(checked(name), name);
+        }
         click("Command6"); // 90 s: 150
         click("Command1"); // .5 sec stays
         click("Command4"); // 10.0 sec stays

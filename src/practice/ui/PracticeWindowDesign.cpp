@@ -389,7 +389,9 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     named(c.ExitProgram, "Exit", "Keeps the settings and the window's place, then ends the program");
 
     // Answer panel
-    b.frame("AnswerFrame", b.pick({3570, 2640, 2280, 5040}, {3720, 2820, 5040, 2280}));
+    // A little larger than the buttons' grid at both ends (G-sharp and
+    // A-flat), so that no button straddles the frame's edge.
+    b.frame("AnswerFrame", b.pick({3570, 2460, 2280, 5400}, {3540, 2820, 5400, 2280}));
     for (const LinePlace& lp : kLinePlaces) {
         const int i = lp.name[4] - '1';
         c.lines[static_cast<std::size_t>(i)] = b.line(lp.name, b.pick(lp.vertical, lp.horizontal));

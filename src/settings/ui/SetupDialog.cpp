@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <utility>
 #include <QString>
 
 #include "audio/ui/MicrophoneSetupDialog.h"
@@ -168,7 +170,7 @@ void SetupDialog::build()
     m_key = new QButtonGroup(this);
     choice(keyBox, m_key, kFirst, "KeyofC_True", "Soprano/Descant", "Soprano or descant recorder", 150, 270, 2500);
     choice(keyBox, m_key, kSecond, "KeyofF_True", "Alto/Treble", "Alto or treble recorder", 150, 570, 2500);
-    connect(m_key, &QButtonGroup::idClicked, this,
+    onChosen(m_key,
             [this](int id) { m_values.recorderKey = id == kFirst ? "C" : "F"; });
 
     QGroupBox* accBox = group(this, "AccidentalsFrame", "Accidentals", 120, 1020, 2820, 2100);
@@ -193,7 +195,7 @@ void SetupDialog::build()
             b->setIconSize(NotationPictures::noteNameSize(picture));
         }
         const AccidentalPair pair = r.pair;
-        connect(buttons, &QButtonGroup::idClicked, this, [this, pair](int id) {
+        onChosen(buttons, [this, pair](int id) {
             const AccidentalChoice c =
                 id == kFirst ? AccidentalChoice::Sharp : id == kSecond ? AccidentalChoice::Flat : AccidentalChoice::Either;
             SetupChoices current = setupChoicesOf(m_values);
@@ -208,7 +210,7 @@ void SetupDialog::build()
     m_soundOnError = new QButtonGroup(this);
     choice(driller, m_soundOnError, kFirst, "SoundonErrorYesTrue", "Yes", "Sound on error: yes", 150, 520, 800);
     choice(driller, m_soundOnError, kSecond, "SoundonErrorNoTrue", "No", "Sound on error: no", 1000, 520, 800);
-    connect(m_soundOnError, &QButtonGroup::idClicked, this,
+    onChosen(m_soundOnError,
             [this](int id) { m_values.soundOnError = id == kFirst ? "Yes" : "No"; });
 
     QGroupBox* timed = group(this, "TimedDrillFrame", "Timed Drill", 3060, 1020, 1950, 900);
@@ -227,7 +229,7 @@ void SetupDialog::build()
                        520, 800);
     m_playNo = choice(pick, m_pickaNote, kSecond, "PlayaSoundNo_True", "No", "Pick-A-Note plays notes: no", 1000,
                       520, 800);
-    connect(m_pickaNote, &QButtonGroup::idClicked, this,
+    onChosen(m_pickaNote,
             [this](int id) { m_values.pickaNoteSound = id == kFirst ? "Yes" : "No"; });
 
     // Third column: Follow Me.
@@ -252,7 +254,7 @@ void SetupDialog::build()
                           150, 2230, 1800);
     m_answerBoth = choice(follow, m_answerType, kThird, "AnswerTypeBothTrue", "Both", "Answer by fingering or playing",
                           150, 2560, 1800);
-    connect(m_answerType, &QButtonGroup::idClicked, this, [this](int id) {
+    onChosen(m_answerType, [this](int id) {
         m_values.answerType = id == kFirst ? "Fingering" : id == kSecond ? "Play" : "Both";
     });
 
@@ -261,7 +263,7 @@ void SetupDialog::build()
     m_layout = new QButtonGroup(this);
     choice(layoutBox, m_layout, kFirst, "Vertical_True", "Vertical", "Vertical layout", 150, 270, 1550);
     choice(layoutBox, m_layout, kSecond, "Horizontal_True", "Horizontal", "Horizontal layout", 150, 570, 1550);
-    connect(m_layout, &QButtonGroup::idClicked, this,
+    onChosen(m_layout,
             [this](int id) { m_values.layout = id == kFirst ? "Vertical" : "Horizontal"; });
 
     QGroupBox* orientation = group(this, "OrientationFrame", "Orientation", 7290, 1020, 1785, 900);
@@ -269,7 +271,7 @@ void SetupDialog::build()
     choice(orientation, m_flip, kFirst, "ThumbUp_True", "Thumb Up", "Fingering chart thumb up", 150, 270, 1550);
     choice(orientation, m_flip, kSecond, "ThumbDown_True", "Thumb Down", "Fingering chart thumb down", 150, 570,
            1550);
-    connect(m_flip, &QButtonGroup::idClicked, this, [this](int id) { m_values.flip = id == kFirst ? 0 : 1; });
+    onChosen(m_flip, [this](int id) { m_values.flip = id == kFirst ? 0 : 1; });
 
     QPushButton* about = button(this, "Command7", "About", 7290, 2040, 1785, "Show Version and Author");
     QPushButton* help = button(this, "Command8", "Help", 7290, 2580, 1785);
@@ -302,8 +304,18 @@ void SetupDialog::takeEntryCopies()
     m_entry = setupChoicesOf(m_values);
 }
 
+void SetupDialog::onChosen(QButtonGroup* group, std::function<void(int)> chosen)
+{
+    // Toggled, not clicked: a screen reader's toggle action chooses too.
+    connect(group, &QButtonGroup::idToggled, this, [this, chosen = std::move(chosen)](int id, bool checked) {
+        if (checked && !m_showing)
+            chosen(id);
+    });
+}
+
 void SetupDialog::showChoices()
 {
+    m_showing = true;
     check(m_key, m_values.recorderKey == "C" ? kFirst : kSecond);
     check(m_layout, m_values.layout == "Horizontal" ? kSecond : kFirst);
     check(m_flip, m_values.flip == 0 ? kFirst : kSecond);
@@ -320,23 +332,26 @@ void SetupDialog::showChoices()
         check(m_accidentals[row], c == AccidentalChoice::Sharp ? kFirst : c == AccidentalChoice::Flat ? kSecond : kThird);
     }
     showSoundAvailability();
+    m_showing = false;
 }
 
 void SetupDialog::showSoundAvailability()
 {
+    const bool wasShowing = std::exchange(m_showing, true);
     m_soundSetup->setEnabled(m_soundAvailable);
     m_pickaNoteGroup->setEnabled(m_soundAvailable);
     m_answerPlay->setEnabled(m_soundAvailable);
     m_answerBoth->setEnabled(m_soundAvailable);
     if (m_soundAvailable) {
         check(m_pickaNote, m_values.pickaNoteSound == "Yes" ? kFirst : kSecond);
-        return;
+    } else {
+        // Neither shown as selected; the stored value stays as handed in.
+        m_pickaNote->setExclusive(false);
+        m_playYes->setChecked(false);
+        m_playNo->setChecked(false);
+        m_pickaNote->setExclusive(true);
     }
-    // Neither shown as selected; the stored value stays as handed in.
-    m_pickaNote->setExclusive(false);
-    m_playYes->setChecked(false);
-    m_playNo->setChecked(false);
-    m_pickaNote->setExclusive(true);
+    m_showing = wasShowing;
 }
 
 void SetupDialog::showSteppers()

@@ -147,6 +147,8 @@ public slots:
 private:
     void build();
     void runModal(QDialog& dialog);
+    // Runs `chosen` with the id of a choice the learner selects.
+    void onChosen(QButtonGroup* group, std::function<void(int)> chosen);
     // Shows the held values on the radio buttons and stepper boxes.
     void showChoices();
     void showSteppers();
