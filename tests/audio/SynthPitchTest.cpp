@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ TEST(SystemMidiOutput, FailedOpensSayWhichDeviceAndWhy)
 {
     SystemMidiOutput output(SystemMidiOutput::Audio::Offline);
     SystemMidiOutput unloaded(SystemMidiOutput::Audio::Offline, "/nonexistent/none.sf2");
+    SystemMidiOutput noModule(SystemMidiOutput::Audio::Offline, {}, "/nonexistent/fipplemate_synth.so");
+    const std::string junk = ::testing::TempDir() + "/not-a-module.so";
+    std::ofstream(junk) << "not a shared object\n";
+    SystemMidiOutput badModule(SystemMidiOutput::Audio::Offline, {}, junk);
     const int pastTheLast = output.deviceCount() + 5;
     const struct {
         SystemMidiOutput& output;
@@ -93,6 +98,10 @@ TEST(SystemMidiOutput, FailedOpensSayWhichDeviceAndWhy)
          "cannot load the soundfont /nonexistent/none.sf2"},
         {unloaded, 0, "MIDI device 0 (Built-in General MIDI synthesizer): ",
          "cannot load the soundfont /nonexistent/none.sf2"},
+        {noModule, -1, "MIDI device -1 (Built-in General MIDI synthesizer): ",
+         "no synthesizer module: looked for /nonexistent/fipplemate_synth.so"},
+        {badModule, 0, "MIDI device 0 (Built-in General MIDI synthesizer): ",
+         "cannot load the synthesizer module " + junk + " ("},
         {output, -2, "MIDI device -2: ", "no such device"},
         // Without a sequencer there are no ports at all.
         {output, pastTheLast, "MIDI device " + std::to_string(pastTheLast) + ": ",
@@ -105,6 +114,36 @@ TEST(SystemMidiOutput, FailedOpensSayWhichDeviceAndWhy)
         EXPECT_TRUE(message.starts_with(c.start)) << message;
         EXPECT_NE(message.find(c.within), std::string::npos) << message;
     }
+}
+
+bool moduleMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("fipplemate_synth") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The program starts without FluidSynth: the device list needs no
+// synthesizer, and its module loads at the first open of it. Run in a
+// process of its own, where no other test has loaded the module.
+TEST(SystemMidiOutputDeathTest, LoadsTheSynthesizerAtItsFirstOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SystemMidiOutput output(SystemMidiOutput::Audio::Offline);
+            output.deviceCount();
+            output.deviceName(0);
+            if (moduleMapped())
+                std::_Exit(1);
+            if (!output.open(-1))
+                std::_Exit(2);
+            std::_Exit(moduleMapped() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

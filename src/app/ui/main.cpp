@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     const bool smallFonts = fm::applicationFontIsSmall();
     fm::useProgramFont();
 
-    // The soundfont starts loading now, off this thread.
+    // The synthesizer loads at the first note it plays.
     fm::SystemMidiOutput midiOutput;
     fm::MIDIFunctions midi(midiOutput);
     fm::SeededRandom random(fm::clockSeed());

@@ -1,6 +1,6 @@
 #include "BuiltInSynth.h"
 
-#include <fluidsynth.h>
+#include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -18,41 +18,41 @@ namespace {
 // brings a single recorder note near -9 dBFS.
 constexpr double kGain = 1.5;
 
-// FluidSynth's own words for an error, gathered while a call whose failure
-// is reported is running on this thread; an error at any other time (the
-// audio thread's, say) is logged. Warnings and chatter are left out.
-thread_local std::string* t_gathered = nullptr;
-
-void onFluidLog(int level, const char* message, void*)
+void logFluidError(const char* message)
 {
-    if (level != FLUID_PANIC && level != FLUID_ERR)
-        return;
-    if (!t_gathered) {
-        qWarning("FluidSynth: %s", message);
-        return;
-    }
-    if (!t_gathered->empty())
-        *t_gathered += "; ";
-    *t_gathered += message;
+    qWarning("FluidSynth: %s", message);
 }
 
-class GatherFluidErrors {
-public:
-    GatherFluidErrors() : m_outer(t_gathered) { t_gathered = &m_text; }
-    ~GatherFluidErrors() { t_gathered = m_outer; }
-    GatherFluidErrors(const GatherFluidErrors&) = delete;
-    GatherFluidErrors& operator=(const GatherFluidErrors&) = delete;
+std::string programDirectory()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
 
-    // " (what FluidSynth said)", or nothing when it said nothing.
-    std::string said() const { return m_text.empty() ? std::string() : " (" + m_text + ")"; }
-
-private:
-    std::string* m_outer;
-    std::string m_text;
-};
-
-fluid_settings_t* asSettings(void* p) { return static_cast<fluid_settings_t*>(p); }
-fluid_synth_t* asSynth(void* p) { return static_cast<fluid_synth_t*>(p); }
+// The module's calls, or why there are none. The module stays loaded for
+// good: FluidSynth's libraries are not made to be unloaded.
+Result<const FmSynthCalls*> loadModule(const std::string& chosen)
+{
+    std::vector<std::string> candidates = chosen.empty() ? BuiltInSynth::moduleCandidates() : std::vector{chosen};
+    std::string tried;
+    for (const std::string& path : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            tried += (tried.empty() ? "" : ", ") + path;
+            continue;
+        }
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return Error{"cannot load the synthesizer module " + path + " (" + dlerror() + ")"};
+        const auto entry = reinterpret_cast<FmSynthEntry>(dlsym(handle, kFmSynthEntry));
+        const FmSynthCalls* calls = entry ? entry(logFluidError) : nullptr;
+        if (!calls || calls->version != kFmSynthVersion)
+            return Error{"the synthesizer module " + path + " is not one of this version of the program"};
+        return calls;
+    }
+    return Error{"no synthesizer module: looked for " + tried};
+}
 
 } // namespace
 
@@ -64,7 +64,7 @@ class BuiltInSynth::Stream {
 public:
     static constexpr int kPeriod = 512; // frames per write, about 12 ms
 
-    static Result<std::unique_ptr<Stream>> open(fluid_synth_t* synth)
+    static Result<std::unique_ptr<Stream>> open(const FmSynthCalls* calls, FmSynthEngine* engine)
     {
         const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
         // Two periods ahead: short enough that a note starts at once.
@@ -79,7 +79,7 @@ public:
                                       nullptr, &attr, &error);
         if (!pa)
             return Error{std::string("no sound server (") + pa_strerror(error) + ")"};
-        return std::unique_ptr<Stream>(new Stream(pa, synth));
+        return std::unique_ptr<Stream>(new Stream(pa, calls, engine));
     }
 
     ~Stream()
@@ -94,13 +94,16 @@ public:
     bool alive() const { return !m_dead; }
 
 private:
-    Stream(pa_simple* pa, fluid_synth_t* synth) : m_pa(pa), m_synth(synth), m_thread([this] { run(); }) {}
+    Stream(pa_simple* pa, const FmSynthCalls* calls, FmSynthEngine* engine)
+        : m_pa(pa), m_calls(calls), m_engine(engine), m_thread([this] { run(); })
+    {
+    }
 
     void run()
     {
         std::vector<std::int16_t> buffer(kPeriod * 2);
         while (!m_stop) {
-            fluid_synth_write_s16(m_synth, kPeriod, buffer.data(), 0, 2, buffer.data(), 1, 2);
+            m_calls->write(m_engine, kPeriod, buffer.data());
             int error = 0;
             if (pa_simple_write(m_pa, buffer.data(), buffer.size() * sizeof buffer[0], &error) < 0) {
                 qWarning("Built-in synthesizer: the sound server dropped the stream (%s)", pa_strerror(error));
@@ -111,7 +114,8 @@ private:
     }
 
     pa_simple* m_pa;
-    fluid_synth_t* m_synth;
+    const FmSynthCalls* m_calls;
+    FmSynthEngine* m_engine;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_dead{false};
     std::thread m_thread; // last: starts once the rest is set
@@ -135,19 +139,32 @@ std::string BuiltInSynth::findSoundfont()
     return {};
 }
 
-BuiltInSynth::BuiltInSynth(const std::string& soundfont)
+std::vector<std::string> BuiltInSynth::moduleCandidates()
+{
+    std::vector<std::string> paths;
+    if (const std::string here = programDirectory(); !here.empty()) {
+        paths.push_back(here + "/" + kFmSynthFile);
+        paths.push_back(here + "/../" FIPPLEMATE_LIBDIR "/fipplemate/" + kFmSynthFile);
+    }
+    paths.push_back(FIPPLEMATE_FULL_LIBDIR "/fipplemate/" + std::string(kFmSynthFile));
+    paths.push_back(FIPPLEMATE_BUILD_MODULE_DIR "/" + std::string(kFmSynthFile));
+    return paths;
+}
+
+BuiltInSynth::BuiltInSynth(const std::string& soundfont, const std::string& module)
 {
     const std::string path = soundfont.empty() ? findSoundfont() : soundfont;
-    // FluidSynth prints everything to stderr by default.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, onFluidLog, nullptr);
-
     // Nobody asks for the synthesizer until a note plays, so the failure
     // is logged now, when it happens.
     const auto fail = [this](std::string why) {
         m_loaded = Error{std::move(why)};
         qWarning("Built-in synthesizer: %s", m_loaded.error().message.c_str());
     };
+    auto calls = loadModule(module);
+    if (!calls) {
+        fail(calls.error().message);
+        return;
+    }
     if (path.empty()) {
         std::string looked;
         for (const char* p : kSoundfonts)
@@ -155,49 +172,35 @@ BuiltInSynth::BuiltInSynth(const std::string& soundfont)
         fail("no soundfont: looked for " + looked);
         return;
     }
-    GatherFluidErrors fluid;
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-    fluid_settings_setnum(settings, "synth.gain", kGain);
-    fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth) {
-        delete_fluid_settings(settings);
-        fail("FluidSynth did not start" + fluid.said());
+    char error[1024] = {};
+    m_engine = (*calls)->create(path.c_str(), kSampleRate, kGain, error, sizeof error);
+    if (!m_engine) {
+        fail(error);
         return;
     }
-    if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
-        delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
-        fail("cannot load the soundfont " + path + fluid.said());
-        return;
-    }
-    m_settings = settings;
-    m_synth = synth;
+    m_calls = *calls;
 }
 
 BuiltInSynth::~BuiltInSynth()
 {
     m_stream.reset(); // before the synthesizer it reads from
-    if (m_synth)
-        delete_fluid_synth(asSynth(m_synth));
-    if (m_settings)
-        delete_fluid_settings(asSettings(m_settings));
+    if (m_engine)
+        m_calls->destroy(m_engine);
 }
 
 bool BuiltInSynth::isLoaded() const
 {
-    return m_synth != nullptr;
+    return m_engine != nullptr;
 }
 
 Status BuiltInSynth::startAudio()
 {
-    if (!m_synth)
+    if (!m_engine)
         return m_loaded;
     if (m_stream && m_stream->alive())
         return {};
     m_stream.reset();
-    auto stream = Stream::open(asSynth(m_synth));
+    auto stream = Stream::open(m_calls, m_engine);
     if (!stream)
         return stream.error();
     m_stream = std::move(*stream);
@@ -206,34 +209,18 @@ Status BuiltInSynth::startAudio()
 
 void BuiltInSynth::handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
-    if (!m_synth)
-        return;
-    fluid_synth_t* synth = asSynth(m_synth);
-    const int channel = status & 0x0F;
-    // Out-of-range data (a hand-edited volume, say) is refused by the
-    // synthesizer; nothing else to do about it.
-    switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
-    case 0x90:
-        if (data2 == 0)
-            fluid_synth_noteoff(synth, channel, data1);
-        else
-            fluid_synth_noteon(synth, channel, data1, data2);
-        break;
-    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
-    default: break;
-    }
+    if (m_engine)
+        m_calls->handle(m_engine, status, data1, data2);
 }
 
 std::vector<std::int16_t> BuiltInSynth::render(int frames)
 {
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames > 0 ? frames : 0));
-    if (!m_synth || out.empty())
+    if (!m_engine || out.empty())
         return out;
     // Stereo interleaved from the synthesizer; keep the left channel.
     std::vector<std::int16_t> stereo(out.size() * 2);
-    fluid_synth_write_s16(asSynth(m_synth), frames, stereo.data(), 0, 2, stereo.data(), 1, 2);
+    m_calls->write(m_engine, frames, stereo.data());
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = stereo[2 * i];
     return out;

@@ -30,10 +30,17 @@ void onMidiError(RtMidiError::Type type, const std::string& text, void* lastErro
 
 } // namespace
 
-SystemMidiOutput::SystemMidiOutput(Audio audio, std::string soundfont) : m_audio(audio)
+SystemMidiOutput::SystemMidiOutput(Audio audio, std::string soundfont, std::string module)
+    : m_audio(audio), m_soundfont(std::move(soundfont)), m_module(std::move(module))
 {
-    m_loading = std::async(std::launch::async, [path = std::move(soundfont)] {
-        return std::make_unique<BuiltInSynth>(path);
+}
+
+void SystemMidiOutput::prepare()
+{
+    if (m_synth || m_loading.valid())
+        return;
+    m_loading = std::async(std::launch::async, [soundfont = m_soundfont, module = m_module] {
+        return std::make_unique<BuiltInSynth>(soundfont, module);
     });
 }
 
@@ -47,6 +54,8 @@ BuiltInSynth* SystemMidiOutput::synth()
 {
     if (m_loading.valid())
         m_synth = m_loading.get();
+    else if (!m_synth)
+        m_synth = std::make_unique<BuiltInSynth>(m_soundfont, m_module);
     return m_synth.get();
 }
 

@@ -18,10 +18,12 @@ class SystemMidiOutput final : public MidiOutput {
 public:
     enum class Audio { SoundServer, Offline };
 
-    // The synthesizer is loaded on a worker thread so that start-up never
-    // waits for the soundfont. Offline leaves the sound server alone (tests
-    // render the synthesizer's output themselves).
-    explicit SystemMidiOutput(Audio audio = Audio::SoundServer, std::string soundfont = {});
+    // The synthesizer is not loaded here: its module and soundfont take a
+    // few megabytes that a drill without a wrong answer never needs. It
+    // loads at the first open of it, or earlier on a worker thread after
+    // prepare(). Offline leaves the sound server alone (tests render the
+    // synthesizer's output themselves). Empty paths search the usual places.
+    explicit SystemMidiOutput(Audio audio = Audio::SoundServer, std::string soundfont = {}, std::string module = {});
     ~SystemMidiOutput() override;
 
     int deviceCount() override;
@@ -33,7 +35,11 @@ public:
     void send(std::uint32_t message) override;
     void close() override;
 
-    // Waits for the load if it still runs.
+    // Starts loading the synthesizer on a worker thread, unless it has
+    // started already.
+    void prepare();
+
+    // Loads the synthesizer, or waits for the load if it still runs.
     BuiltInSynth* synth();
 
 private:
@@ -43,6 +49,8 @@ private:
     void logMidiError();
 
     Audio m_audio;
+    std::string m_soundfont;
+    std::string m_module;
     std::future<std::unique_ptr<BuiltInSynth>> m_loading;
     std::unique_ptr<BuiltInSynth> m_synth;
     std::unique_ptr<RtMidiOut> m_ports;
