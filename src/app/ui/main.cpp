@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
@@ -28,6 +31,27 @@ bool haveDisplay()
     return (x && *x) || (wayland && *wayland);
 }
 
+// Calls `then` once, at the learner's first key or button press anywhere in
+// the program.
+class FirstInput : public QObject {
+public:
+    explicit FirstInput(std::function<void()> then) : m_then(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (m_then && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::TouchBegin)) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            std::exchange(m_then, nullptr)();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -44,8 +68,13 @@ int main(int argc, char* argv[])
     const bool smallFonts = fm::applicationFontIsSmall();
     fm::useProgramFont();
 
-    // The synthesizer loads at the first note it plays.
+    // The synthesizer stays out of the start: it loads on a worker thread
+    // once the learner first touches the program, well before a wrong
+    // answer can ask for a note. Loading at the note itself would hold that
+    // note back by the load (about 0.3 s on a busy machine).
     fm::SystemMidiOutput midiOutput;
+    FirstInput firstInput([&midiOutput] { midiOutput.prepare(); });
+    app.installEventFilter(&firstInput);
     fm::MIDIFunctions midi(midiOutput);
     fm::SeededRandom random(fm::clockSeed());
     fm::SleepWait wait;
