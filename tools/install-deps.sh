@@ -13,8 +13,8 @@ PACKAGES=(
   timgm6mb-soundfont fluid-soundfont-gm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  # benchmark comparisons
-  aubio-tools hyperfine
+  # benchmark comparisons; the start-up timer and its peer program
+  aubio-tools hyperfine libxcb1-dev lingot
   # the settings fuzzer
   clang libclang-rt-14-dev
   # a private sound server and print service for the end-to-end tests
