@@ -43,7 +43,7 @@ void prepareInput(std::span<const std::int16_t> block, const std::vector<float>&
     for (std::size_t i = 1; i <= 2048; ++i) {
         // The practice table peaks at 1.08, so a loud sample can overflow:
         // hold it at the 16-bit limit instead of wrapping.
-        const double weighted = std::nearbyint(static_cast<double>(block[2 * i + 1]) * table[2 * i]);
+        const double weighted = std::nearbyint(static_cast<double>(block[2 * i - 1]) * table[2 * i]);
         const double held = std::clamp(weighted, double{std::numeric_limits<std::int16_t>::min()},
                                        double{std::numeric_limits<std::int16_t>::max()});
         input[i] = static_cast<std::int16_t>(held);

@@ -28,6 +28,19 @@ constexpr int kMagnitudes = 2048;
 // note outweighs the anchor: the first block often holds only the attack.
 constexpr double kReanchorFactor = 4.0;
 
+// A note can ring on after the block that ended it (a synthesizer's
+// release, the room), its peak drifting a little as it fades: its pitch
+// back within a quarter tone, at less than a quarter of the note's
+// strongest, in the few blocks after the report, is no new note. A note
+// played again is about as loud as before.
+constexpr double kRingingShare = 0.25;
+constexpr double kRingingRatio = 1.03;
+constexpr int kRingingBlocks = 4; // 372 ms
+
+// A suspended note (see below) that then finds this many quiet blocks in a
+// row has ended after all, rather than waiting for the next note to join.
+constexpr int kSuspendedQuietBlocks = 3; // 279 ms
+
 } // namespace
 
 std::optional<int> pitchBand(double frequency)
@@ -78,6 +91,10 @@ void NoteDetector::reset()
     m_peakSum = 0;
     m_peakCount = 0;
     m_strongestAccepted = 0;
+    m_quietWhileSuspended = 0;
+    m_ringingLeft = 0;
+    m_ringPosition = 0;
+    m_ringStrength = 0;
 }
 
 std::optional<double> NoteDetector::analyze(std::span<const std::int16_t> block, Thresholds thresholds)
@@ -99,6 +116,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
 
     m_peakIndex = 0;
     bool found = false;
+    bool candidate = false;
     for (int i = kFirstIndex; i <= kLastIndex; ++i) {
         const double here = m(i);
         if (!(here > squelch && here > m(i + 10) + height && here > m(i - 10) + height))
@@ -122,6 +140,24 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         // A candidate that is no peak suspends the note rather than ending it.
         m_peakIndex = 0;
         m_noteActive = false;
+        candidate = true;
+    }
+    if (m_ringingLeft > 0) {
+        --m_ringingLeft;
+        if (found && m_peakCount == 0) {
+            const double strength = m(static_cast<int>(m_peakIndex));
+            if (m_ringPosition / kRingingRatio < m_peakIndex && m_peakIndex < m_ringPosition * kRingingRatio &&
+                strength < kRingingShare * m_ringStrength) {
+                m_noteActive = false;
+                return std::nullopt;
+            }
+            m_ringingLeft = 0; // a new note
+        }
+    }
+    if (found || candidate || m_peakCount == 0) {
+        m_quietWhileSuspended = 0;
+    } else if (!m_noteActive && ++m_quietWhileSuspended >= kSuspendedQuietBlocks) {
+        m_noteActive = true; // reported below
     }
     if (!found && m_noteActive)
         m_noteEnded = true;
@@ -148,6 +184,10 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     }
     if (m_noteEnded && m_noteActive) {
         m_peakIndex = m_peakCount > 0 ? m_peakSum / m_peakCount : 0;
+        m_ringingLeft = m_peakCount > 0 ? kRingingBlocks : 0;
+        m_ringPosition = m_peakIndex;
+        m_ringStrength = m_strongestAccepted;
+        m_quietWhileSuspended = 0;
         m_noteActive = false;
         m_noteEnded = false;
         m_peakSum = 0;

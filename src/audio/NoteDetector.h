@@ -12,7 +12,8 @@
 
 // Finds the note played into the microphone: the lowest clear peak of each
 // block's spectrum, followed across blocks while the note sounds, reported
-// with its average position when a block shows no candidate any more.
+// with its average position when a block shows no candidate any more. A
+// weaker return of that pitch in the blocks right after is its ringing.
 namespace fm {
 
 // Hz per magnitude index (bin 2i of the transform).
@@ -71,6 +72,11 @@ private:
     double m_peakSum = 0;
     int m_peakCount = 0;
     double m_strongestAccepted = 0; // largest magnitude accepted for the current note
+    int m_quietWhileSuspended = 0; // quiet blocks in a row since the note was suspended
+    // The note last reported, while its pitch may still ring on.
+    int m_ringingLeft = 0; // blocks
+    double m_ringPosition = 0;
+    double m_ringStrength = 0;
 };
 
 } // namespace fm

@@ -68,7 +68,7 @@ TEST(AudioFFT, PrepareTakesOddSamplesWithEvenWeightsAndRoundsHalvesToEven)
 {
     std::vector<std::int16_t> block(kBlockSamples);
     for (int n = 0; n < kBlockSamples; ++n)
-        block[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n % 2 == 1 ? n / 2 : -1);
+        block[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n % 2 == 1 ? (n + 1) / 2 : -1);
     // Weights 0.5 on even entries make every odd/2 product a half.
     std::vector<float> table(8196, 99.0F);
     for (std::size_t k = 2; k <= 4096; k += 2)
@@ -78,7 +78,7 @@ TEST(AudioFFT, PrepareTakesOddSamplesWithEvenWeightsAndRoundsHalvesToEven)
 
     EXPECT_EQ(input[0], 0);
     for (int i = 1; i <= 2048; ++i) {
-        // sample(2i + 1) = i, halved: i/2 rounded half to even.
+        // sample(2i - 1) = i, halved: i/2 rounded half to even.
         const int expected = static_cast<int>(std::nearbyint(i / 2.0));
         ASSERT_EQ(input[static_cast<std::size_t>(i)], expected) << i;
     }
@@ -167,7 +167,7 @@ TEST(AudioFFT, SineOnABinPeaksAtItsEvenBin)
         std::vector<std::int16_t> block(kBlockSamples);
         for (int n = 0; n < kBlockSamples; ++n)
             block[static_cast<std::size_t>(n)] =
-                static_cast<std::int16_t>(std::lround(20000 * std::cos(2 * std::numbers::pi * hz * (n - 1) / 44100)));
+                static_cast<std::int16_t>(std::lround(20000 * std::cos(2 * std::numbers::pi * hz * (n + 1) / 44100)));
         std::vector<std::int16_t> input(kFftSize);
         prepareInput(block, table, input);
         const auto real = transform(input);

@@ -282,17 +282,19 @@ private slots:
         // The bar of index 275 (739.99 Hz) at x = 275 / 2 + 1, 200 px tall.
         const int bar = 275 / 2 + 1;
         QCOMPARE(at(bar, H - 140), QColor(Qt::black));
+        QCOMPARE(at(bar + 1, H - 140), QColor(Qt::black));
         QCOMPARE(at(bar + 10, H - 140), QColor(Qt::white));
         QCOMPARE(label1(), "");
         m_mic->feed(tone.block());
         m_mic->feed(kSilence);
         QCOMPARE(label1(), name);
         QCOMPARE(find("Label1")->accessibleName(), "Note heard: " + name);
-        // The ended note's average position is marked over the full height.
-        const int marker = static_cast<int>(std::lround(kFSharp5 / kHzPerIndex / 2));
+        // The ended note's average position is marked over the full height:
+        // its two blocks peak at 275 and 276, so 275.5 at x = 137.75.
+        const int marker = 138;
         for (int y : {0, 100, H - 1})
             QCOMPARE(at(marker, y), kBlue);
-        QCOMPARE(at(bar, H - 140), QColor(Qt::white)); // silence: no bar
+        QCOMPARE(at(bar + 1, H - 140), QColor(Qt::white)); // silence: no bar beside the marker
         // The next block without a peak empties the name and the marker.
         m_mic->feed(kSilence);
         QCOMPARE(label1(), "");

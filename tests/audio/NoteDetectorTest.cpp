@@ -182,7 +182,21 @@ TEST(NoteDetector, Tracking)
         {"a re-anchored note still ignores quieter strays", {{250, 6000}, {200, 50000}, {250, 30000}, {0}},
          {{3, 200}}},
         {"suspended block keeps sum and count", {{200}, {-200}, {0}, {0}, {201}, {0}}, {{5, 200.5}}},
+        {"a suspended note ends on the third quiet block", {{200}, {-200}, {0}, {0}, {0}, {300}, {0}},
+         {{4, 200}, {6, 300}}},
+        {"a candidate starts the quiet count again", {{200}, {-200}, {0}, {0}, {-200}, {0}, {0}, {201}, {0}},
+         {{8, 200.5}}},
         {"candidate without a peak from idle stays idle", {{-200}, {0}}, {}},
+        {"the ended pitch back weaker, a little off, is its ringing",
+         {{500, 40000}, {0}, {514, 9999}, {0}, {500, 6000}, {0}}, {{1, 500}}},
+        {"played again as loud is a new note", {{500, 40000}, {0}, {500, 40000}, {0}}, {{1, 500}, {3, 500}}},
+        {"a quarter of the strongest is a new note", {{500, 40000}, {0}, {500, 10000}, {0}}, {{1, 500}, {3, 500}}},
+        {"beyond a quarter tone is a new note", {{500, 40000}, {0}, {516, 6000}, {0}}, {{1, 500}, {3, 516}}},
+        {"ringing in the fourth block after the report", {{500, 40000}, {0}, {0}, {0}, {0}, {500, 6000}, {0}},
+         {{1, 500}}},
+        {"a new note in the fifth", {{500, 40000}, {0}, {0}, {0}, {0}, {0}, {500, 6000}, {0}}, {{1, 500}, {7, 500}}},
+        {"a new note ends the ringing", {{500, 40000}, {0}, {300, 6000}, {0}, {500, 6000}, {0}},
+         {{1, 500}, {3, 300}, {5, 500}}},
     };
     for (const Case& c : cases) {
         NoteDetector detector;
@@ -285,11 +299,12 @@ TEST(NoteDetectorScan, TonesAcrossTheRangeAndReportTimes)
     const double pitches[] = {349.23, 440.0, 523.25, 783.99, 1046.5, 1567.98, 2093.0, 2489.02};
     for (const double hz : pitches) {
         // A partial block at the end is never analysed, so the note there
-        // would not be reported without the full silent block.
-        const auto sound = concat({tone(hz, 3 * kBlockSamples), silence(1), tone(hz, 8000)});
+        // would not be reported without the full silent block. The note
+        // lasts 557 ms.
+        const auto sound = concat({tone(hz, 6 * kBlockSamples), silence(1), tone(hz, kBlockSamples - 192)});
         const auto notes = scanNotes(sound, "C");
         ASSERT_EQ(notes.size(), 1U) << hz;
-        EXPECT_DOUBLE_EQ(notes[0].time, 3.0 * kBlockSamples / 44100.0);
+        EXPECT_DOUBLE_EQ(notes[0].time, 6.0 * kBlockSamples / 44100.0);
         EXPECT_NEAR(notes[0].position, hz / kHzPerIndex, 1.5);
         EXPECT_DOUBLE_EQ(notes[0].frequency, kHzPerIndex * notes[0].position);
         EXPECT_EQ(notes[0].band, pitchBand(hz));

@@ -91,9 +91,9 @@ Status SoundServerMicrophone::start(const std::string& source)
         return Error{name + " does not record mono 16-bit sound at 44100 samples a second"};
 
     m_source = new QAudioSource(device, format, this);
-    // About 100 ms: the first block comes in a fraction of a second instead
-    // of the default's near two.
-    m_source->setBufferSize(8820);
+    // Sound in small pieces: a block goes on as soon as it is whole, not
+    // when a large buffer fills (the default is near two seconds).
+    m_source->setBufferSize(44100 * 2 * kBufferMs / 1000);
     connect(m_source, &QAudioSource::stateChanged, this, &SoundServerMicrophone::stateChanged);
     m_io = m_source->start();
     if (!m_io || m_source->error() != QAudio::NoError) {

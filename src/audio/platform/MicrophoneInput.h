@@ -15,8 +15,9 @@ class QIODevice;
 namespace fm {
 
 // The microphone: an input source of the sound server, mono 16-bit at 44100
-// samples a second, delivered in blocks of 8192 samples on the user-interface
-// thread. Sound is not lost between blocks.
+// samples a second, delivered in blocks of kBlockSamples (4096) samples on the
+// user-interface thread, each as soon as its last sample is in. Sound is not
+// lost between blocks.
 class MicrophoneInput : public QObject {
     Q_OBJECT
 public:
@@ -57,10 +58,16 @@ public:
     // What reaches the microphone just after a note off is still the
     // program's own: the synthesizer's release (the error note is found in
     // blocks up to about 180 ms after it), the output buffers, and what the
-    // server has taken in but not yet handed over (up to the 100 ms
-    // buffer). A stretch of the stream rather than of wall-clock time, so a
-    // busy machine does not shorten it; a learner's note outlasts it.
+    // server has taken in but not yet handed over (up to the capture
+    // buffer, kBufferMs). A stretch of the stream rather than of wall-clock
+    // time, so a busy machine does not shorten it; a learner's note
+    // outlasts it.
     static constexpr int kSettleSamples = 44100 * 400 / 1000;
+
+    // What the server gathers before it hands sound over. A block's last
+    // sample waits up to this long, so it adds to the time from a note's
+    // end to its judgement; much shorter only wakes the program more often.
+    static constexpr int kBufferMs = 30;
 
 private:
     Status start(const std::string& source);

@@ -1,0 +1,192 @@
+// Times the practice window's listening from the end of a played note to the
+// detector's judgement, on the real sound server:
+//   fipplemate_judge_delay [--notes N] [--seed S]
+// It plays recorder notes (built-in synthesizer, cut off with a 5 ms fade)
+// into the default sink itself, so it knows when each note's last sample is
+// played: the wall-clock time its write returned plus the latency the server
+// reports for it. The microphone (the default source) feeds the detector as
+// the practice window does, and each judgement is timestamped when the
+// detector reports it. Prints one line per note and the median and range.
+// Meant to run on a private server, where the default source hears the sink:
+// tests/audio/with-pulseaudio.sh build/tools/fipplemate_judge_delay
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "audio/NoteDetector.h"
+#include "audio/platform/BuiltInSynth.h"
+#include "audio/platform/MicrophoneInput.h"
+#include "common/NoteCatalogue.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRate = 44100;
+constexpr int kChunk = kRate / 100; // written 10 ms at a time
+constexpr int kFade = kRate * 5 / 1000;
+
+double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
+struct Note {
+    int index = 0;                // NoteIndex on the soprano
+    std::vector<std::int16_t> sound; // the note, then its silence; the note ends on a chunk boundary
+    std::size_t endSample = 0;    // first sample after the note
+};
+
+std::vector<Note> makeNotes(int count, unsigned seed)
+{
+    fm::BuiltInSynth synth;
+    synth.handle(0xC1, 74, 0);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> index(3, 22), held(30, 70), gap(45, 75);
+    std::vector<Note> notes;
+    for (int n = 0; n < count; ++n) {
+        Note note;
+        note.index = index(random);
+        const auto midi = static_cast<std::uint8_t>(fm::midiNote("C", note.index));
+        synth.handle(0x91, midi, 110);
+        note.sound = synth.render(held(random) * kChunk);
+        synth.handle(0x81, midi, 0);
+        synth.render(kRate); // the release, not played: this note stops at once
+        for (int k = 0; k < kFade; ++k) {
+            auto& s = note.sound[note.sound.size() - kFade + static_cast<std::size_t>(k)];
+            s = static_cast<std::int16_t>(s * (kFade - 1 - k) / kFade);
+        }
+        note.endSample = note.sound.size();
+        note.sound.resize(note.sound.size() + static_cast<std::size_t>(gap(random) * kChunk), 0);
+        notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    int count = 30;
+    unsigned seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const bool more = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--notes") && more)
+            count = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--seed") && more)
+            seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--notes N] [--seed S]\n", argv[0]);
+            return 2;
+        }
+    }
+    const std::vector<Note> notes = makeNotes(count, seed);
+
+    std::mutex lock;
+    std::vector<double> ends; // wall-clock seconds at which each note's last sample plays
+    std::vector<std::pair<double, double>> judged; // time, average position
+
+    fm::SoundServerMicrophone microphone;
+    fm::NoteDetector detector;
+    QObject::connect(&microphone, &fm::MicrophoneInput::blockReady, [&](const std::vector<std::int16_t>& block) {
+        if (const auto ended = detector.analyze(block, {}))
+            judged.emplace_back(seconds(Clock::now()), *ended);
+    });
+    if (const fm::Status opened = microphone.open(""); !opened) {
+        std::fprintf(stderr, "microphone: %s\n", opened.error().message.c_str());
+        return 1;
+    }
+
+    std::atomic<bool> failed = false;
+    std::thread player([&] {
+        pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
+        // A short playback buffer: the written sound plays soon, and the
+        // latency the server reports is small next to what is measured.
+        pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(2 * kChunk * 2),
+                              static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
+                              static_cast<std::uint32_t>(-1)};
+        int error = 0;
+        pa_simple* out = pa_simple_new(nullptr, "fipplemate_judge_delay", PA_STREAM_PLAYBACK, nullptr, "notes",
+                                       &format, nullptr, &buffer, &error);
+        if (!out) {
+            std::fprintf(stderr, "playback: %s\n", pa_strerror(error));
+            failed = true;
+            return;
+        }
+        const std::vector<std::int16_t> lead(kRate / 2, 0);
+        pa_simple_write(out, lead.data(), lead.size() * 2, &error);
+        for (const Note& note : notes) {
+            for (std::size_t at = 0; at < note.sound.size(); at += kChunk) {
+                const std::size_t n = std::min<std::size_t>(kChunk, note.sound.size() - at);
+                if (pa_simple_write(out, note.sound.data() + at, n * 2, &error) < 0) {
+                    failed = true;
+                    break;
+                }
+                if (at + n == note.endSample) {
+                    const auto now = Clock::now();
+                    const pa_usec_t latency = pa_simple_get_latency(out, &error);
+                    const std::lock_guard guard(lock);
+                    ends.push_back(seconds(now) + static_cast<double>(latency) / 1e6);
+                }
+            }
+        }
+        pa_simple_drain(out, &error);
+        pa_simple_free(out);
+    });
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const std::lock_guard guard(lock);
+        if (failed || ends.size() == notes.size()) {
+            poll.stop();
+            // The last note's judgement comes after its end.
+            QTimer::singleShot(1000, &app, &QCoreApplication::quit);
+        }
+    });
+    poll.start(100);
+    app.exec();
+    player.join();
+    microphone.close();
+    if (failed)
+        return 1;
+
+    // Each note's judgement is the first one after its end and before the next note's.
+    std::vector<double> delays;
+    int missed = 0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const double next = k + 1 < ends.size() ? ends[k + 1] : 1e300;
+        const auto found = std::find_if(judged.begin(), judged.end(),
+                                        [&](const auto& j) { return j.first > ends[k] - 0.05 && j.first < next; });
+        const int expected = notes[k].index;
+        if (found == judged.end()) {
+            ++missed;
+            std::printf("note %2zu index %2d: not judged\n", k + 1, expected);
+            continue;
+        }
+        const auto heard = fm::noteIndexAt(found->second, "C");
+        const double ms = 1000 * (found->first - ends[k]);
+        delays.push_back(ms);
+        std::printf("note %2zu index %2d: judged %s after %.0f ms\n", k + 1, expected,
+                    heard ? std::to_string(*heard).c_str() : "-", ms);
+    }
+    if (delays.empty()) {
+        std::printf("no judgements\n");
+        return 1;
+    }
+    std::vector<double> sorted = delays;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    std::printf("note end -> judged: median %.0f ms, range %.0f..%.0f ms over %zu notes, %d not judged\n", median,
+                sorted.front(), sorted.back(), n, missed);
+    return 0;
+}
