@@ -15,7 +15,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark comparisons
-  aubio-tools hyperfine
+  aubio-tools hyperfine lingot
   # the settings fuzzer
   clang libclang-rt-14-dev
   # a private sound server and print service for the end-to-end tests
