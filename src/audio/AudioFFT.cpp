@@ -87,6 +87,7 @@ AudioFFT& AudioFFT::operator=(const AudioFFT& other)
     if (this == &other)
         return *this;
     std::copy_n(other.m_in, kTransformSize, m_in);
+    m_used = other.m_used;
     std::copy_n(&other.m_out[0][0], 2 * kBins, &m_out[0][0]);
     return *this;
 }
@@ -95,7 +96,23 @@ void AudioFFT::transform(std::span<const std::int16_t> input)
 {
     assert(input.size() >= static_cast<std::size_t>(kFftSize));
     assert(std::all_of(input.begin() + kTransformSize, input.begin() + kFftSize, [](std::int16_t x) { return x == 0; }));
-    std::copy_n(input.begin(), kTransformSize, m_in);
+    // A prepared block fills only the first quarter. Converting the zero
+    // tail again would cost a fifth of the transform, so only the part up to
+    // the last non-zero chunk is copied, and what the last block left
+    // beyond it is cleared.
+    constexpr std::size_t kChunk = 64;
+    std::size_t used = kTransformSize;
+    for (; used > 0; used -= kChunk) {
+        int any = 0;
+        for (std::size_t n = used - kChunk; n < used; ++n)
+            any |= input[n];
+        if (any != 0)
+            break;
+    }
+    std::copy_n(input.begin(), used, m_in);
+    if (m_used > used)
+        std::fill(m_in + used, m_in + m_used, 0.0);
+    m_used = used;
     // The buffers come from fftw_alloc like the plan's, so their alignment matches.
     fftw_execute_dft_r2c(sharedPlan(), m_in, m_out);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -46,6 +47,7 @@ public:
 
 private:
     double* m_in = nullptr;
+    std::size_t m_used = 0; // m_in is 0 from here on
     double (*m_out)[2] = nullptr; // FFTW's complex bins 0..4096
 };
 
