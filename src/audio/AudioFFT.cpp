@@ -97,9 +97,9 @@ void AudioFFT::transform(std::span<const std::int16_t> input)
     assert(input.size() >= static_cast<std::size_t>(kFftSize));
     assert(std::all_of(input.begin() + kTransformSize, input.begin() + kFftSize, [](std::int16_t x) { return x == 0; }));
     // A prepared block fills only the first quarter. Converting the zero
-    // tail again would cost a fifth of the transform, so only the part up to
-    // the last non-zero chunk is copied, and what the last block left
-    // beyond it is cleared.
+    // tail every time would cost a fifth of the transform, so the entries up
+    // to the last non-zero chunk are copied, and what the last block left
+    // beyond them is cleared.
     constexpr std::size_t kChunk = 64;
     std::size_t used = kTransformSize;
     for (; used > 0; used -= kChunk) {
