@@ -1,8 +1,10 @@
-// One captured block through the listening analysis, next to FFTW's real
-// transform of the same prepared input.
+// One captured block through the listening analysis, next to FFTW's bare
+// real transform at the size the analysis needs (8192) and at the size of
+// the prepared input (16384).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -28,7 +30,8 @@ std::vector<std::int16_t> block()
     return out;
 }
 
-// Weighting, transform, magnitudes and peak search: NoteDetector::analyze.
+// What a block costs the detector: weighting, transform, magnitudes, peak
+// search and tracking (NoteDetector::analyze).
 void BM_AnalyzeBlock(benchmark::State& state)
 {
     const auto samples = block();
@@ -40,84 +43,53 @@ void BM_AnalyzeBlock(benchmark::State& state)
 }
 BENCHMARK(BM_AnalyzeBlock);
 
-// The transform alone, for the like-for-like comparison with FFTW.
-void BM_OwnTransform(benchmark::State& state)
+// The transform and magnitudes alone, on an input prepared once.
+void BM_TransformAndMagnitudes(benchmark::State& state)
 {
     const auto samples = block();
-    const auto table = practiceWindowTable();
     std::vector<std::int16_t> input(kFftSize);
-    prepareInput(samples, table, input);
+    prepareInput(samples, practiceWindowTable(), input);
     AudioFFT fft;
-    fft.BuildBitReverseTable();
-    std::vector<double> real(kFftSize);
+    std::vector<double> magnitude(2049);
     for (auto _ : state) {
-        fft.FFT(input, real);
-        benchmark::DoNotOptimize(real.data());
+        fft.transform(input);
+        fft.magnitudes(magnitude);
+        benchmark::DoNotOptimize(magnitude.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_OwnTransform);
+BENCHMARK(BM_TransformAndMagnitudes);
 
-// FFTW's real-to-complex transform of the same 16384 points; the plan is
-// measured once, outside the loop. The copy of the 16-bit input into the
-// plan's array is counted, as the analysis has to do it too.
-void BM_FftwRealTransform(benchmark::State& state)
+// FFTW's real-to-complex transform and nothing else: the input sits in the
+// plan's array already, the plan is measured once outside the loop.
+void BM_FftwBareRealTransform(benchmark::State& state)
 {
+    const int size = static_cast<int>(state.range(0));
     const auto samples = block();
-    const auto table = practiceWindowTable();
     std::vector<std::int16_t> input(kFftSize);
-    prepareInput(samples, table, input);
-    double* in = fftw_alloc_real(kFftSize);
-    fftw_complex* out = fftw_alloc_complex(kFftSize / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(kFftSize, in, out, FFTW_MEASURE);
+    prepareInput(samples, practiceWindowTable(), input);
+    double* in = fftw_alloc_real(static_cast<std::size_t>(size));
+    fftw_complex* out = fftw_alloc_complex(static_cast<std::size_t>(size / 2 + 1));
+    fftw_plan plan = fftw_plan_dft_r2c_1d(size, in, out, FFTW_MEASURE);
+    std::copy_n(input.begin(), size, in);
     for (auto _ : state) {
-        for (int i = 0; i < kFftSize; ++i)
-            in[i] = input[static_cast<std::size_t>(i)];
         fftw_execute(plan);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
-    // Same numbers as our transform: the real part of bin k.
+    // The analysis' numbers are these: bin i at 8192 points, bin 2i at 16384.
     AudioFFT fft;
-    fft.BuildBitReverseTable();
-    std::vector<double> real(kFftSize);
-    fft.FFT(input, real);
+    fft.transform(input);
+    const int step = size / kTransformSize;
     double worst = 0;
-    for (int k = 0; k <= kFftSize / 2; ++k)
-        worst = std::max(worst, std::abs(out[k][0] - real[static_cast<std::size_t>(k)]));
+    for (int k = 0; k <= kTransformSize / 2; ++k)
+        worst = std::max(worst, std::abs(out[k * step][0] - fft.real(k)));
     state.counters["max_abs_diff"] = worst;
     fftw_destroy_plan(plan);
     fftw_free(in);
     fftw_free(out);
 }
-BENCHMARK(BM_FftwRealTransform);
-
-// FFTW plus the rest of the analysis (magnitudes and peak search), so the
-// whole block is compared with BM_AnalyzeBlock.
-void BM_FftwAnalyzeBlock(benchmark::State& state)
-{
-    const auto samples = block();
-    const auto table = practiceWindowTable();
-    std::vector<std::int16_t> input(kFftSize);
-    double* in = fftw_alloc_real(kFftSize);
-    fftw_complex* out = fftw_alloc_complex(kFftSize / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(kFftSize, in, out, FFTW_MEASURE);
-    NoteDetector detector;
-    std::vector<double> magnitude(2049);
-    for (auto _ : state) {
-        prepareInput(samples, table, input);
-        for (int i = 0; i < kFftSize; ++i)
-            in[i] = input[static_cast<std::size_t>(i)];
-        fftw_execute(plan);
-        for (int i = 1; i <= 2048; ++i)
-            magnitude[static_cast<std::size_t>(i)] = std::abs(out[2 * i][0]);
-        benchmark::DoNotOptimize(detector.track(magnitude, {}));
-    }
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(out);
-}
-BENCHMARK(BM_FftwAnalyzeBlock);
+BENCHMARK(BM_FftwBareRealTransform)->Arg(kTransformSize)->Arg(kFftSize);
 
 } // namespace
 } // namespace fm

@@ -8,11 +8,12 @@ PACKAGES=(
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfluidsynth-dev librtmidi-dev qt6-multimedia-dev libpulse-dev qt6-svg-dev
+  libfftw3-dev
   # the built-in synthesizer's General MIDI soundfont; the larger one is for
   # the tests that check recorder notes in both
   timgm6mb-soundfont fluid-soundfont-gm
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark comparisons; the start-up timer and its peer program
   aubio-tools hyperfine libxcb1-dev lingot
   # the settings fuzzer

@@ -4,18 +4,11 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <new>
+
+#include <fftw3.h>
 
 namespace fm {
-
-std::uint32_t ReverseBits(std::uint32_t value, std::uint8_t bits)
-{
-    std::uint32_t result = 0;
-    for (int n = 0; n < bits; ++n) {
-        result = (result << 1) | (value & 1U);
-        value >>= 1;
-    }
-    return result;
-}
 
 namespace {
 
@@ -50,54 +43,91 @@ void prepareInput(std::span<const std::int16_t> block, const std::vector<float>&
     }
 }
 
-void AudioFFT::BuildBitReverseTable()
+namespace {
+
+constexpr int kBins = kTransformSize / 2 + 1;
+
+// One plan serves every object. FFTW's planner is not thread-safe; the
+// static's initialisation runs it once, with other threads held back.
+fftw_plan sharedPlan()
 {
-    m_bitReverse.resize(kFftSize);
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(kFftSize); ++i)
-        m_bitReverse[i] = ReverseBits(i, kFftBits);
-    m_imag.assign(kFftSize, 0.0);
+    static const fftw_plan plan = [] {
+        double* in = fftw_alloc_real(kTransformSize);
+        fftw_complex* out = fftw_alloc_complex(kBins);
+        const fftw_plan made = fftw_plan_dft_r2c_1d(kTransformSize, in, out, FFTW_ESTIMATE);
+        fftw_free(in);
+        fftw_free(out);
+        return made;
+    }();
+    return plan;
 }
 
-void AudioFFT::FFT(std::span<const std::int16_t> input, std::span<double> real)
-{
-    assert(ready());
-    assert(input.size() >= static_cast<std::size_t>(kFftSize));
-    assert(real.size() >= static_cast<std::size_t>(kFftSize));
-    double* re = real.data();
-    double* im = m_imag.data();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kFftSize); ++i) {
-        const std::uint32_t j = m_bitReverse[i];
-        re[j] = input[i];
-        im[j] = 0.0;
-    }
+} // namespace
 
-    int half = 1;
-    for (int step = 2; step <= kFftSize; step *= 2) {
-        const double angle = 6.28318530717958 / step;
-        const double s = std::sin(0.5 * angle);
-        const double c = 2.0 * s * s;
-        const double d = std::sin(angle);
-        for (int m = 0; m < kFftSize; m += step) {
-            double wr = 1.0;
-            double wi = 0.0;
-            int j = m;
-            for (int n = 0; n < half; ++n) {
-                const int k = j + half;
-                const double tr = wr * re[k] - wi * im[k];
-                const double ti = wi * re[k] + wr * im[k];
-                re[k] = re[j] - tr;
-                im[k] = im[j] - ti;
-                re[j] += tr;
-                im[j] += ti;
-                // Rotate the twiddle by (cos angle, sin angle) without calling sin again.
-                const double t = c * wr + d * wi;
-                wi -= c * wi - d * wr;
-                wr -= t;
-                ++j;
-            }
-        }
-        half = step;
+AudioFFT::AudioFFT()
+    : m_in(fftw_alloc_real(kTransformSize)), m_out(fftw_alloc_complex(kBins))
+{
+    if (m_in == nullptr || m_out == nullptr)
+        throw std::bad_alloc();
+    std::fill_n(m_in, kTransformSize, 0.0);
+    std::fill_n(&m_out[0][0], 2 * kBins, 0.0);
+    sharedPlan();
+}
+
+AudioFFT::~AudioFFT()
+{
+    fftw_free(m_in);
+    fftw_free(m_out);
+}
+
+AudioFFT::AudioFFT(const AudioFFT& other) : AudioFFT() { *this = other; }
+
+AudioFFT& AudioFFT::operator=(const AudioFFT& other)
+{
+    if (this == &other)
+        return *this;
+    std::copy_n(other.m_in, kTransformSize, m_in);
+    m_used = other.m_used;
+    std::copy_n(&other.m_out[0][0], 2 * kBins, &m_out[0][0]);
+    return *this;
+}
+
+void AudioFFT::transform(std::span<const std::int16_t> input)
+{
+    assert(input.size() >= static_cast<std::size_t>(kFftSize));
+    assert(std::all_of(input.begin() + kTransformSize, input.begin() + kFftSize, [](std::int16_t x) { return x == 0; }));
+    // A prepared block fills only the first quarter. Converting the zero
+    // tail every time would cost a fifth of the transform, so the entries up
+    // to the last non-zero chunk are copied, and what the last block left
+    // beyond them is cleared.
+    constexpr std::size_t kChunk = 64;
+    std::size_t used = kTransformSize;
+    for (; used > 0; used -= kChunk) {
+        int any = 0;
+        for (std::size_t n = used - kChunk; n < used; ++n)
+            any |= input[n];
+        if (any != 0)
+            break;
     }
+    std::copy_n(input.begin(), used, m_in);
+    if (m_used > used)
+        std::fill(m_in + used, m_in + m_used, 0.0);
+    m_used = used;
+    // The buffers come from fftw_alloc like the plan's, so their alignment matches.
+    fftw_execute_dft_r2c(sharedPlan(), m_in, m_out);
+}
+
+double AudioFFT::real(int k) const
+{
+    assert(k >= 0 && k < kBins);
+    return m_out[k][0];
+}
+
+void AudioFFT::magnitudes(std::span<double> magnitude) const
+{
+    assert(magnitude.size() <= static_cast<std::size_t>(kBins));
+    for (std::size_t i = 1; i < magnitude.size(); ++i)
+        magnitude[i] = std::abs(m_out[i][0]);
 }
 
 } // namespace fm

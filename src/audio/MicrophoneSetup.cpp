@@ -94,10 +94,8 @@ constexpr int kDrawnMagnitudes = 1024;
 
 ScopeListener::ScopeListener()
 {
-    m_fft.BuildBitReverseTable();
     m_window = dialogWindowTable();
     m_input.assign(kFftSize, 0);
-    m_real.assign(kFftSize, 0.0);
     m_magnitude.assign(kMagnitudes + 1, 0.0);
 }
 
@@ -110,9 +108,8 @@ void ScopeListener::reset()
 ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block, Thresholds thresholds)
 {
     prepareInput(block, m_window, m_input);
-    m_fft.FFT(m_input, m_real);
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(kDrawnMagnitudes); ++i)
-        m_magnitude[i] = std::abs(m_real[2 * i]);
+    m_fft.transform(m_input);
+    m_fft.magnitudes(std::span<double>(m_magnitude).first(kDrawnMagnitudes + 1));
     Heard heard;
     heard.ended = m_detector.track(m_magnitude, thresholds);
     heard.peakFound = m_detector.peakIndex() != 0 && !heard.ended;

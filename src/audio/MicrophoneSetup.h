@@ -127,7 +127,6 @@ private:
     AudioFFT m_fft;
     std::vector<float> m_window;
     std::vector<std::int16_t> m_input;
-    std::vector<double> m_real;
     std::vector<double> m_magnitude;
     NoteDetector m_detector;
 };

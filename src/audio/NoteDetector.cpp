@@ -80,10 +80,8 @@ NoteDetector::NoteDetector() { reset(); }
 
 void NoteDetector::reset()
 {
-    m_fft.BuildBitReverseTable();
     m_window = practiceWindowTable();
     m_input.assign(kFftSize, 0);
-    m_real.assign(kFftSize, 0.0);
     m_magnitude.assign(kMagnitudes + 1, 0.0);
     m_peakIndex = 0;
     m_noteActive = false;
@@ -101,9 +99,8 @@ std::optional<double> NoteDetector::analyze(std::span<const std::int16_t> block,
 {
     assert(block.size() >= static_cast<std::size_t>(kBlockSamples));
     prepareInput(block, m_window, m_input);
-    m_fft.FFT(m_input, m_real);
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(kMagnitudes); ++i)
-        m_magnitude[i] = std::abs(m_real[2 * i]);
+    m_fft.transform(m_input);
+    m_fft.magnitudes(m_magnitude);
     return track(m_magnitude, thresholds);
 }
 

@@ -16,7 +16,7 @@
 // weaker return of that pitch in the blocks right after is its ringing.
 namespace fm {
 
-// Hz per magnitude index (bin 2i of the transform).
+// Hz per magnitude index (bin i of the 8192-point transform).
 inline constexpr double kHzPerIndex = 2.6916;
 
 // The band whose open interval holds the frequency: 0 (F4) .. 34 (D#7/Eb7).
@@ -64,7 +64,6 @@ private:
     AudioFFT m_fft;
     std::vector<float> m_window;
     std::vector<std::int16_t> m_input;
-    std::vector<double> m_real;
     std::vector<double> m_magnitude;
     double m_peakIndex = 0;
     bool m_noteActive = false;

@@ -1,11 +1,12 @@
-// The block transform: bit reversal, the weighting tables, the prepared
-// input and the transform itself against a plain DFT.
+// The block transform: the weighting tables, the prepared input and the
+// transform itself against a plain DFT.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "audio/AudioFFT.h"
@@ -13,29 +14,26 @@
 namespace fm {
 namespace {
 
+constexpr int kBins = kTransformSize / 2 + 1;
+
+// real(k) for k = 0..4096.
 std::vector<double> transform(const std::vector<std::int16_t>& input)
 {
     AudioFFT fft;
-    fft.BuildBitReverseTable();
-    std::vector<double> real(kFftSize, -7.0);
-    fft.FFT(input, real);
+    fft.transform(input);
+    std::vector<double> real(kBins);
+    for (int k = 0; k < kBins; ++k)
+        real[static_cast<std::size_t>(k)] = fft.real(k);
     return real;
 }
 
-TEST(AudioFFT, ReverseBits)
+// cos(2 pi m / 8192) for m = 0..8191, to index with n k mod 8192.
+std::vector<long double> cosineTable()
 {
-    struct Case {
-        std::uint32_t value;
-        std::uint8_t bits;
-        std::uint32_t expected;
-    };
-    const Case cases[] = {
-        {0, 14, 0},         {1, 14, 8192},     {3, 14, 12288}, {16383, 14, 16383},
-        {8192, 14, 1},      {0b110, 3, 0b011}, // only the lowest `bits` count:
-        {0b10110, 3, 0b011}, {0xFFFFFFFF, 0, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReverseBits(c.value, c.bits), c.expected) << c.value << " over " << int(c.bits) << " bits";
+    std::vector<long double> cosine(kTransformSize);
+    for (std::size_t m = 0; m < cosine.size(); ++m)
+        cosine[m] = std::cos(2 * std::numbers::pi_v<long double> * static_cast<long double>(m) / kTransformSize);
+    return cosine;
 }
 
 TEST(AudioFFT, WindowTables)
@@ -122,44 +120,141 @@ TEST(AudioFFT, UnitAtIndexOneGivesACosine)
     input[1] = 1;
     const auto real = transform(input);
     EXPECT_NEAR(real[0], 1.0, 1e-12);
-    EXPECT_NEAR(real[4096], 0.0, 1e-9);
-    EXPECT_NEAR(real[8192], -1.0, 1e-9);
+    EXPECT_NEAR(real[2048], 0.0, 1e-9);
+    EXPECT_NEAR(real[4096], -1.0, 1e-9);
     for (std::size_t k = 0; k < real.size(); ++k)
-        ASSERT_NEAR(real[k], std::cos(2 * std::numbers::pi * static_cast<double>(k) / kFftSize), 1e-9) << k;
+        ASSERT_NEAR(real[k], std::cos(2 * std::numbers::pi * static_cast<double>(k) / kTransformSize), 1e-9) << k;
 }
 
 TEST(AudioFFT, MatchesAPlainDft)
 {
-    // Full-range random input over every position, so a wrong reordering
-    // or a wrong twiddle anywhere shows.
+    // Full-range random input over every transformed position, so a wrong
+    // ordering or a wrong twiddle anywhere shows.
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> sample(-32768, 32767);
-    std::vector<std::int16_t> input(kFftSize);
-    for (auto& x : input)
-        x = static_cast<std::int16_t>(sample(random));
+    std::vector<std::int16_t> input(kFftSize, 0);
+    for (std::size_t n = 0; n < static_cast<std::size_t>(kTransformSize); ++n)
+        input[n] = static_cast<std::int16_t>(sample(random));
     const auto real = transform(input);
 
-    std::vector<double> cosine(kFftSize);
-    for (std::size_t m = 0; m < cosine.size(); ++m)
-        cosine[m] = std::cos(2 * std::numbers::pi * static_cast<double>(m) / kFftSize);
+    const auto cosine = cosineTable();
     // Expected size of a bin for random input: sigma x sqrt(N / 2).
-    const double scale = 18918.0 * std::sqrt(kFftSize / 2.0);
-    std::uniform_int_distribution<int> bin(0, kFftSize - 1);
-    std::vector<int> bins{0, 1, 2, 4096, 8191, 8192, 8193, 16383};
+    const double scale = 18918.0 * std::sqrt(kTransformSize / 2.0);
+    std::uniform_int_distribution<int> bin(0, kBins - 1);
+    std::vector<int> bins{0, 1, 2, 2048, 4095, 4096};
     while (bins.size() < 300)
         bins.push_back(bin(random));
     double worst = 0;
     for (const int k : bins) {
         long double sum = 0;
-        for (std::size_t n = 0; n < input.size(); ++n)
-            sum += input[n] * static_cast<long double>(cosine[(n * static_cast<std::size_t>(k)) % kFftSize]);
+        for (std::size_t n = 0; n < static_cast<std::size_t>(kTransformSize); ++n)
+            sum += input[n] * cosine[(n * static_cast<std::size_t>(k)) % kTransformSize];
         worst = std::max(worst, std::abs(real[static_cast<std::size_t>(k)] - static_cast<double>(sum)) / scale);
     }
     EXPECT_LT(worst, 1e-10);
     RecordProperty("worst_relative_error", std::to_string(worst));
 }
 
-TEST(AudioFFT, SineOnABinPeaksAtItsEvenBin)
+// What the detector reads: |real(i)| for i = 1..2048 of a prepared block,
+// against a direct sum over the entries prepareInput fills.
+TEST(AudioFFT, MagnitudesOfPreparedBlocksMatchADirectSum)
+{
+    const auto tone = [](std::initializer_list<double> amplitudes, double hz) {
+        std::vector<std::int16_t> block(kBlockSamples);
+        for (int n = 0; n < kBlockSamples; ++n) {
+            double v = 0;
+            int harmonic = 1;
+            for (const double a : amplitudes)
+                v += a * std::sin(2 * std::numbers::pi * hz * harmonic++ * n / 44100);
+            block[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(std::lround(v));
+        }
+        return block;
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::vector<std::int16_t> noise(kBlockSamples);
+    for (auto& x : noise)
+        x = static_cast<std::int16_t>(sample(random));
+    std::vector<std::int16_t> impulse(kBlockSamples, 0);
+    impulse[2 * 777 + 1] = 30000;
+
+    struct Case {
+        const char* name;
+        std::vector<std::int16_t> block;
+    };
+    const Case cases[] = {
+        {"silence", std::vector<std::int16_t>(kBlockSamples, 0)},
+        {"sine A5", tone({20000}, 880)},
+        {"recorder-like C6", tone({9000, 2250, 1000, 560}, 1046.5)},
+        {"full-scale noise", noise},
+        {"impulse", impulse},
+    };
+    const auto table = practiceWindowTable();
+    const auto cosine = cosineTable();
+    AudioFFT fft; // one object for every case: nothing may stay behind from the last block
+    for (const Case& c : cases) {
+        std::vector<std::int16_t> input(kFftSize);
+        prepareInput(c.block, table, input);
+        fft.transform(input);
+        std::vector<double> magnitude(2049, -1.0);
+        fft.magnitudes(magnitude);
+        EXPECT_EQ(magnitude[0], -1.0) << c.name;
+
+        std::vector<std::size_t> filled;
+        for (std::size_t n = 0; n < input.size(); ++n)
+            if (input[n] != 0)
+                filled.push_back(n);
+        std::vector<double> expected(magnitude.size(), 0.0);
+        double largest = 0;
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            long double sum = 0;
+            for (const std::size_t n : filled)
+                sum += input[n] * cosine[(n * i) % kTransformSize];
+            expected[i] = static_cast<double>(std::abs(sum));
+            largest = std::max(largest, expected[i]);
+        }
+        double worst = 0;
+        for (std::size_t i = 1; i < expected.size(); ++i)
+            worst = std::max(worst, std::abs(magnitude[i] - expected[i]));
+        if (largest == 0)
+            EXPECT_EQ(worst, 0.0) << c.name;
+        else
+            EXPECT_LE(worst / largest, 1e-9) << c.name;
+    }
+}
+
+TEST(AudioFFT, MagnitudesFillOnlyTheGivenEntries)
+{
+    std::vector<std::int16_t> input(kFftSize, 0);
+    input[0] = -1000; // every bin -1000
+    AudioFFT fft;
+    fft.transform(input);
+    // Microphone Setup asks for 1..1024 and counts on the rest staying as they are.
+    std::vector<double> magnitude(2049, -1.0);
+    fft.magnitudes(std::span<double>(magnitude).first(1025));
+    EXPECT_EQ(magnitude[0], -1.0);
+    for (std::size_t i = 1; i <= 1024; ++i)
+        ASSERT_EQ(magnitude[i], 1000.0) << i;
+    for (std::size_t i = 1025; i < magnitude.size(); ++i)
+        ASSERT_EQ(magnitude[i], -1.0) << i;
+}
+
+TEST(AudioFFT, CopiesKeepTheirOwnBuffers)
+{
+    std::vector<std::int16_t> input(kFftSize, 0);
+    input[0] = 5;
+    AudioFFT first;
+    first.transform(input);
+    AudioFFT second(first);
+    EXPECT_EQ(second.real(3), 5.0);
+    input[0] = 9;
+    second.transform(input);
+    EXPECT_EQ(first.real(3), 5.0);
+    first = second;
+    EXPECT_EQ(first.real(3), 9.0);
+}
+
+TEST(AudioFFT, SineOnABinPeaksAtItsIndex)
 {
     const auto table = practiceWindowTable();
     for (const int index : {123, 164, 500, 1024, 1500}) {
@@ -172,10 +267,10 @@ TEST(AudioFFT, SineOnABinPeaksAtItsEvenBin)
         prepareInput(block, table, input);
         const auto real = transform(input);
         std::size_t loudest = 0;
-        for (std::size_t k = 2; k < real.size() / 2; k += 2)
+        for (std::size_t k = 1; k < real.size(); ++k)
             if (std::abs(real[k]) > std::abs(real[loudest]))
                 loudest = k;
-        EXPECT_EQ(loudest, static_cast<std::size_t>(2 * index)) << hz << " Hz";
+        EXPECT_EQ(loudest, static_cast<std::size_t>(index)) << hz << " Hz";
     }
 }
 

@@ -169,11 +169,10 @@ void drawChart(const ChartPictures& p, const ChartView& view)
     p.blankDown->setVisible(view.blankDown);
     for (const auto& [name, picture] : p.holes)
         picture->hide();
+    // Shown, not painted here: a window that waits next paints itself first.
     for (const std::string& name : view.holes) {
-        if (auto it = p.holes.find(name); it != p.holes.end()) {
+        if (auto it = p.holes.find(name); it != p.holes.end())
             it->second->show();
-            it->second->repaint();
-        }
     }
 }
 

@@ -455,9 +455,11 @@ void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
 {
     if (!m_services.microphone.isOpen())
         return;
-    if (const auto update = m_session.HearBlock(block)) {
-        answered(*update);
-        repaint();
+    if (const auto heard = m_session.HearBlock(block)) {
+        answered(*heard);
+        // No wait follows: the next paint shows it, together with anything
+        // answered() has drawn.
+        update();
     }
 }
 
