@@ -27,6 +27,20 @@ std::vector<float> practiceWindowTable() { return windowTable(8195, 8196); }
 
 std::vector<float> dialogWindowTable() { return windowTable(16384, 16384); }
 
+namespace {
+
+// Nearest integer, ties to even, for |x| < 2^51, without a library call per
+// sample: adding and taking away 1.5 x 2^52 leaves no fraction bits, and the
+// default rounding mode rounds ties to even. (Needs IEEE arithmetic: no
+// -ffast-math, which could fold the two steps away.)
+inline double roundHalfEven(double x)
+{
+    constexpr double kShift = 6755399441055744.0;
+    return (x + kShift) - kShift;
+}
+
+} // namespace
+
 void prepareInput(std::span<const std::int16_t> block, const std::vector<float>& table, std::span<std::int16_t> input)
 {
     assert(block.size() >= static_cast<std::size_t>(kBlockSamples));
@@ -36,7 +50,7 @@ void prepareInput(std::span<const std::int16_t> block, const std::vector<float>&
     for (std::size_t i = 1; i <= 2048; ++i) {
         // The practice table peaks at 1.08, so a loud sample can overflow:
         // hold it at the 16-bit limit instead of wrapping.
-        const double weighted = std::nearbyint(static_cast<double>(block[2 * i - 1]) * table[2 * i]);
+        const double weighted = roundHalfEven(static_cast<double>(block[2 * i - 1]) * table[2 * i]);
         const double held = std::clamp(weighted, double{std::numeric_limits<std::int16_t>::min()},
                                        double{std::numeric_limits<std::int16_t>::max()});
         input[i] = static_cast<std::int16_t>(held);

@@ -87,6 +87,24 @@ TEST(AudioFFT, PrepareTakesOddSamplesWithEvenWeightsAndRoundsHalvesToEven)
         ASSERT_EQ(input[i], 0) << i;
 }
 
+TEST(AudioFFT, NegativeHalvesRoundToEvenToo)
+{
+    std::vector<std::int16_t> block(kBlockSamples);
+    for (int n = 0; n < kBlockSamples; ++n)
+        block[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n % 2 == 1 ? -(n + 1) / 2 : 7);
+    std::vector<float> table(8196, 99.0F);
+    for (std::size_t k = 2; k <= 4096; k += 2)
+        table[k] = 0.5F;
+    std::vector<std::int16_t> input(kFftSize);
+    prepareInput(block, table, input);
+    EXPECT_EQ(input[1], 0);  // -0.5 -> 0
+    EXPECT_EQ(input[3], -2); // -1.5 -> -2
+    EXPECT_EQ(input[5], -2); // -2.5 -> -2
+    EXPECT_EQ(input[7], -4); // -3.5 -> -4
+    for (int i = 1; i <= 2048; ++i)
+        ASSERT_EQ(input[static_cast<std::size_t>(i)], static_cast<int>(std::nearbyint(-i / 2.0))) << i;
+}
+
 TEST(AudioFFT, LoudWeightedSamplesSaturateInsteadOfWrapping)
 {
     const auto table = practiceWindowTable();
