@@ -8,28 +8,15 @@
 
 #include "practice/ui/PracticeWindow.h"
 #include "support/TestServices.h"
+#include "support/Tone.h"
 
 using namespace fm;
+using fm::test::Tone;
 
 namespace {
 
-// Blocks of a steady tone, its phase running on from block to block.
-class Tone {
-public:
-    explicit Tone(double hz, double amplitude = 10000) : m_hz(hz), m_amplitude(amplitude) {}
-    std::vector<std::int16_t> block()
-    {
-        std::vector<std::int16_t> b(kBlockSamples);
-        for (auto& s : b)
-            s = static_cast<std::int16_t>(std::lround(m_amplitude * std::sin(2 * M_PI * m_hz * (m_n++) / 44100.0)));
-        return b;
-    }
 
-private:
-    double m_hz;
-    double m_amplitude;
-    long m_n = 0;
-};
+constexpr double kLoud = 10000; // a tone well above the default squelch
 
 std::vector<std::int16_t> silence()
 {
@@ -67,7 +54,7 @@ private:
     // Plays a note into the microphone: a few blocks of it, then a silent one.
     void play(double hz, int blocks = 3)
     {
-        Tone tone(hz);
+        Tone tone(hz, kLoud);
         for (int i = 0; i < blocks; ++i)
             m_env->microphone.feed(tone.block());
         m_env->microphone.feed(silence());
@@ -160,7 +147,7 @@ private slots:
     {
         auto& w = open("C");
         click("InputButtons");
-        Tone tone(hzOfMidi(w.session().currentNote() + 71));
+        Tone tone(hzOfMidi(w.session().currentNote() + 71), kLoud);
         for (int i = 0; i < 6; ++i)
             m_env->microphone.feed(tone.block());
         QCOMPARE(text("Label6"), "0"); // still sounding
@@ -215,7 +202,7 @@ private slots:
         click("InputButtons");
         const NoteIndex asked = w.session().currentNote();
         // Heard during the feedback: the asked note, a right answer if judged.
-        Tone during(hzOfMidi(asked + 71));
+        Tone during(hzOfMidi(asked + 71), kLoud);
         m_env->wait.probe = [&] { m_env->microphone.capture(during.block()); };
         play(hzOfMidi(asked + 71 + (asked < 28 ? 1 : -1)));
         m_env->wait.probe = nullptr;
@@ -236,10 +223,10 @@ private slots:
         auto& w = open("C");
         click("Label8");
         click("InputButtons");
-        Tone begun(hzOfMidi(5 + 71));
+        Tone begun(hzOfMidi(5 + 71), kLoud);
         m_env->microphone.feed(begun.block());
         m_env->microphone.feed(begun.block());
-        Tone own(hzOfMidi(3 + 71));
+        Tone own(hzOfMidi(3 + 71), kLoud);
         m_env->wait.probe = [&] {
             for (int i = 0; i < 3; ++i)
                 m_env->microphone.capture(own.block());

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "audio/MicrophoneSetup.h"
+#include "support/Tone.h"
 
 namespace fm {
 namespace {
+
+using test::Tone;
 
 constexpr int H = kScopeHeight;
 
@@ -149,24 +152,6 @@ TEST(MicrophoneScope, BarsAreTheEvenIndicesHalfAPixelApart)
     EXPECT_DOUBLE_EQ(noteMarkerX(274.9), 137.45);
 }
 
-// Blocks of a steady tone, the phase running on.
-class Tone {
-public:
-    Tone(double hz, double amplitude) : m_hz(hz), m_amplitude(amplitude) {}
-    std::vector<std::int16_t> block()
-    {
-        std::vector<std::int16_t> b(kBlockSamples);
-        for (auto& s : b)
-            s = static_cast<std::int16_t>(
-                std::lround(m_amplitude * std::sin(2 * std::numbers::pi * m_hz * static_cast<double>(m_n++) / 44100)));
-        return b;
-    }
-
-private:
-    double m_hz;
-    double m_amplitude;
-    long m_n = 0;
-};
 
 const std::vector<std::int16_t> kSilence(kBlockSamples, 0);
 

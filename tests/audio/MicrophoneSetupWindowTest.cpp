@@ -14,33 +14,19 @@
 #include "audio/ui/MicrophoneSetupDialog.h"
 #include "support/ScriptedSources.h"
 #include "support/TestServices.h"
+#include "support/Tone.h"
 
 using namespace fm;
+using fm::test::Tone;
 
 namespace {
 
 constexpr int H = kScopeHeight;
 
-// Blocks of a steady tone, the phase running on. At amplitude 100 the dialog
-// sees a magnitude of about 20000: 200 pixels at the default zoom.
-class Tone {
-public:
-    explicit Tone(double hz, double amplitude = 100) : m_hz(hz), m_amplitude(amplitude) {}
-    std::vector<std::int16_t> block()
-    {
-        std::vector<std::int16_t> b(kBlockSamples);
-        for (auto& s : b)
-            s = static_cast<std::int16_t>(
-                std::lround(m_amplitude * std::sin(2 * std::numbers::pi * m_hz * static_cast<double>(m_n++) / 44100)));
-        return b;
-    }
 
-private:
-    double m_hz;
-    double m_amplitude;
-    long m_n = 0;
-};
-
+// At amplitude 100 the dialog sees a magnitude of about 20000: 200 pixels
+// at the default zoom.
+constexpr double kAmplitude = 100;
 const std::vector<std::int16_t> kSilence(kBlockSamples, 0);
 constexpr double kFSharp5 = 739.99;
 
@@ -129,7 +115,7 @@ private:
     }
     void play(double hz, int blocks = 3)
     {
-        Tone tone(hz);
+        Tone tone(hz, kAmplitude);
         for (int i = 0; i < blocks; ++i)
             m_mic->feed(tone.block());
         m_mic->feed(kSilence);
@@ -277,7 +263,7 @@ private slots:
         open({.fg = preference.toStdString()});
         click("StartButton");
         QVERIFY(m_mic->isOpen());
-        Tone tone(kFSharp5);
+        Tone tone(kFSharp5, kAmplitude);
         m_mic->feed(tone.block());
         // The bar of index 275 (739.99 Hz) at x = 275 / 2 + 1, 200 px tall.
         const int bar = 275 / 2 + 1;
@@ -320,7 +306,7 @@ private slots:
         QCOMPARE(start->accessibleName(), "Start listening");
         // Blocks that come while not listening draw nothing.
         const QImage before = m_dialog->scopeImage();
-        m_mic->feed(Tone(kFSharp5).block());
+        m_mic->feed(Tone(kFSharp5, kAmplitude).block());
         QCOMPARE(m_dialog->scopeImage(), before);
     }
 
