@@ -37,6 +37,14 @@ void ModalDialogs::results(QWidget* owner, std::int16_t numCorrect, std::int16_t
     window.exec();
 }
 
+void ModalDialogs::runModal(QDialog& dialog)
+{
+    if (m_runModal)
+        m_runModal(dialog);
+    else
+        dialog.exec();
+}
+
 void ModalDialogs::setup(QWidget* owner, PracticeSettings& settings)
 {
     SetupDialog::Services services;
@@ -52,19 +60,13 @@ void ModalDialogs::setup(QWidget* owner, PracticeSettings& settings)
     services.runModal = m_runModal;
     services.about = [this](QWidget* parent) {
         AboutDialog about(parent);
-        if (m_runModal)
-            m_runModal(about);
-        else
-            about.exec();
+        runModal(about);
     };
     services.help = [](QWidget* parent) { HelpWindow::open(parent); };
 
     SetupDialog form5(std::move(services), owner);
     form5.setAll(settings);
-    if (m_runModal)
-        m_runModal(form5);
-    else
-        form5.exec();
+    runModal(form5);
     form5.getAll(settings);
 
     // Help opened from Setup belongs to Setup, so that the modal dialog lets

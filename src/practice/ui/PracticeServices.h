@@ -55,6 +55,8 @@ public:
     void setup(QWidget* owner, PracticeSettings& settings) override;
 
 private:
+    void runModal(QDialog& dialog);
+
     Devices m_devices;
     std::function<void(QDialog&)> m_runModal;
 };
