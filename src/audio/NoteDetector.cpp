@@ -20,8 +20,8 @@ constexpr std::array<double, kBandCount + 1> kBandEdges{
     1614.6,   1710.61, 1812.33,  1920.095, 2034.265, 2155.24, 2283.39, 2419.15,  2559.0};
 
 // The search spans both recorders' ranges with some margin (331 .. 2756 Hz).
-constexpr int kFirstIndex = 123;
-constexpr int kLastIndex = 1024;
+constexpr int kFirstIndex = kSearchFirstIndex;
+constexpr int kLastIndex = kSearchLastIndex;
 constexpr int kMagnitudes = 2048;
 
 // A block's peak this much stronger than anything accepted so far for the
@@ -193,6 +193,14 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         return m_peakIndex;
     }
     return std::nullopt;
+}
+
+std::optional<double> NoteDetector::finish()
+{
+    const std::optional<double> sounding =
+        m_peakCount > 0 ? std::optional<double>(m_peakSum / m_peakCount) : std::nullopt;
+    reset();
+    return sounding;
 }
 
 } // namespace fm

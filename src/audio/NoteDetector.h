@@ -19,6 +19,10 @@ namespace fm {
 // Hz per magnitude index (bin i of the 8192-point transform).
 inline constexpr double kHzPerIndex = 2.6916;
 
+// The peak search's span of magnitude indices (331 .. 2756 Hz).
+inline constexpr int kSearchFirstIndex = 123;
+inline constexpr int kSearchLastIndex = 1024;
+
 // The band whose open interval holds the frequency: 0 (F4) .. 34 (D#7/Eb7).
 std::optional<int> pitchBand(double frequency);
 struct BandBounds {
@@ -40,7 +44,20 @@ public:
         std::int32_t peakHeight = 2500; // rise above the magnitudes 10 indices away
     };
 
+    // Steps added for real rooms, each of which can be switched off; all
+    // off is the plain detector, block for block.
+    struct Options {
+        bool autoNoiseFloor = false;    // a note also ends when its peak falls back to the room's noise
+        bool toneCheck = false;         // only a peak that stands out as a tone starts a note
+        bool judgeWhilePlaying = false; // a note held in one band is reported once, while it sounds
+        static constexpr Options all() { return {true, true, true}; }
+        bool operator==(const Options&) const = default;
+    };
+
     NoteDetector();
+
+    void setOptions(Options options) { m_options = options; }
+    Options options() const { return m_options; }
 
     // Back to idle, as when listening starts; builds the tables.
     void reset();
@@ -53,6 +70,10 @@ public:
     // 1..2048, entry 0 unused), for tests and for the Microphone Setup dialog.
     std::optional<double> track(const std::vector<double>& magnitude, Thresholds thresholds);
 
+    // The sound stops here (the end of a recording): the average position of
+    // a note still sounding that has not been reported yet. Back to idle.
+    std::optional<double> finish();
+
     const std::vector<double>& magnitude() const { return m_magnitude; }
     double peakIndex() const { return m_peakIndex; }
     bool noteActive() const { return m_noteActive; }
@@ -61,6 +82,7 @@ public:
     int peakCount() const { return m_peakCount; }
 
 private:
+    Options m_options;
     AudioFFT m_fft;
     std::vector<float> m_window;
     std::vector<std::int16_t> m_input;
