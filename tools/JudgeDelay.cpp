@@ -1,12 +1,16 @@
-// Times the practice window's listening from the end of a played note to the
-// detector's judgement, on the real sound server:
-//   fipplemate_judge_delay [--notes N] [--seed S]
+// Times the practice window's listening from the end of a played note, and
+// from its start, to the detector's judgement, on the real sound server:
+//   fipplemate_judge_delay [--notes N] [--seed S] [--plain]
 // It plays recorder notes (built-in synthesizer, cut off with a 5 ms fade)
-// into the default sink itself, so it knows when each note's last sample is
-// played: the wall-clock time its write returned plus the latency the server
-// reports for it. The microphone (the default source) feeds the detector as
-// the practice window does, and each judgement is timestamped when the
-// detector reports it. Prints one line per note and the median and range.
+// into the default sink itself, so it knows when each note's first and last
+// samples are played: the wall-clock time a write returned plus the latency
+// the server reports for it. The microphone (the default source) feeds the
+// detector as the practice window does, with the steps for real rooms on
+// (--plain: off), and each judgement is timestamped when the detector
+// reports it. Prints one line per note and the medians and ranges.
+// The notes are held 0.6 to 1 s: a note judged while it sounds is judged
+// well before its end, so the time from its start says how soon that is,
+// and the time from its end comes out negative.
 // Meant to run on a private server, where the default source hears the sink:
 // tests/audio/with-pulseaudio.sh build/tools/fipplemate_judge_delay
 #include <QCoreApplication>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -50,7 +55,7 @@ std::vector<Note> makeNotes(int count, unsigned seed)
     fm::BuiltInSynth synth;
     synth.handle(0xC1, 74, 0);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> index(3, 22), held(30, 70), gap(45, 75);
+    std::uniform_int_distribution<int> index(3, 22), held(60, 100), gap(45, 75);
     std::vector<Note> notes;
     for (int n = 0; n < count; ++n) {
         Note note;
@@ -78,25 +83,30 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     int count = 30;
     unsigned seed = 1;
+    fm::NoteDetector::Options options = fm::NoteDetector::Options::all();
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--notes") && more)
             count = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && more)
             seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--plain"))
+            options = {};
         else {
-            std::fprintf(stderr, "usage: %s [--notes N] [--seed S]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--notes N] [--seed S] [--plain]\n", argv[0]);
             return 2;
         }
     }
     const std::vector<Note> notes = makeNotes(count, seed);
 
     std::mutex lock;
-    std::vector<double> ends; // wall-clock seconds at which each note's last sample plays
+    std::vector<double> starts; // wall-clock seconds at which each note's first sample plays
+    std::vector<double> ends;   // and its last
     std::vector<std::pair<double, double>> judged; // time, average position
 
     fm::SoundServerMicrophone microphone;
     fm::NoteDetector detector;
+    detector.setOptions(options);
     QObject::connect(&microphone, &fm::MicrophoneInput::blockReady, [&](const std::vector<std::int16_t>& block) {
         if (const auto ended = detector.analyze(block, {}))
             judged.emplace_back(seconds(Clock::now()), *ended);
@@ -131,11 +141,16 @@ int main(int argc, char* argv[])
                     failed = true;
                     break;
                 }
-                if (at + n == note.endSample) {
+                // The latency is the time until the last sample written plays.
+                if (at == 0 || at + n == note.endSample) {
                     const auto now = Clock::now();
                     const pa_usec_t latency = pa_simple_get_latency(out, &error);
+                    const double played = seconds(now) + static_cast<double>(latency) / 1e6;
                     const std::lock_guard guard(lock);
-                    ends.push_back(seconds(now) + static_cast<double>(latency) / 1e6);
+                    if (at == 0)
+                        starts.push_back(played - static_cast<double>(n) / kRate);
+                    else
+                        ends.push_back(played);
                 }
             }
         }
@@ -159,13 +174,19 @@ int main(int argc, char* argv[])
     if (failed)
         return 1;
 
-    // Each note's judgement is the first one after its end and before the next note's.
-    std::vector<double> delays;
+    // Each note's judgement is the first one after its start and before the
+    // next note's: in the rest after a note, if not while it sounds.
+    // A note whose playback stalled (the server ran dry on a busy machine)
+    // sounded longer than written, with a gap the detector may take for
+    // its end: its times say nothing of the detector's, and are left out.
+    constexpr double kStallMs = 20;
+    std::vector<double> delays, fromStart;
     int missed = 0;
+    int stalled = 0;
     for (std::size_t k = 0; k < ends.size(); ++k) {
-        const double next = k + 1 < ends.size() ? ends[k + 1] : 1e300;
+        const double next = k + 1 < starts.size() ? starts[k + 1] : 1e300;
         const auto found = std::find_if(judged.begin(), judged.end(),
-                                        [&](const auto& j) { return j.first > ends[k] - 0.05 && j.first < next; });
+                                        [&](const auto& j) { return j.first > starts[k] && j.first < next; });
         const int expected = notes[k].index;
         if (found == judged.end()) {
             ++missed;
@@ -174,19 +195,36 @@ int main(int argc, char* argv[])
         }
         const auto heard = fm::noteIndexAt(found->second, "C");
         const double ms = 1000 * (found->first - ends[k]);
+        const double sinceStart = 1000 * (found->first - starts[k]);
+        const double held = 1000 * (ends[k] - starts[k]);
+        const double written = 1000.0 * static_cast<double>(notes[k].endSample) / kRate;
+        const bool stall = std::abs(held - written) > kStallMs;
+        std::printf("note %2zu index %2d: judged %s after %.0f ms (%.0f ms after its start, held %.0f ms)%s\n", k + 1,
+                    expected, heard ? std::to_string(*heard).c_str() : "-", ms, sinceStart, held,
+                    stall ? ": playback stalled, left out" : "");
+        if (stall) {
+            ++stalled;
+            continue;
+        }
         delays.push_back(ms);
-        std::printf("note %2zu index %2d: judged %s after %.0f ms\n", k + 1, expected,
-                    heard ? std::to_string(*heard).c_str() : "-", ms);
+        fromStart.push_back(sinceStart);
     }
     if (delays.empty()) {
         std::printf("no judgements\n");
         return 1;
     }
-    std::vector<double> sorted = delays;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
-    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    std::printf("note end -> judged: median %.0f ms, range %.0f..%.0f ms over %zu notes, %d not judged\n", median,
-                sorted.front(), sorted.back(), n, missed);
+    const auto summary = [missed](const char* from, std::vector<double> sorted) {
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        std::printf("note %s -> judged: median %.0f ms, range %.0f..%.0f ms over %zu notes, %d not judged\n", from,
+                    median, sorted.front(), sorted.back(), n, missed);
+    };
+    summary("end", delays);
+    summary("start", fromStart);
+    if (stalled > 0)
+        std::printf("%d notes left out: their playback stalled\n", stalled);
+    std::printf("(%s)\n", options == fm::NoteDetector::Options{} ? "plain detector"
+                                                                  : "detector with the steps for real rooms");
     return 0;
 }
