@@ -16,6 +16,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark comparisons; the start-up timer and its peer program
   aubio-tools hyperfine libxcb1-dev lingot
+  # recordings as from real rooms: noise made and mixed at set levels
+  sox
   # the settings fuzzer
   clang libclang-rt-14-dev
   # a private sound server and print service for the end-to-end tests
