@@ -41,6 +41,29 @@ constexpr int kRingingBlocks = 4; // 372 ms
 // row has ended after all, rather than waiting for the next note to join.
 constexpr int kSuspendedQuietBlocks = 3; // 279 ms
 
+// Noise floor. Each block's median magnitude per band is the room's level
+// there; a note or a passing sound moves the median of a band little, and
+// the least median of the last 3 s leaves them out entirely. Noise alone
+// reaches kFloorFactor times that least median (see the measurements in
+// the commit that chose it).
+constexpr std::array<int, NoteDetector::kFloorBands + 1> kFloorBandEdges{
+    kSearchFirstIndex, 175, 249, 355, 506, 720, kSearchLastIndex + 1};
+constexpr double kFloorFactor = 14.0;
+// Blocks without a tone needed before there is a floor: a note's attack
+// alone, its skirts still in it, must not be taken for the room.
+constexpr int kFloorLeastBlocks = 1;
+
+// Tone check: a tone's peak stands far above the median of the magnitudes
+// around it (kToneReach indices either side, outside its main lobe of
+// kToneLobe either side); the largest of broadband noise does not.
+constexpr int kToneReach = 64;
+constexpr int kToneLobe = 10;
+constexpr double kToneRatio = 16.0;
+
+// Judging while playing: a note whose peak stays in one band this many
+// blocks in a row is reported then (186 ms).
+constexpr int kJudgeBlocks = 2;
+
 } // namespace
 
 std::optional<int> pitchBand(double frequency)
@@ -93,6 +116,65 @@ void NoteDetector::reset()
     m_ringingLeft = 0;
     m_ringPosition = 0;
     m_ringStrength = 0;
+    m_blocksInBand = 0;
+    m_judged = false;
+    m_floorBlocks = 0;
+    m_floorNext = 0;
+    m_bandLevel.fill(0.0);
+    m_level.assign(kLastIndex + 1, 0.0);
+    m_scratch.assign(kLastIndex - kFirstIndex + 1, 0.0);
+}
+
+double NoteDetector::noiseLevel(int index) const
+{
+    return index >= 0 && index <= kLastIndex ? m_level[static_cast<std::size_t>(index)] : 0.0;
+}
+
+void NoteDetector::followNoiseFloor(const std::vector<double>& magnitude)
+{
+    auto& medians = m_bandMedians[static_cast<std::size_t>(m_floorNext)];
+    for (std::size_t b = 0; b < kFloorBands; ++b) {
+        const auto first = static_cast<std::size_t>(kFloorBandEdges[b]);
+        const auto last = static_cast<std::size_t>(kFloorBandEdges[b + 1]);
+        const auto begin = m_scratch.begin();
+        const auto end = std::copy(magnitude.begin() + static_cast<std::ptrdiff_t>(first),
+                                   magnitude.begin() + static_cast<std::ptrdiff_t>(last), begin);
+        const auto middle = begin + (end - begin) / 2;
+        std::nth_element(begin, middle, end);
+        medians[b] = *middle;
+    }
+    m_floorNext = (m_floorNext + 1) % kFloorBlocks;
+    m_floorBlocks = std::min(m_floorBlocks + 1, kFloorBlocks);
+    if (m_floorBlocks < kFloorLeastBlocks)
+        return;
+    for (std::size_t b = 0; b < kFloorBands; ++b) {
+        double least = medians[b];
+        for (int k = 0; k < m_floorBlocks; ++k)
+            least = std::min(least, m_bandMedians[static_cast<std::size_t>(k)][b]);
+        m_bandLevel[b] = kFloorFactor * least;
+        std::fill(m_level.begin() + kFloorBandEdges[b], m_level.begin() + kFloorBandEdges[b + 1], m_bandLevel[b]);
+    }
+}
+
+double NoteDetector::toneRatio(const std::vector<double>& magnitude, int index)
+{
+    const int size = static_cast<int>(magnitude.size());
+    std::size_t n = 0;
+    for (int d = kToneLobe + 1; d <= kToneReach; ++d) {
+        if (index - d >= 1)
+            m_scratch[n++] = magnitude[static_cast<std::size_t>(index - d)];
+        if (index + d < size)
+            m_scratch[n++] = magnitude[static_cast<std::size_t>(index + d)];
+    }
+    const auto middle = m_scratch.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(m_scratch.begin(), middle, m_scratch.begin() + static_cast<std::ptrdiff_t>(n));
+    const double here = magnitude[static_cast<std::size_t>(index)];
+    return *middle > 0 ? here / *middle : (here > 0 ? kToneRatio * 1000 : 0.0);
+}
+
+bool NoteDetector::standsOut(const std::vector<double>& magnitude, int index)
+{
+    return !m_options.toneCheck || toneRatio(magnitude, index) >= kToneRatio;
 }
 
 std::optional<double> NoteDetector::analyze(std::span<const std::int16_t> block, Thresholds thresholds)
@@ -110,6 +192,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     const double squelch = thresholds.squelch;
     const double height = thresholds.peakHeight;
     const auto m = [&magnitude](int i) { return magnitude[static_cast<std::size_t>(i)]; };
+    const bool floorOn = m_options.autoNoiseFloor;
 
     m_peakIndex = 0;
     bool found = false;
@@ -117,6 +200,9 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     for (int i = kFirstIndex; i <= kLastIndex; ++i) {
         const double here = m(i);
         if (!(here > squelch && here > m(i + 10) + height && here > m(i - 10) + height))
+            continue;
+        // The room's noise reaches this far: no candidate.
+        if (floorOn && here <= m_level[static_cast<std::size_t>(i)])
             continue;
         // Neighbours 2..10 away must be strictly lower; the immediate ones may tie.
         bool isPeak = true;
@@ -129,6 +215,10 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         if (isPeak && here < m(i + 1))
             isPeak = false;
         if (isPeak) {
+            // A peak that would start a note must be a tone, not the largest
+            // of a burst of noise; a tone above the burst still may.
+            if (m_options.toneCheck && m_peakCount == 0 && !standsOut(magnitude, i))
+                break;
             m_peakIndex = i;
             m_noteActive = true;
             found = true;
@@ -138,6 +228,30 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         m_peakIndex = 0;
         m_noteActive = false;
         candidate = true;
+    }
+    // A block holding a tone tells nothing of the room: the skirts of a loud
+    // note's peak raise the median of every band. The floor follows the
+    // other blocks, those whose strongest magnitude is no tone's peak.
+    if (floorOn) {
+        const auto strongest = std::max_element(magnitude.begin() + kFirstIndex, magnitude.begin() + kLastIndex + 1);
+        if (toneRatio(magnitude, static_cast<int>(strongest - magnitude.begin())) < kToneRatio)
+            followNoiseFloor(magnitude);
+    }
+    // A note whose own peak has sunk back into the room's noise has ended,
+    // whatever else the noise holds. Only a room whose noise reaches the
+    // squelch has a floor that matters.
+    if (floorOn && m_peakCount > 0) {
+        const auto at = static_cast<int>(std::lround(m_peakSum / m_peakCount));
+        const double level = m_level[static_cast<std::size_t>(std::clamp(at, kFirstIndex, kLastIndex))];
+        double own = 0;
+        for (int d = -2; d <= 2; ++d)
+            own = std::max(own, m(at + d));
+        if (level > squelch && own <= level) {
+            m_peakIndex = 0;
+            m_noteActive = true; // ended, reported below
+            found = false;
+            candidate = false;
+        }
     }
     if (m_ringingLeft > 0) {
         --m_ringingLeft;
@@ -160,7 +274,9 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         m_noteEnded = true;
 
     if (m_noteActive && !m_noteEnded) {
-        const double strength = m(static_cast<int>(m_peakIndex));
+        const auto peak = static_cast<int>(m_peakIndex);
+        const double strength = m(peak);
+        bool accepted = true;
         if (m_peakCount == 0) {
             m_peakSum = m_peakIndex;
             m_peakCount = 1;
@@ -171,14 +287,29 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
                 m_peakSum += m_peakIndex;
                 ++m_peakCount;
                 m_strongestAccepted = std::max(m_strongestAccepted, strength);
-            } else if (strength > kReanchorFactor * m_strongestAccepted) {
+            } else if (strength > kReanchorFactor * m_strongestAccepted && standsOut(magnitude, peak)) {
                 m_peakSum = m_peakIndex;
                 m_peakCount = 1;
                 m_strongestAccepted = strength;
+                m_blocksInBand = 0;
+            } else {
+                accepted = false;
+            }
+        }
+        if (m_options.judgeWhilePlaying) {
+            const double average = m_peakSum / m_peakCount;
+            if (accepted && pitchBand(kHzPerIndex * m_peakIndex) == pitchBand(kHzPerIndex * average))
+                ++m_blocksInBand;
+            else
+                m_blocksInBand = 0;
+            if (!m_judged && m_blocksInBand >= kJudgeBlocks) {
+                m_judged = true;
+                return average;
             }
         }
         return std::nullopt;
     }
+    m_blocksInBand = 0;
     if (m_noteEnded && m_noteActive) {
         m_peakIndex = m_peakCount > 0 ? m_peakSum / m_peakCount : 0;
         m_ringingLeft = m_peakCount > 0 ? kRingingBlocks : 0;
@@ -190,6 +321,11 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         m_peakSum = 0;
         m_peakCount = 0;
         m_strongestAccepted = 0;
+        // A note judged while it sounded is not reported again.
+        const bool judged = m_judged;
+        m_judged = false;
+        if (judged)
+            return std::nullopt;
         return m_peakIndex;
     }
     return std::nullopt;
@@ -198,7 +334,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
 std::optional<double> NoteDetector::finish()
 {
     const std::optional<double> sounding =
-        m_peakCount > 0 ? std::optional<double>(m_peakSum / m_peakCount) : std::nullopt;
+        m_peakCount > 0 && !m_judged ? std::optional<double>(m_peakSum / m_peakCount) : std::nullopt;
     reset();
     return sounding;
 }
