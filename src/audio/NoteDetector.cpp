@@ -60,8 +60,8 @@ constexpr int kToneReach = 64;
 constexpr int kToneLobe = 10;
 constexpr double kToneRatio = 16.0;
 
-// Judging while playing: a note whose peak stays in one band this many
-// blocks in a row is reported then (186 ms).
+// Judging while playing: a note whose peak stays in the band of its average
+// this many blocks in a row is reported then (186 ms).
 constexpr int kJudgeBlocks = 2;
 
 } // namespace
@@ -246,7 +246,11 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         double own = 0;
         for (int d = -2; d <= 2; ++d)
             own = std::max(own, m(at + d));
-        if (level > squelch && own <= level) {
+        // The note's pitch still sounding a little off the average, as
+        // after an attack it was anchored on, is still the note.
+        const bool inItsBand =
+            found && pitchBand(kHzPerIndex * m_peakIndex) == pitchBand(kHzPerIndex * (m_peakSum / m_peakCount));
+        if (level > squelch && own <= level && !inItsBand) {
             m_peakIndex = 0;
             m_noteActive = true; // ended, reported below
             found = false;
@@ -276,7 +280,6 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     if (m_noteActive && !m_noteEnded) {
         const auto peak = static_cast<int>(m_peakIndex);
         const double strength = m(peak);
-        bool accepted = true;
         if (m_peakCount == 0) {
             m_peakSum = m_peakIndex;
             m_peakCount = 1;
@@ -292,13 +295,11 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
                 m_peakCount = 1;
                 m_strongestAccepted = strength;
                 m_blocksInBand = 0;
-            } else {
-                accepted = false;
             }
         }
         if (m_options.judgeWhilePlaying) {
             const double average = m_peakSum / m_peakCount;
-            if (accepted && pitchBand(kHzPerIndex * m_peakIndex) == pitchBand(kHzPerIndex * average))
+            if (pitchBand(kHzPerIndex * m_peakIndex) == pitchBand(kHzPerIndex * average))
                 ++m_blocksInBand;
             else
                 m_blocksInBand = 0;
