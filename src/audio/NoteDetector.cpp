@@ -193,6 +193,15 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     const double height = thresholds.peakHeight;
     const auto m = [&magnitude](int i) { return magnitude[static_cast<std::size_t>(i)]; };
     const bool floorOn = m_options.autoNoiseFloor;
+    // A block holding a tone tells nothing of the room: the skirts of a loud
+    // note's peak raise the median of every band. The floor follows the
+    // other blocks, those whose strongest magnitude is no tone's peak, the
+    // block at hand included.
+    if (floorOn) {
+        const auto strongest = std::max_element(magnitude.begin() + kFirstIndex, magnitude.begin() + kLastIndex + 1);
+        if (toneRatio(magnitude, static_cast<int>(strongest - magnitude.begin())) < kToneRatio)
+            followNoiseFloor(magnitude);
+    }
 
     m_peakIndex = 0;
     bool found = false;
@@ -228,14 +237,6 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         m_peakIndex = 0;
         m_noteActive = false;
         candidate = true;
-    }
-    // A block holding a tone tells nothing of the room: the skirts of a loud
-    // note's peak raise the median of every band. The floor follows the
-    // other blocks, those whose strongest magnitude is no tone's peak.
-    if (floorOn) {
-        const auto strongest = std::max_element(magnitude.begin() + kFirstIndex, magnitude.begin() + kLastIndex + 1);
-        if (toneRatio(magnitude, static_cast<int>(strongest - magnitude.begin())) < kToneRatio)
-            followNoiseFloor(magnitude);
     }
     // A note whose own peak has sunk back into the room's noise has ended,
     // whatever else the noise holds. Only a room whose noise reaches the
