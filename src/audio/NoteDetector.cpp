@@ -59,6 +59,9 @@ constexpr int kFloorLeastBlocks = 1;
 constexpr int kToneReach = 64;
 constexpr int kToneLobe = 10;
 constexpr double kToneRatio = 16.0;
+// Peaks a block may fail the check with while a note sounds before the
+// search gives up: noise holds many.
+constexpr int kToneChecks = 4;
 
 // Judging while playing: a note whose peak stays in the band of its average
 // this many blocks in a row is reported then (186 ms).
@@ -206,6 +209,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     m_peakIndex = 0;
     bool found = false;
     bool candidate = false;
+    int toneChecks = 0;
     for (int i = kFirstIndex; i <= kLastIndex; ++i) {
         const double here = m(i);
         if (!(here > squelch && here > m(i + 10) + height && here > m(i - 10) + height))
@@ -226,8 +230,13 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         if (isPeak) {
             // A peak that would start a note must be a tone, not the largest
             // of a burst of noise; a tone above the burst still may.
-            if (m_options.toneCheck && m_peakCount == 0 && !standsOut(magnitude, i))
-                break;
+            if (m_options.toneCheck && !standsOut(magnitude, i)) {
+                // No tone starts a note here. During a note it is noise
+                // below the note's pitch: the note may still be above it.
+                if (m_peakCount == 0 || ++toneChecks == kToneChecks)
+                    break;
+                continue;
+            }
             m_peakIndex = i;
             m_noteActive = true;
             found = true;
