@@ -119,6 +119,8 @@ void NoteDetector::reset()
     m_ringingLeft = 0;
     m_ringPosition = 0;
     m_ringStrength = 0;
+    m_lastPeak = 0;
+    m_ringLastPeak = 0;
     m_blocksInBand = 0;
     m_judged = false;
     m_floorBlocks = 0;
@@ -233,7 +235,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
             if (m_options.toneCheck && !standsOut(magnitude, i)) {
                 // No tone starts a note here. During a note it is noise
                 // below the note's pitch: the note may still be above it.
-                if (m_peakCount == 0 || ++toneChecks == kToneChecks)
+                if (++toneChecks == kToneChecks || m_peakCount == 0)
                     break;
                 continue;
             }
@@ -247,6 +249,11 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         m_noteActive = false;
         candidate = true;
     }
+    // Peaks that are no tone make the block noise: its other candidates do
+    // not hold a note suspended either.
+    const bool noise = !found && toneChecks > 0;
+    if (noise)
+        candidate = false;
     // A note whose own peak has sunk back into the room's noise has ended,
     // whatever else the noise holds. Only a room whose noise reaches the
     // squelch has a floor that matters.
@@ -267,11 +274,18 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
             candidate = false;
         }
     }
-    if (m_ringingLeft > 0) {
+    // A burst of noise over a ringing note hides the ringing rather than
+    // ending it: the ringing is looked for as long again after it.
+    if (m_ringingLeft > 0 && !noise) {
         --m_ringingLeft;
         if (found && m_peakCount == 0) {
             const double strength = m(static_cast<int>(m_peakIndex));
-            if (m_ringPosition / kRingingRatio < m_peakIndex && m_peakIndex < m_ringPosition * kRingingRatio &&
+            const auto near = [this](double position) {
+                return position / kRingingRatio < m_peakIndex && m_peakIndex < position * kRingingRatio;
+            };
+            // Where the note was last heard counts too when bursts can end a
+            // note: an average anchored on the attack may lie further off.
+            if ((near(m_ringPosition) || (m_options.toneCheck && near(m_ringLastPeak))) &&
                 strength < kRingingShare * m_ringStrength) {
                 m_noteActive = false;
                 return std::nullopt;
@@ -289,6 +303,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
 
     if (m_noteActive && !m_noteEnded) {
         const auto peak = static_cast<int>(m_peakIndex);
+        m_lastPeak = m_peakIndex;
         const double strength = m(peak);
         if (m_peakCount == 0) {
             m_peakSum = m_peakIndex;
@@ -326,6 +341,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         m_ringingLeft = m_peakCount > 0 ? kRingingBlocks : 0;
         m_ringPosition = m_peakIndex;
         m_ringStrength = m_strongestAccepted;
+        m_ringLastPeak = m_lastPeak;
         m_quietWhileSuspended = 0;
         m_noteActive = false;
         m_noteEnded = false;

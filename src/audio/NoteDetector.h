@@ -112,6 +112,8 @@ private:
     int m_ringingLeft = 0; // blocks
     double m_ringPosition = 0;
     double m_ringStrength = 0;
+    double m_lastPeak = 0;     // the current note's peak in the last block it was found
+    double m_ringLastPeak = 0; // the same of the note last reported
     // Judging while playing: accepted blocks in a row in the band of the
     // note's average, and whether the note has been reported already.
     int m_blocksInBand = 0;
