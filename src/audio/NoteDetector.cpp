@@ -42,20 +42,21 @@ constexpr int kRingingBlocks = 4; // 372 ms
 constexpr int kSuspendedQuietBlocks = 3; // 279 ms
 
 // Noise floor. Each block's median magnitude per band is the room's level
-// there; a note or a passing sound moves the median of a band little, and
-// the least median of the last 3 s leaves them out entirely. Noise alone
-// reaches kFloorFactor times that least median (see the measurements in
-// the commit that chose it).
+// there; the least median of the last 3 s leaves out passing sounds. Over
+// 60 s of steady white and of pink noise, a block's largest magnitude
+// reached at most 10.9 and 11.3 times that least median (99th percentile
+// 9.9 and 10.0), so a peak must rise above 14 times it.
 constexpr std::array<int, NoteDetector::kFloorBands + 1> kFloorBandEdges{
     kSearchFirstIndex, 175, 249, 355, 506, 720, kSearchLastIndex + 1};
 constexpr double kFloorFactor = 14.0;
-// Blocks without a tone needed before there is a floor: a note's attack
-// alone, its skirts still in it, must not be taken for the room.
-constexpr int kFloorLeastBlocks = 1;
 
 // Tone check: a tone's peak stands far above the median of the magnitudes
-// around it (kToneReach indices either side, outside its main lobe of
-// kToneLobe either side); the largest of broadband noise does not.
+// around it, 11 to 64 indices either side (its main lobe reaches about 10).
+// Measured on the synthesizer's recorder notes (both soundfonts, both keys,
+// loud, soft and with vibrato, 330 notes), the best block of every note
+// stood out 27.5 times or more (median 49 to 54); in 1440 blocks of
+// white, pink and high-passed noise bursts at 0.3, 1 and 3 times a note's
+// RMS, no local maximum stood out more than 8.6 times.
 constexpr int kToneReach = 64;
 constexpr int kToneLobe = 10;
 constexpr double kToneRatio = 16.0;
@@ -150,8 +151,6 @@ void NoteDetector::followNoiseFloor(const std::vector<double>& magnitude)
     }
     m_floorNext = (m_floorNext + 1) % kFloorBlocks;
     m_floorBlocks = std::min(m_floorBlocks + 1, kFloorBlocks);
-    if (m_floorBlocks < kFloorLeastBlocks)
-        return;
     for (std::size_t b = 0; b < kFloorBands; ++b) {
         double least = medians[b];
         for (int k = 0; k < m_floorBlocks; ++k)
