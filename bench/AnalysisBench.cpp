@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "audio/AudioFFT.h"
@@ -42,6 +43,46 @@ void BM_AnalyzeBlock(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AnalyzeBlock);
+
+// A room's blocks, one after another: 92.9 ms pieces of a held C6 (as
+// above) in steady white noise 20 dB below it, every fourth block the noise
+// alone, as between notes.
+std::vector<std::vector<std::int16_t>> roomBlocks()
+{
+    std::mt19937 random(1);
+    std::normal_distribution<double> noise(0.0, 9000 * 0.77 / 10); // the tone's RMS is about 0.77 of 9000
+    std::vector<std::vector<std::int16_t>> blocks;
+    for (int b = 0; b < 8; ++b) {
+        std::vector<std::int16_t> out(kBlockSamples);
+        for (int n = 0; n < kBlockSamples; ++n) {
+            const double t = (b * kBlockSamples + n) / 44100.0;
+            double v = 0;
+            if (b % 4 != 3) {
+                for (int h = 1; h <= 4; ++h)
+                    v += std::sin(2 * std::numbers::pi * 1046.5 * h * t) / (h * h);
+            }
+            out[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(std::lround(9000 * v + noise(random)));
+        }
+        blocks.push_back(std::move(out));
+    }
+    return blocks;
+}
+
+// One block's full analysis (NoteDetector::analyze) over the room's
+// blocks: the plain detector (0) and with every step for real rooms (1).
+void BM_AnalyzeRoomBlock(benchmark::State& state)
+{
+    const auto blocks = roomBlocks();
+    NoteDetector detector;
+    detector.setOptions(state.range(0) ? NoteDetector::Options::all() : NoteDetector::Options{});
+    std::size_t b = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector.analyze(blocks[b], {}));
+        benchmark::DoNotOptimize(detector.peakIndex());
+        b = (b + 1) % blocks.size();
+    }
+}
+BENCHMARK(BM_AnalyzeRoomBlock)->ArgName("all_steps")->Arg(0)->Arg(1);
 
 // The transform and magnitudes alone, on an input prepared once.
 void BM_TransformAndMagnitudes(benchmark::State& state)

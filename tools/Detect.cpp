@@ -1,5 +1,7 @@
 // Runs the listening analysis over a recording and prints every note it
-// reports, one tab-separated line each.
+// reports, one tab-separated line each, the note still sounding at the end
+// of the recording last. All the steps for real rooms are on unless
+// switched off.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +18,10 @@ constexpr int kBadInput = 2;
 
 int usage()
 {
-    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N]\n", stderr);
+    // One line: scripts read the first line of the error.
+    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain] "
+               "[--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n",
+               stderr);
     return kBadInput;
 }
 
@@ -52,6 +57,7 @@ int main(int argc, char** argv)
     std::string file;
     std::string key = "C";
     fm::NoteDetector::Thresholds thresholds;
+    auto options = fm::NoteDetector::Options::all();
     for (int a = 1; a < argc; ++a) {
         const std::string_view arg = argv[a];
         const bool hasValue = a + 1 < argc;
@@ -65,6 +71,14 @@ int main(int argc, char** argv)
         } else if (arg == "--peak-height" && hasValue) {
             if (!parseCount(argv[++a], thresholds.peakHeight))
                 return usage();
+        } else if (arg == "--plain") {
+            options = {};
+        } else if (arg == "--no-noise-floor") {
+            options.autoNoiseFloor = false;
+        } else if (arg == "--no-tone-check") {
+            options.toneCheck = false;
+        } else if (arg == "--no-judge-while-playing") {
+            options.judgeWhilePlaying = false;
         } else if (!arg.starts_with("-") && file.empty()) {
             file = arg;
         } else {
@@ -83,7 +97,7 @@ int main(int argc, char** argv)
     // One block at a time, so a recording of any length, or a stream that
     // never ends, takes the same memory.
     std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\n");
-    fm::NoteScanner scanner(key, thresholds);
+    fm::NoteScanner scanner(key, thresholds, options);
     std::vector<std::int16_t> block(fm::kBlockSamples);
     for (;;) {
         const auto got = reader->read(block);
@@ -97,5 +111,7 @@ int main(int argc, char** argv)
         for (const fm::HeardNote& note : scanner.feed(std::span(block).first(*got)))
             printNote(note);
     }
+    for (const fm::HeardNote& note : scanner.finish())
+        printNote(note);
     return std::ferror(stdout) ? 1 : 0;
 }

@@ -80,8 +80,22 @@ public:
     bool noteEnded() const { return m_noteEnded; }
     double peakSum() const { return m_peakSum; }
     int peakCount() const { return m_peakCount; }
+    // What the room's noise reaches at a magnitude index (the level a peak
+    // must rise above), with autoNoiseFloor; 0 otherwise.
+    double noiseLevel(int index) const;
+    // How far the magnitude at `index` stands out from its neighbourhood
+    // outside the peak: magnitude over the median around it.
+    double toneRatio(const std::vector<double>& magnitude, int index);
+
+    // The noise floor is followed in these bands of the search span, each
+    // about 0.4 octave wide, so that pink noise is met at its own level.
+    static constexpr int kFloorBands = 6;
+    static constexpr int kFloorBlocks = 32; // the floor is the least of this many blocks (3 s)
 
 private:
+    void followNoiseFloor(const std::vector<double>& magnitude);
+    bool standsOut(const std::vector<double>& magnitude, int index);
+
     Options m_options;
     AudioFFT m_fft;
     std::vector<float> m_window;
@@ -98,6 +112,20 @@ private:
     int m_ringingLeft = 0; // blocks
     double m_ringPosition = 0;
     double m_ringStrength = 0;
+    double m_lastPeak = 0;     // the current note's peak in the last block it was found
+    double m_ringLastPeak = 0; // the same of the note last reported
+    // Judging while playing: accepted blocks in a row in the band of the
+    // note's average, and whether the note has been reported already.
+    int m_blocksInBand = 0;
+    bool m_judged = false;
+    // Noise floor: each block's median per band, the last kFloorBlocks of
+    // them, and the level a peak must rise above per magnitude index.
+    std::array<std::array<double, kFloorBands>, kFloorBlocks> m_bandMedians{};
+    int m_floorBlocks = 0; // blocks seen, up to kFloorBlocks
+    int m_floorNext = 0;   // where the next block's medians go
+    std::array<double, kFloorBands> m_bandLevel{};
+    std::vector<double> m_level; // index 0..kSearchLastIndex
+    std::vector<double> m_scratch;
 };
 
 } // namespace fm

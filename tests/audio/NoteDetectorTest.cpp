@@ -157,14 +157,16 @@ std::ostream& operator<<(std::ostream& out, const Report& r)
     return out << "{block " << r.block << ", " << r.position << "}";
 }
 
-TEST(NoteDetector, Tracking)
+struct TrackingCase {
+    const char* name;
+    std::vector<Block> blocks;
+    std::vector<Report> reports;
+};
+
+// The plain detector's tracking, block by block.
+const std::vector<TrackingCase>& trackingCases()
 {
-    struct Case {
-        const char* name;
-        std::vector<Block> blocks;
-        std::vector<Report> reports;
-    };
-    const Case cases[] = {
+    static const std::vector<TrackingCase> cases = {
         {"silence reports nothing", {{0}, {0}, {0}}, {}},
         {"held note reports once, after it stops", {{163}, {164}, {163}, {0}, {0}}, {{3, 490.0 / 3}}},
         {"no report while the note still sounds", {{163}, {164}, {163}}, {}},
@@ -198,13 +200,23 @@ TEST(NoteDetector, Tracking)
         {"a new note ends the ringing", {{500, 40000}, {0}, {300, 6000}, {0}, {500, 6000}, {0}},
          {{1, 500}, {3, 300}, {5, 500}}},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+std::vector<Report> trackReports(NoteDetector& detector, const std::vector<Block>& blocks)
+{
+    std::vector<Report> reports;
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (const auto position = detector.track(magnitudes(blocks[b]), kDefault))
+            reports.push_back({static_cast<int>(b), *position});
+    return reports;
+}
+
+TEST(NoteDetector, Tracking)
+{
+    for (const TrackingCase& c : trackingCases()) {
         NoteDetector detector;
-        std::vector<Report> reports;
-        for (std::size_t b = 0; b < c.blocks.size(); ++b)
-            if (const auto position = detector.track(magnitudes(c.blocks[b]), kDefault))
-                reports.push_back({static_cast<int>(b), *position});
-        EXPECT_EQ(reports, c.reports) << c.name;
+        EXPECT_EQ(trackReports(detector, c.blocks), c.reports) << c.name;
     }
 }
 
@@ -319,6 +331,74 @@ TEST(NoteDetectorScan, GlideWithoutBreakReportsTheFirstPitch)
     const auto notes = scanNotes(sound, "C");
     ASSERT_EQ(notes.size(), 1U);
     EXPECT_EQ(notes[0].noteIndex, 1); // C5, not D5
+}
+
+// In a quiet room with clear peaks the noise floor and the tone check leave
+// the plain tracking as it is.
+TEST(NoteDetectorOptions, QuietRoomTrackingAsPlain)
+{
+    const NoteDetector::Options quietSteps[] = {
+        {}, {.autoNoiseFloor = true}, {.toneCheck = true}, {.autoNoiseFloor = true, .toneCheck = true}};
+    for (const NoteDetector::Options options : quietSteps) {
+        for (const TrackingCase& c : trackingCases()) {
+            NoteDetector detector;
+            detector.setOptions(options);
+            EXPECT_EQ(trackReports(detector, c.blocks), c.reports)
+                << c.name << " floor " << options.autoNoiseFloor << " tone " << options.toneCheck;
+        }
+    }
+}
+
+TEST(NoteDetectorOptions, JudgedWhilePlaying)
+{
+    const TrackingCase cases[] = {
+        {"held note reported at its second block, and not again", {{163}, {164}, {163}, {0}, {0}}, {{1, 163.5}}},
+        {"a one-block note reported at its end", {{200}, {0}, {0}}, {{1, 200}}},
+        {"a slide without a gap stays one note", {{200}, {200}, {260}, {260}, {0}}, {{1, 200}}},
+        {"a slide after one block: the first pitch, at the end", {{200}, {260}, {260}, {0}}, {{3, 200}}},
+        {"a suspended block breaks the run", {{200}, {-200}, {200}, {0}}, {{3, 200}}},
+        {"re-anchored on the true pitch, judged on it", {{250, 6000}, {200, 50000}, {200, 60000}, {0}},
+         {{2, 200}}},
+        {"ringing after a judged note is no new note", {{500, 40000}, {500, 40000}, {0}, {500, 6000}, {0}},
+         {{1, 500}}},
+        {"the pitch played again is judged again",
+         {{500, 40000}, {500, 40000}, {0}, {500, 40000}, {500, 40000}, {0}}, {{1, 500}, {4, 500}}},
+    };
+    for (const TrackingCase& c : cases) {
+        NoteDetector detector;
+        detector.setOptions({.judgeWhilePlaying = true});
+        EXPECT_EQ(trackReports(detector, c.blocks), c.reports) << c.name;
+    }
+}
+
+TEST(NoteDetectorOptions, FinishReportsTheNoteStillSounding)
+{
+    const NoteDetector::Options judging{.judgeWhilePlaying = true};
+    struct Case {
+        const char* name;
+        NoteDetector::Options options;
+        std::vector<Block> blocks;
+        std::optional<double> atFinish;
+    };
+    const Case cases[] = {
+        {"a held note", {}, {{200}, {201}}, 200.5},
+        {"a suspended note", {}, {{200}, {-200}}, 200},
+        {"a note already reported at its end", {}, {{200}, {0}, {0}}, std::nullopt},
+        {"silence", {}, {{0}}, std::nullopt},
+        {"a note judged while it sounds", judging, {{200}, {200}, {200}}, std::nullopt},
+        {"a note too short to be judged yet", judging, {{200}}, 200},
+    };
+    for (const Case& c : cases) {
+        NoteDetector detector;
+        detector.setOptions(c.options);
+        trackReports(detector, c.blocks);
+        EXPECT_EQ(detector.finish(), c.atFinish) << c.name;
+        // Idle again, with the same switches.
+        EXPECT_EQ(detector.peakCount(), 0) << c.name;
+        EXPECT_EQ(detector.options(), c.options) << c.name;
+        EXPECT_FALSE(detector.finish()) << c.name;
+        EXPECT_EQ(trackReports(detector, {{300, 6000}, {0}}), (std::vector<Report>{{1, 300}})) << c.name;
+    }
 }
 
 } // namespace

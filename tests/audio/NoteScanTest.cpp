@@ -68,11 +68,12 @@ TEST(NoteScanner, StreamedHearsWhatTheWholeRecordingGives)
         std::size_t notes;
     } recordings[] = {
         {"one note, then a silent block", concat({tone(523.25, 3 * kBlock), silence(kBlock)}), 1},
-        {"two notes, the second ended in a partial block",
+        {"two notes, the second ended in a partial block, a third sounding at the end",
          concat({tone(659.26, 2 * kBlock + 100), silence(kBlock + 300), tone(880.0, 3 * kBlock), silence(2 * kBlock),
                  tone(1046.5, 5000)}),
-         2},
-        {"a note cut off by the end", concat({tone(587.33, 4 * kBlock + 77)}), 0},
+         3},
+        {"a note cut off by the end", concat({tone(587.33, 4 * kBlock + 77)}), 1},
+        {"a note only in the partial block at the end", concat({silence(2 * kBlock), tone(587.33, kBlock - 1)}), 0},
     };
     const struct {
         const char* name;
@@ -107,6 +108,8 @@ TEST(NoteScanner, StreamedHearsWhatTheWholeRecordingGives)
                 for (const HeardNote& n : scanner.feed(std::span(piece).first(*got)))
                     streamed.push_back(n);
             }
+            for (const HeardNote& n : scanner.finish())
+                streamed.push_back(n);
             EXPECT_EQ(total, rec.samples.size()) << rec.name << ", " << how.name;
             ASSERT_EQ(streamed.size(), whole.size()) << rec.name << ", " << how.name << describe(streamed);
             for (std::size_t i = 0; i < whole.size(); ++i) {
@@ -115,6 +118,42 @@ TEST(NoteScanner, StreamedHearsWhatTheWholeRecordingGives)
                 EXPECT_EQ(streamed[i].noteIndex, whole[i].noteIndex) << rec.name << ", " << how.name;
             }
         }
+    }
+}
+
+TEST(NoteScanner, FinishHearsTheNoteSoundingAtTheEnd)
+{
+    const auto recording = concat({tone(523.25, 2 * kBlock), silence(kBlock), tone(880.0, 3 * kBlock + 500)});
+    const double end = static_cast<double>(recording.size()) / kWavSampleRate;
+    struct Case {
+        const char* name;
+        NoteDetector::Options options;
+        std::vector<std::pair<double, NoteIndex>> fed; // time, note
+        std::vector<std::pair<double, NoteIndex>> finished;
+    };
+    const double c5Ended = 2.0 * kBlock / kWavSampleRate;
+    const Case cases[] = {
+        {"plain: C5 when it ends, A5 at the end of the recording", {}, {{c5Ended, 1}}, {{end, 10}}},
+        {"judged while playing: both in their second block, nothing at the end", {.judgeWhilePlaying = true},
+         {{1.0 * kBlock / kWavSampleRate, 1}, {4.0 * kBlock / kWavSampleRate, 10}}, {}},
+    };
+    for (const Case& c : cases) {
+        NoteScanner scanner("C", {}, c.options);
+        std::vector<std::pair<double, NoteIndex>> fed, finished;
+        for (const HeardNote& n : scanner.feed(recording))
+            fed.emplace_back(n.time, n.noteIndex.value_or(0));
+        for (const HeardNote& n : scanner.finish())
+            finished.emplace_back(n.time, n.noteIndex.value_or(0));
+        EXPECT_EQ(fed, c.fed) << c.name;
+        EXPECT_EQ(finished, c.finished) << c.name;
+        EXPECT_TRUE(scanner.finish().empty()) << c.name;
+        // scanNotes is the same, in one list.
+        auto whole = c.fed;
+        whole.insert(whole.end(), c.finished.begin(), c.finished.end());
+        std::vector<std::pair<double, NoteIndex>> scanned;
+        for (const HeardNote& n : scanNotes(recording, "C", {}, c.options))
+            scanned.emplace_back(n.time, n.noteIndex.value_or(0));
+        EXPECT_EQ(scanned, whole) << c.name;
     }
 }
 

@@ -196,11 +196,13 @@ TEST_P(RecorderSound, NoisyRoomNeedsTheSquelchAboveTheFloor)
         tracking += deafened.noteActive();
     }
     EXPECT_EQ(tracking, 40);
+    // Heard while it plays: the endless note is only given up at the end.
     std::size_t reportedAtDefault = 0;
     for (int index = 1; index <= kNoteCount; ++index) {
         if (sounds(index))
             reportedAtDefault +=
-                scanNotes(mix(note(index), noise(note(index).size(), noiseRms, static_cast<unsigned>(index))), key)
+                NoteScanner(key)
+                    .feed(mix(note(index), noise(note(index).size(), noiseRms, static_cast<unsigned>(index))))
                     .size();
     }
     EXPECT_EQ(reportedAtDefault, 0U);
@@ -220,6 +222,60 @@ TEST_P(RecorderSound, NoisyRoomNeedsTheSquelchAboveTheFloor)
         EXPECT_EQ(notes.size(), 1U) << key << index << " reported" << describe(notes);
         EXPECT_EQ(notes.front().noteIndex, index) << key << index << " reported" << describe(notes);
     }
+}
+
+// Pink noise: white through three one-pole filters (-3 dB an octave over
+// the searched span), scaled to the RMS asked for.
+std::vector<std::int16_t> pinkNoise(std::size_t samples, double rms, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    std::vector<double> x(samples);
+    double b0 = 0, b1 = 0, b2 = 0, power = 0;
+    for (double& v : x) {
+        const double w = gauss(random);
+        b0 = 0.99765 * b0 + w * 0.0990460;
+        b1 = 0.96300 * b1 + w * 0.2965164;
+        b2 = 0.57000 * b2 + w * 1.0526913;
+        v = b0 + b1 + b2 + w * 0.1848;
+        power += v * v;
+    }
+    const double scale = rms / std::sqrt(power / static_cast<double>(samples));
+    std::vector<std::int16_t> out(samples);
+    for (std::size_t i = 0; i < samples; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(scale * x[i]), -32768L, 32767L));
+    return out;
+}
+
+// With the steps for real rooms, steady white or pink noise 20 dB below
+// each note leaves every note heard once, as itself, at the default
+// thresholds, the room heard for half a second before the note.
+TEST_P(RecorderSound, RoomStepsHearEveryNoteOverSteadyNoise)
+{
+    const std::string key = GetParam().key;
+    int heard = 0;
+    for (int index = 1; index <= kNoteCount; ++index) {
+        if (!sounds(index))
+            continue;
+        ++heard;
+        double power = 0;
+        for (int i = 0; i < kNoteFrames; ++i)
+            power += std::pow(note(index)[static_cast<std::size_t>(i)], 2.0);
+        const double noiseRms = std::sqrt(power / kNoteFrames) / 10;
+        std::vector<std::int16_t> played(kRate / 2, 0);
+        played.insert(played.end(), note(index).begin(), note(index).end());
+        for (const bool pink : {false, true}) {
+            const auto room = pink ? pinkNoise(played.size(), noiseRms, static_cast<unsigned>(index))
+                                   : noise(played.size(), noiseRms, static_cast<unsigned>(index));
+            const auto notes = scanNotes(mix(played, room), key, {}, NoteDetector::Options::all());
+            const char* colour = pink ? " in pink noise" : " in white noise";
+            ASSERT_FALSE(notes.empty()) << key << index << colour << ": nothing reported";
+            EXPECT_EQ(notes.size(), 1U) << key << index << colour << " reported" << describe(notes);
+            EXPECT_EQ(notes.front().noteIndex, index) << key << index << colour << " reported" << describe(notes);
+        }
+    }
+    if (heard == 0)
+        GTEST_SKIP() << "the soundfont sounds none of the notes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RecorderSound, kAllFontKeys, caseName);
@@ -301,10 +357,16 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
         {quoted(wav) + " --key C --squelch 5000 --peak-height 2500", {"1", "14", "28"}},
         {"--key F " + quoted(wav), {"8", "21", "-"}},
         {quoted(wav) + " --squelch 100000000", {}},
+        {quoted(wav) + " --plain", {"1", "14", "28"}},
+        {"--no-judge-while-playing --no-noise-floor --no-tone-check " + quoted(wav), {"1", "14", "28"}},
     };
     const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-))");
-    const auto expected = scanNotes(melody, "C");
+    // All steps for real rooms unless switched off.
+    const auto withSteps = scanNotes(melody, "C", {}, NoteDetector::Options::all());
+    const auto plain = scanNotes(melody, "C");
     for (const Case& c : cases) {
+        const bool isPlain = c.args.find("--plain") != std::string::npos || c.args.find("--no-tone") != std::string::npos;
+        const auto& expected = isPlain ? plain : withSteps;
         const ToolRun r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
         EXPECT_EQ(r.err, "") << c.args;
