@@ -131,9 +131,12 @@ inline constexpr int kCalibrationBlocks = 22;
 // The squelch stands this many times above the loudest the room got while
 // Calibrate listened. Steady noise strays above a 2 s measurement later on:
 // over the next 60 s its largest magnitude reached up to 1.42 times the 2 s
-// figure for white noise, 1.62 for pink and 1.87 for brown (sox noise at
-// four levels, 100 s each, every 2 s window); twice leaves room for that.
-// A soft recorder note still stands well above it (see calibratedThresholds).
+// figure for white noise, 1.62 for pink and 1.87 for brown (sox noise, 100 s
+// at several levels, every 2 s window). With the peak height at the floor,
+// no block of those noises let a peak through from 1.5 times on; twice
+// leaves room. The softest note the benchmarks render peaks at about
+// 240000; made ten times quieter still, every one was heard over pink noise
+// whose squelch came to 18674.
 inline constexpr double kCalibrationMargin = 2.0;
 
 // The thresholds for a room whose noise reached `noiseFloor`: the squelch
