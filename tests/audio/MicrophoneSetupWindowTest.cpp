@@ -581,6 +581,7 @@ private slots:
         QCOMPARE(m_mic->openCalls, 1);
         QVERIFY(!calibrate->isEnabled());
         QCOMPARE(calibrate->text(), QString("Listening\u2026"));
+        QCOMPARE(calibrate->accessibleName(), "Listening to the room: stay quiet");
         QVERIFY(find<QLabel>("CalibrateStatus")->text().contains("stay quiet"));
         QVERIFY(!find("StartButton")->isEnabled());
         QVERIFY(!find("DevicesBox")->isEnabled());
@@ -610,6 +611,7 @@ private slots:
         QCOMPARE(d.testing(), testRunning);
         QVERIFY(calibrate->isEnabled());
         QCOMPARE(calibrate->text(), "Calibrate");
+        QCOMPARE(calibrate->accessibleName(), "Calibrate to the room's noise");
         QVERIFY(find("StartButton")->isEnabled());
         QCOMPARE(find("DevicesBox")->isEnabled(), !testRunning);
         QCOMPARE(rowsOf(kRed, 507), QList<int>{H - int(std::lround(squelch / 100.0))});

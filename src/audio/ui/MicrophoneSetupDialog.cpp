@@ -738,6 +738,8 @@ void MicrophoneSetupDialog::showListeningControls()
     m_startButton->setAccessibleName(m_testing ? "Stop listening" : "Start listening");
     m_calibrateButton->setEnabled(any && !m_calibrating);
     m_calibrateButton->setText(m_calibrating ? QString("Listening\u2026") : QString("Calibrate"));
+    m_calibrateButton->setAccessibleName(m_calibrating ? "Listening to the room: stay quiet"
+                                                       : "Calibrate to the room's noise");
 }
 
 void MicrophoneSetupDialog::StopTest()
