@@ -92,6 +92,70 @@ constexpr int kDrawnMagnitudes = 1024;
 
 } // namespace
 
+bool switchedOn(const std::string& setting)
+{
+    return setting == "Yes";
+}
+
+std::string switchSetting(bool on)
+{
+    return on ? "Yes" : "No";
+}
+
+ListeningSwitches listeningSwitchesOf(const PracticeSettings& s)
+{
+    return {s.autoNoiseFloor, s.toneCheck, s.judgeWhilePlaying};
+}
+
+NoteDetector::Options detectorOptions(const ListeningSwitches& switches)
+{
+    NoteDetector::Options o;
+    o.autoNoiseFloor = switchedOn(switches.autoNoiseFloor);
+    o.toneCheck = switchedOn(switches.toneCheck);
+    o.judgeWhilePlaying = switchedOn(switches.judgeWhilePlaying);
+    return o;
+}
+
+NoteDetector::Options detectorOptions(const PracticeSettings& s)
+{
+    return detectorOptions(listeningSwitchesOf(s));
+}
+
+Thresholds calibratedThresholds(double noiseFloor)
+{
+    const double floor = std::isfinite(noiseFloor) ? std::max(noiseFloor, 0.0) : double{kMostThreshold};
+    auto held = [](double v, std::int32_t least, std::int32_t most) {
+        return static_cast<std::int32_t>(std::clamp(std::ceil(v), static_cast<double>(least), static_cast<double>(most)));
+    };
+    Thresholds t;
+    t.squelch = held(kCalibrationMargin * floor, kLeastSquelch, kMostThreshold);
+    t.peakHeight = held(floor, kLeastPeakHeight, t.squelch - kThresholdGap);
+    return t;
+}
+
+NoiseFloorMeter::NoiseFloorMeter()
+{
+    m_window = practiceWindowTable();
+    m_input.assign(kFftSize, 0);
+    m_magnitude.assign(kSearchLastIndex + 1, 0.0);
+}
+
+void NoiseFloorMeter::reset()
+{
+    m_blocks = 0;
+    m_floor = 0;
+}
+
+void NoiseFloorMeter::add(std::span<const std::int16_t> block)
+{
+    prepareInput(block, m_window, m_input);
+    m_fft.transform(m_input);
+    m_fft.magnitudes(m_magnitude);
+    const auto first = m_magnitude.begin() + kSearchFirstIndex;
+    m_floor = std::max(m_floor, *std::max_element(first, m_magnitude.end()));
+    ++m_blocks;
+}
+
 ScopeListener::ScopeListener()
 {
     m_window = dialogWindowTable();
@@ -203,6 +267,21 @@ void MicrophoneSetup::SetWAVEDeviceName(const std::string& PassWAVEDeviceName)
     m_values.source.name = m_saved.source.name = PassWAVEDeviceName;
 }
 
+void MicrophoneSetup::SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor)
+{
+    m_values.switches.autoNoiseFloor = m_saved.switches.autoNoiseFloor = PassAutoNoiseFloor;
+}
+
+void MicrophoneSetup::SetToneCheck(const std::string& PassToneCheck)
+{
+    m_values.switches.toneCheck = m_saved.switches.toneCheck = PassToneCheck;
+}
+
+void MicrophoneSetup::SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying)
+{
+    m_values.switches.judgeWhilePlaying = m_saved.switches.judgeWhilePlaying = PassJudgeWhilePlaying;
+}
+
 void MicrophoneSetup::moveScale(int position)
 {
     m_values.viewScale = static_cast<std::int16_t>(clampViewScale(position));
@@ -223,6 +302,21 @@ void MicrophoneSetup::click(ScopeButton button, int y, int height)
 void MicrophoneSetup::choose(ChosenSource source)
 {
     m_values.source = std::move(source);
+}
+
+void MicrophoneSetup::setSwitch(ListeningSwitch which, bool on)
+{
+    ListeningSwitches& s = m_values.switches;
+    std::string& setting = which == ListeningSwitch::AutoNoiseFloor ? s.autoNoiseFloor
+                           : which == ListeningSwitch::ToneCheck    ? s.toneCheck
+                                                                    : s.judgeWhilePlaying;
+    setting = switchSetting(on);
+}
+
+void MicrophoneSetup::calibrate(Thresholds t)
+{
+    m_values.squelchValue = heldThreshold(t.squelch);
+    m_values.peakHeight = heldThreshold(t.peakHeight);
 }
 
 void MicrophoneSetup::cancel()

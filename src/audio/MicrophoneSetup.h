@@ -10,6 +10,7 @@
 #include "audio/AudioFFT.h"
 #include "audio/NoteDetector.h"
 #include "common/NoteCatalogue.h"
+#include "settings/PracticeSettings.h"
 
 // The Microphone Setup dialog's rules as values: what it is handed and what
 // Cancel gives back, the clicks that set the two detection thresholds, the
@@ -101,6 +102,74 @@ inline double noteMarkerX(double position)
     return position / 2;
 }
 
+// --- The listening switches ----------------------------------------------------------
+
+// The detector's steps for real rooms as the settings hold them, "Yes" or
+// "No". Only "Yes" turns a step on, as with the other Yes/No keys; a text
+// is kept as it came until its box is clicked.
+struct ListeningSwitches {
+    std::string autoNoiseFloor = "Yes";
+    std::string toneCheck = "Yes";
+    std::string judgeWhilePlaying = "Yes";
+    friend bool operator==(const ListeningSwitches&, const ListeningSwitches&) = default;
+};
+
+enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying };
+
+bool switchedOn(const std::string& setting);
+std::string switchSetting(bool on);
+ListeningSwitches listeningSwitchesOf(const PracticeSettings& s);
+NoteDetector::Options detectorOptions(const ListeningSwitches& switches);
+// What the practice window's detector runs with.
+NoteDetector::Options detectorOptions(const PracticeSettings& s);
+
+// --- Calibration ------------------------------------------------------------------------
+
+// Calibrate listens to the silent room this many blocks: 2.04 s.
+inline constexpr int kCalibrationBlocks = 22;
+
+// The squelch stands this many times above the loudest the room got while
+// Calibrate listened. Steady noise strays above a 2 s measurement later on:
+// over the next 60 s its largest magnitude reached up to 1.42 times the 2 s
+// figure for white noise, 1.62 for pink and 1.87 for brown (sox noise, 100 s
+// at several levels, every 2 s window). With the peak height at the floor,
+// no block of those noises let a peak through from 1.5 times on; twice
+// leaves room. The softest note the benchmarks render peaks at about
+// 240000; made ten times quieter still, every one was heard over pink noise
+// whose squelch came to 18674.
+inline constexpr double kCalibrationMargin = 2.0;
+
+// The thresholds for a room whose noise reached `noiseFloor`: the squelch
+// kCalibrationMargin times above it, the peak height at the noise floor
+// itself (a note's peak stands that far above the noise beside it), both
+// held to what the mouse may set: at least kLeastSquelch and
+// kLeastPeakHeight, at most kMostThreshold, the peak height kThresholdGap
+// below the squelch.
+Thresholds calibratedThresholds(double noiseFloor);
+
+// The loudest magnitude over the peak search's span (kSearchFirstIndex ..
+// kSearchLastIndex) in the blocks it is given, as the practice window's
+// analysis sees them: its weighting makes a sound about 2.6 times larger
+// than the scope's, and the thresholds serve it.
+class NoiseFloorMeter {
+public:
+    NoiseFloorMeter();
+    void reset();
+    // One block of kBlockSamples samples.
+    void add(std::span<const std::int16_t> block);
+    int blocks() const { return m_blocks; }
+    bool done() const { return m_blocks >= kCalibrationBlocks; }
+    double noiseFloor() const { return m_floor; }
+
+private:
+    AudioFFT m_fft;
+    std::vector<float> m_window;
+    std::vector<std::int16_t> m_input;
+    std::vector<double> m_magnitude;
+    int m_blocks = 0;
+    double m_floor = 0;
+};
+
 // --- Listening ---------------------------------------------------------------------
 
 // The dialog's own analysis: its own weighting table, magnitudes for 1..1024
@@ -112,6 +181,9 @@ public:
 
     // Idle, as when Test starts.
     void reset();
+    // The steps for real rooms, as the practice window runs them.
+    void setOptions(NoteDetector::Options options) { m_detector.setOptions(options); }
+    NoteDetector::Options options() const { return m_detector.options(); }
 
     struct Heard {
         bool peakFound = false;         // this block's search found a peak
@@ -162,6 +234,7 @@ struct MicrophoneValues {
     std::int16_t viewScale = 10;
     std::int32_t micVolume = 30000;
     ChosenSource source;
+    ListeningSwitches switches;
     friend bool operator==(const MicrophoneValues&, const MicrophoneValues&) = default;
 };
 
@@ -177,6 +250,9 @@ public:
     void SetMicVolume(std::int32_t PassMicVolume);
     void SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber);
     void SetWAVEDeviceName(const std::string& PassWAVEDeviceName);
+    void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
+    void SetToneCheck(const std::string& PassToneCheck);
+    void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
 
     // The controls: a slider moved (the view scale is clamped to 1..19, the
     // volume to the slider's range by the caller), a click into the scope,
@@ -185,6 +261,9 @@ public:
     void moveVolume(std::int32_t position);
     void click(ScopeButton button, int y, int height);
     void choose(ChosenSource source);
+    void setSwitch(ListeningSwitch which, bool on);
+    // Calibrate's result.
+    void calibrate(Thresholds t);
 
     // Cancel: every value back to what its Set procedure was handed.
     void cancel();
@@ -192,6 +271,7 @@ public:
     const MicrophoneValues& values() const { return m_values; }
     Thresholds thresholds() const { return {m_values.squelchValue, m_values.peakHeight}; }
     int divisor() const { return scaleDivisor(m_values.viewScale); }
+    NoteDetector::Options options() const { return detectorOptions(m_values.switches); }
 
 private:
     MicrophoneValues m_values;

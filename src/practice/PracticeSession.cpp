@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/MicrophoneSetup.h"
 #include "common/Fingering.h"
 #include "common/NumberFormat.h"
 #include "practice/Clock.h"
@@ -67,7 +68,13 @@ SessionView PracticeSession::InitializeWindow()
     }
     m_show.timeText = minutesSecondsPlainText(m_settings.drillTimer);
     m_show.clock = ClockPicture::Grayed;
+    listenAsSet();
     return view();
+}
+
+void PracticeSession::listenAsSet()
+{
+    m_detector.setOptions(fm::detectorOptions(m_settings));
 }
 
 void PracticeSession::UpdateValues()
@@ -457,6 +464,7 @@ SessionView PracticeSession::InputButtonsClick()
 {
     m_input = InputSource::Microphone;
     m_show.answerButtonsEnabled = false;
+    listenAsSet();
     m_detector.reset();
     return view();
 }
@@ -472,6 +480,8 @@ std::optional<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int
 {
     if (m_input != InputSource::Microphone)
         return std::nullopt;
+    // The settings may have changed since listening started.
+    listenAsSet();
     const auto ended = m_detector.analyze(block, {m_settings.squelchValue, m_settings.peakHeight});
     if (!ended)
         return std::nullopt;

@@ -141,6 +141,9 @@ public:
     // Forgets a note heard in part, so that the end of the program's own
     // sound does not join the learner's next note.
     void DropHeard() { m_detector.reset(); }
+    // The steps for real rooms the detector runs with: the settings'
+    // listening switches, taken again whenever they may have changed.
+    NoteDetector::Options detectorOptions() const { return m_detector.options(); }
     SessionUpdate JudgeHeardNote(double position);
     SessionView ShowHeardNote(double position);
 
@@ -166,6 +169,7 @@ public:
 
 private:
     void BuildNotePools();
+    void listenAsSet();
     // The three drawing steps, recorded for the window.
     void ShowStaffNote();
     void ShowNoteName(bool show);

@@ -50,6 +50,11 @@ struct PracticeSettings {
     std::int32_t peakHeight = 2500;
     std::int16_t viewScale = 10;
     std::int32_t micVolume = 30000;
+    // The listening steps for real rooms, "Yes" or "No"; only "Yes" turns
+    // one on, as with the other Yes/No keys.
+    std::string autoNoiseFloor = "Yes";    // a note also ends when it falls back to the room's noise
+    std::string toneCheck = "Yes";         // only a peak that stands out as a tone starts a note
+    std::string judgeWhilePlaying = "Yes"; // a held note is judged while it still sounds
 
     // Per recorder type: active flags ("Yes" takes part), weights, fingerings.
     NoteTable<std::string> cActiveNotes = filled(std::string("Yes"));

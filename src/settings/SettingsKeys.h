@@ -153,6 +153,9 @@ inline constexpr KeyRow kKeys[] = {
     {"WAVE", "Peak Height", TextToLong, &S::peakHeight, "2500", B, {{Microphone, 4}}, {.min = 0}},
     {"WAVE", "Scale Value", Int, &S::viewScale, "10", B, {{Microphone, 5}}, {.min = 1}},
     {"WAVE", "Microphone Volume", TextToLong, &S::micVolume, "30000", B, {{Microphone, 6}}, {.min = 0, .max = 65536}},
+    {"WAVE", "Auto Noise Floor", Text, &S::autoNoiseFloor, "Yes", Verbatim, {{Microphone, 7}}},
+    {"WAVE", "Tone Check", Text, &S::toneCheck, "Yes", Verbatim, {{Microphone, 8}}},
+    {"WAVE", "Judge While Playing", Text, &S::judgeWhilePlaying, "Yes", Verbatim, {{Microphone, 9}}},
 };
 
 // Read after the keys above, row by row: the soprano section 1 to 28, then

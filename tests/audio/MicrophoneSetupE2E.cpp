@@ -2,7 +2,9 @@
 // server (with-pulseaudio.sh): a rendered recorder note played into the
 // virtual microphone shows in the scope and is named, VolumeSlider sets the
 // source's volume on the server, and a second source chosen in DevicesBox is
-// the one the practice window then listens to.
+// the one the practice window then listens to. With noise playing into the
+// microphone, Calibrate sets both thresholds above it, and a recorder note
+// played over the noise is then judged right.
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/NoteDetector.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SoundSources.h"
 #include "audio/ui/MicrophoneSetupDialog.h"
@@ -307,6 +310,86 @@ private slots:
         QVERIFY(player.play("secondsink", wav.fileName()));
         QTRY_VERIFY_WITH_TIMEOUT(window.session().total() > 0, 15000);
         QCOMPARE(window.session().numCorrect(), 1);
+        QVERIFY(env.sorries.empty() && env.warnings.empty());
+        window.InputMicClick();
+    }
+
+    // A steady noise plays into the microphone all along. Calibrate puts
+    // both lines above it (it is louder than the default squelch), and the
+    // practice window, loading what OK saved, hears no note in the noise and
+    // judges a softened recorder note played over it right.
+    void calibratedAboveTheNoiseANoteOverItIsJudgedRight()
+    {
+        test::TestServices env; // the working directory, and the window's doubles
+        const QString noiseFile = env.workingDir.file("noise.wav");
+        QCOMPARE(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", noiseFile, "synth", "20",
+                                           "pinknoise", "vol", "0.01"}),
+                 0);
+        Player noise;
+        QVERIFY(noise.play("nullsink", noiseFile));
+
+        {
+            RealDialog real;
+            // What the practice window's analysis makes of the blocks
+            // Calibrate listens to, the first ones after its click.
+            NoteDetector practice;
+            double loudest = 0;
+            int blocks = 0;
+            int calibrationBlocks = -1;
+            QObject::connect(&real.microphone, &MicrophoneInput::blockReady,
+                             [&](const std::vector<std::int16_t>& block) {
+                                 ++blocks;
+                                 if (calibrationBlocks < 0 || calibrationBlocks == kCalibrationBlocks)
+                                     return;
+                                 ++calibrationBlocks;
+                                 practice.analyze(block, {});
+                                 for (int k = kSearchFirstIndex; k <= kSearchLastIndex; ++k)
+                                     loudest = std::max(loudest, practice.magnitude()[static_cast<std::size_t>(k)]);
+                             });
+            // Test runs until the noise comes through; Calibrate then listens
+            // to it.
+            QTest::mouseClick(real.find("StartButton"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(blocks >= 5, 10000);
+            QTest::mouseClick(real.find("CalibrateButton"), Qt::LeftButton);
+            calibrationBlocks = 0;
+            QVERIFY(real.dialog->calibrating());
+            QTRY_VERIFY_WITH_TIMEOUT(!real.dialog->calibrating(), 10000);
+            QCOMPARE(calibrationBlocks, kCalibrationBlocks);
+            QVERIFY(real.dialog->testing());
+            QVERIFY2(loudest > 5000, qPrintable(QString::number(loudest)));
+            QCOMPARE(real.dialog->GetSquelchValue(), int(std::ceil(kCalibrationMargin * loudest)));
+            QCOMPARE(real.dialog->GetPeakHeight(), int(std::ceil(loudest)));
+            QTest::mouseClick(real.find("OKButton"), Qt::LeftButton);
+            QVERIFY(real.messages.isEmpty());
+        }
+
+        SoundServerMicrophone microphone;
+        PracticeServices s = env.services();
+        PracticeWindow window(WindowLayout::Horizontal, PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs,
+                                                                         microphone, s.beep, s.warn, s.sorry});
+        window.Load();
+        window.show();
+        QVERIFY(window.session().settings().squelchValue > 5000);
+        QCOMPARE(window.session().detectorOptions(), NoteDetector::Options::all());
+        QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);
+        QVERIFY(microphone.isOpen());
+        // The noise alone is no answer.
+        QTest::qWait(1500);
+        QCOMPARE(window.session().total(), 0);
+
+        const NoteIndex asked = window.session().currentNote();
+        std::vector<std::int16_t> note = test::recorderNote(midiNote("C", asked));
+        for (std::int16_t& v : note)
+            v = static_cast<std::int16_t>(v * 0.3); // as if played softly, further away
+        QFile wav(env.workingDir.file("note.wav"));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+        wav.write(test::wavFile(note));
+        wav.close();
+        Player player;
+        QVERIFY(player.play("nullsink", wav.fileName()));
+        QTRY_VERIFY_WITH_TIMEOUT(window.session().total() > 0, 10000);
+        QCOMPARE(window.session().numCorrect(), 1);
+        QCOMPARE(window.session().numInCorrect(), 0);
         QVERIFY(env.sorries.empty() && env.warnings.empty());
         window.InputMicClick();
     }

@@ -1,20 +1,24 @@
 // The Microphone Setup dialog's rules without a window: the zoom, the
 // clicks that set the thresholds, the scope's picture and bars, its own
-// listening, the heard note's name, and what Cancel gives back.
+// listening, the heard note's name, what Cancel gives back, the listening
+// switches and Calibrate's rule.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "audio/MicrophoneSetup.h"
+#include "support/Noise.h"
 #include "support/Tone.h"
 
 namespace fm {
 namespace {
 
+using test::Noise;
 using test::Tone;
 
 constexpr int H = kScopeHeight;
@@ -301,6 +305,159 @@ TEST(MicrophoneValuesTest, ClicksUseTheCurrentZoom)
     setup.moveScale(0); // held to 1
     EXPECT_EQ(setup.values().viewScale, 1);
     EXPECT_EQ(setup.divisor(), 190);
+}
+
+TEST(ListeningSwitchesTest, OnlyYesTurnsAStepOn)
+{
+    using Options = NoteDetector::Options;
+    const std::pair<ListeningSwitches, Options> cases[] = {
+        {{}, Options::all()},
+        {{"No", "No", "No"}, Options{}},
+        {{"Yes", "No", "Yes"}, {true, false, true}},
+        {{"yes", "", "Yes "}, {false, false, false}}, // as the other Yes/No keys: the exact text only
+    };
+    for (const auto& [switches, options] : cases)
+        EXPECT_EQ(detectorOptions(switches), options)
+            << switches.autoNoiseFloor << "/" << switches.toneCheck << "/" << switches.judgeWhilePlaying;
+
+    PracticeSettings s;
+    s.toneCheck = "No";
+    EXPECT_EQ(detectorOptions(s), (Options{true, false, true}));
+}
+
+TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
+{
+    MicrophoneSetup setup;
+    setup.SetAutoNoiseFloor("Yes");
+    setup.SetToneCheck("maybe");
+    setup.SetJudgeWhilePlaying("No");
+    const MicrophoneValues handedIn = setup.values();
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false}));
+
+    setup.setSwitch(ListeningSwitch::AutoNoiseFloor, false);
+    setup.setSwitch(ListeningSwitch::JudgeWhilePlaying, true);
+    EXPECT_EQ(setup.values().switches, (ListeningSwitches{"No", "maybe", "Yes"}));
+    setup.setSwitch(ListeningSwitch::ToneCheck, false);
+    EXPECT_EQ(setup.values().switches.toneCheck, "No");
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true}));
+
+    setup.cancel();
+    EXPECT_EQ(setup.values(), handedIn);
+}
+
+// The squelch twice the noise floor, the peak height at it, within what
+// the mouse may set.
+TEST(CalibrationTest, ThresholdsAboveTheNoise)
+{
+    struct Case {
+        const char* what;
+        double floor;
+        Thresholds expected;
+    };
+    const Case cases[] = {
+        {"a digitally silent room", 0, {kLeastSquelch, kLeastPeakHeight}},
+        {"a quiet room: the least values", 200, {500, 250}},
+        {"the squelch off its least first", 260, {520, 260}},
+        {"margin applied", 1000, {2000, 1000}},
+        {"fractions round up", 1234.2, {2469, 1235}},
+        {"the squelch at its most", 16383.6, {32767, 16384}},
+        {"loud: the squelch held", 20000, {32767, 20000}},
+        {"louder: the peak height held below it", 40000, {32767, 32767 - kThresholdGap}},
+        {"no figure is as loud as can be", std::numeric_limits<double>::quiet_NaN(), {32767, 32517}},
+        {"a negative figure is silence", -5, {500, 250}},
+    };
+    for (const Case& c : cases) {
+        const Thresholds t = calibratedThresholds(c.floor);
+        EXPECT_EQ(t.squelch, c.expected.squelch) << c.what;
+        EXPECT_EQ(t.peakHeight, c.expected.peakHeight) << c.what;
+    }
+    for (double floor = 0; floor < 50000; floor += 37.5) {
+        const Thresholds t = calibratedThresholds(floor);
+        ASSERT_GE(t.squelch, std::min(kCalibrationMargin * floor, double{kMostThreshold})) << floor;
+        ASSERT_GE(t.peakHeight, kLeastPeakHeight) << floor;
+        ASSERT_LE(t.peakHeight, t.squelch - kThresholdGap) << floor;
+    }
+}
+
+// The meter sees what the practice window's analysis sees, over the peak
+// search's span only.
+TEST(CalibrationTest, MeterTakesTheLoudestInTheSearchSpan)
+{
+    NoiseFloorMeter meter;
+    NoteDetector practice;
+    Tone a4(440, 3000);
+    double loudest = 0;
+    for (int i = 0; i < kCalibrationBlocks; ++i) {
+        EXPECT_FALSE(meter.done());
+        const std::vector<std::int16_t> block = a4.block();
+        meter.add(block);
+        practice.analyze(block, {});
+        for (int k = kSearchFirstIndex; k <= kSearchLastIndex; ++k)
+            loudest = std::max(loudest, practice.magnitude()[static_cast<std::size_t>(k)]);
+    }
+    EXPECT_TRUE(meter.done());
+    EXPECT_EQ(meter.blocks(), kCalibrationBlocks);
+    EXPECT_DOUBLE_EQ(meter.noiseFloor(), loudest);
+    meter.reset();
+    EXPECT_EQ(meter.noiseFloor(), 0);
+    EXPECT_FALSE(meter.done());
+
+    // A louder hum below the span counts only as far as it reaches into it.
+    Tone hum(100, 3000);
+    const std::vector<std::int16_t> block = hum.block();
+    meter.add(block);
+    practice.analyze(block, {});
+    const auto& m = practice.magnitude();
+    EXPECT_DOUBLE_EQ(meter.noiseFloor(), *std::max_element(m.begin() + kSearchFirstIndex, m.begin() + kSearchLastIndex + 1));
+    EXPECT_LT(meter.noiseFloor(), 0.5 * m[37]); // 100 Hz
+}
+
+// Two seconds of steady noise calibrate the plain detector so that the
+// next half minute of it starts no note, and a soft tone over it is heard;
+// from a quiet room to one whose squelch comes near the most it may be.
+TEST(CalibrationTest, CalibratedDetectorIgnoresTheNoiseAndHearsATone)
+{
+    for (double rms : {20.0, 60.0, 150.0}) {
+        Noise noise(rms);
+        NoiseFloorMeter meter;
+        while (!meter.done())
+            meter.add(noise.block());
+        const Thresholds t = calibratedThresholds(meter.noiseFloor());
+        NoteDetector detector;
+        int notes = 0;
+        for (int i = 0; i < 323; ++i)
+            notes += detector.analyze(noise.block(), t).has_value();
+        EXPECT_EQ(notes, 0) << "noise rms " << rms << ", squelch " << t.squelch;
+
+        // A tone whose amplitude is the noise's rms, over it: across the
+        // whole band it is the softer of the two.
+        Tone a5(880, rms);
+        std::optional<double> heard;
+        for (int i = 0; i < 8 && !heard; ++i) {
+            std::vector<std::int16_t> block = noise.block();
+            if (i < 4) {
+                const std::vector<std::int16_t> tone = a5.block();
+                for (std::size_t k = 0; k < block.size(); ++k)
+                    block[k] = static_cast<std::int16_t>(std::clamp(block[k] + tone[k], -32768, 32767));
+            }
+            heard = detector.analyze(block, t);
+        }
+        ASSERT_TRUE(heard) << "noise rms " << rms;
+        EXPECT_EQ(pitchBand(kHzPerIndex * *heard), pitchBand(880.0)) << "noise rms " << rms;
+    }
+}
+
+TEST(MicrophoneValuesTest, CalibrateSetsBothThresholdsAndCancelUndoesIt)
+{
+    MicrophoneSetup setup;
+    setup.SetSquelchValue(5000);
+    setup.SetPeakHeight(2500);
+    setup.calibrate(calibratedThresholds(1500));
+    EXPECT_EQ(setup.thresholds().squelch, 3000);
+    EXPECT_EQ(setup.thresholds().peakHeight, 1500);
+    setup.cancel();
+    EXPECT_EQ(setup.thresholds().squelch, 5000);
+    EXPECT_EQ(setup.thresholds().peakHeight, 2500);
 }
 
 TEST(ChosenSourceTest, TheDefaultUnlessAnotherWasChosen)

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <numbers>
 
 #include "audio/ui/MicrophoneSetupDialog.h"
+#include "support/Noise.h"
 #include "support/ScriptedSources.h"
 #include "support/TestServices.h"
 #include "support/Tone.h"
@@ -46,6 +48,9 @@ struct HandedIn {
     std::int32_t deviceNumber = -1;
     std::string deviceName = "";
     std::string fg = "F-Sharp";
+    std::string autoNoiseFloor = "Yes";
+    std::string toneCheck = "Yes";
+    std::string judgeWhilePlaying = "Yes";
 };
 
 QColor kRed(255, 0, 0), kBlue(0, 0, 255), kLightGrey(224, 224, 224), kGrey(128, 128, 128);
@@ -84,6 +89,9 @@ private:
         d.SetDEAccidental("E-Flat");
         d.SetFGAccidental(v.fg);
         d.SetGAAccidental("A-Flat");
+        d.SetAutoNoiseFloor(v.autoNoiseFloor);
+        d.SetToneCheck(v.toneCheck);
+        d.SetJudgeWhilePlaying(v.judgeWhilePlaying);
         d.show();
         return d;
     }
@@ -156,7 +164,7 @@ private slots:
         auto& d = open();
         QCOMPARE(d.objectName(), "Form4");
         QCOMPARE(d.windowTitle(), "Fipplemate - Microphone Setup");
-        QCOMPARE(d.size(), QSize(576, 410));
+        QCOMPARE(d.size(), QSize(576, 476));
         struct Place {
             const char* name;
             QRect rect;
@@ -165,9 +173,14 @@ private slots:
         const Place places[] = {
             {"Scope", {6, 64, 540, 286}},          {"Label1", {190, 4, 161, 39}},
             {"Label13", {2, 2, 143, 17}},          {"Label14", {368, 2, 165, 17}},
-            {"ScaleSlider", {552, 80, 17, 259}},   {"VolumeSlider", {260, 374, 77, 17}},
-            {"DevicesBox", {6, 370, 243, 28}},     {"StartButton", {362, 366, 65, 33}},
-            {"OKButton", {434, 366, 65, 33}},      {"CancelButton", {506, 366, 65, 33}},
+            {"ScaleSlider", {552, 80, 17, 259}},   {"VolumeSlider", {260, 440, 77, 17}},
+            {"DevicesBox", {6, 436, 243, 28}},     {"StartButton", {362, 432, 65, 33}},
+            {"OKButton", {434, 432, 65, 33}},      {"CancelButton", {506, 432, 65, 33}},
+            // Two rows under the scope: Calibrate with what it says, then
+            // the listening switches; the row of buttons below them.
+            {"CalibrateButton", {6, 357, 90, 29}}, {"CalibrateStatus", {104, 355, 440, 33}},
+            {"CheckNoiseFloor", {6, 391, 178, 22}}, {"CheckToneCheck", {184, 391, 178, 22}},
+            {"CheckJudgeWhilePlaying", {362, 391, 209, 22}},
         };
         for (const Place& p : places)
             QVERIFY2(find(p.name)->geometry() == p.rect, p.name);
@@ -410,7 +423,8 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(settingsFile(), QByteArray("[General]\nLayout=Vertical\n[WAVE]\nScale Value= 12\n"
                                             "WAVE Device Number= 1\nWAVE Device Name=second\n"
-                                            "Squelch Value= 10000\nPeak Height= 3000\nMicrophone Volume= 40000\n"));
+                                            "Squelch Value= 10000\nPeak Height= 3000\nMicrophone Volume= 40000\n"
+                                            "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"));
         QCOMPARE(d.GetSquelchValue(), 10000);
         QCOMPARE(d.GetPeakHeight(), 3000);
         QCOMPARE(d.GetViewScale(), 12);
@@ -530,13 +544,208 @@ private slots:
         for (QWidget* w : m_dialog->findChildren<QWidget*>())
             if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QComboBox*>(w))
                 controls << w;
-        QCOMPARE(controls.size(), 7);
+        QCOMPARE(controls.size(), 11);
         for (QWidget* w : controls)
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         QCOMPARE(find("VolumeSlider")->accessibleName(), "Recording volume");
         QCOMPARE(find("ScaleSlider")->accessibleName(), "Zoom");
         QCOMPARE(find("DevicesBox")->accessibleName(), "Input device");
         QCOMPARE(find("Label1")->accessibleName(), "No note heard");
+        QCOMPARE(find("CalibrateButton")->accessibleName(), "Calibrate to the room's noise");
+        QCOMPARE(find("CheckNoiseFloor")->accessibleName(), "Follow the room's noise");
+        QCOMPARE(find("CheckToneCheck")->accessibleName(), "Only tones start a note");
+        QCOMPARE(find("CheckJudgeWhilePlaying")->accessibleName(), "Judge while the note sounds");
+        for (const char* name : {"CalibrateButton", "CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying"})
+            QVERIFY2(!find(name)->accessibleDescription().isEmpty(), name);
+    }
+
+    // --- Calibrate ---------------------------------------------------------------------
+
+    void calibrateSetsTheThresholdsAboveTheNoise_data()
+    {
+        QTest::addColumn<bool>("testRunning");
+        QTest::newRow("Test not running") << false;
+        QTest::newRow("Test running") << true;
+    }
+    void calibrateSetsTheThresholdsAboveTheNoise()
+    {
+        QFETCH(bool, testRunning);
+        auto& d = open();
+        if (testRunning)
+            click("StartButton");
+        auto* calibrate = find<QPushButton>("CalibrateButton");
+        QCOMPARE(calibrate->text(), "Calibrate");
+        click("CalibrateButton");
+        QVERIFY(d.calibrating());
+        QVERIFY(m_mic->isOpen());
+        QCOMPARE(m_mic->openCalls, 1);
+        QVERIFY(!calibrate->isEnabled());
+        QCOMPARE(calibrate->text(), QString("Listening\u2026"));
+        QCOMPARE(calibrate->accessibleName(), "Listening to the room: stay quiet");
+        QVERIFY(find<QLabel>("CalibrateStatus")->text().contains("stay quiet"));
+        QVERIFY(!find("StartButton")->isEnabled());
+        QVERIFY(!find("DevicesBox")->isEnabled());
+
+        // The room as the practice window hears it: the loudest over the
+        // peak search's span.
+        test::Noise noise(100);
+        NoteDetector practice;
+        double loudest = 0;
+        for (int i = 0; i < kCalibrationBlocks; ++i) {
+            QCOMPARE(d.GetSquelchValue(), 5000);
+            const std::vector<std::int16_t> block = noise.block();
+            practice.analyze(block, {});
+            for (int k = kSearchFirstIndex; k <= kSearchLastIndex; ++k)
+                loudest = std::max(loudest, practice.magnitude()[static_cast<std::size_t>(k)]);
+            m_mic->feed(block);
+        }
+        QVERIFY(!d.calibrating());
+        QVERIFY2(loudest > 5000 && loudest < 10000, qPrintable(QString::number(loudest)));
+        const int squelch = d.GetSquelchValue();
+        const int peakHeight = d.GetPeakHeight();
+        QCOMPARE(squelch, int(std::ceil(kCalibrationMargin * loudest)));
+        QCOMPARE(peakHeight, int(std::ceil(loudest)));
+
+        // Listening is as it was; the scope shows the new lines.
+        QCOMPARE(m_mic->isOpen(), testRunning);
+        QCOMPARE(d.testing(), testRunning);
+        QVERIFY(calibrate->isEnabled());
+        QCOMPARE(calibrate->text(), "Calibrate");
+        QCOMPARE(calibrate->accessibleName(), "Calibrate to the room's noise");
+        QVERIFY(find("StartButton")->isEnabled());
+        QCOMPARE(find("DevicesBox")->isEnabled(), !testRunning);
+        QCOMPARE(rowsOf(kRed, 507), QList<int>{H - int(std::lround(squelch / 100.0))});
+        QCOMPARE(rowsOf(kBlue), QList<int>{H - int(std::lround(peakHeight / 100.0))});
+        QVERIFY2(find<QLabel>("CalibrateStatus")->text().contains(QString::number(squelch)),
+                 qPrintable(find<QLabel>("CalibrateStatus")->text()));
+        QVERIFY(scope()->accessibleName().contains(QString("squelch %1").arg(squelch)));
+
+        // Later blocks change nothing; OK keeps the result.
+        m_mic->feed(test::Noise(1000, 7).block());
+        QCOMPARE(d.GetSquelchValue(), squelch);
+        click("OKButton");
+        QVERIFY(settingsFile().contains(QString("Squelch Value= %1\n").arg(squelch).toLatin1()));
+        QVERIFY(m_messages.empty());
+    }
+
+    // A room louder than the thresholds can go: both as high as they may.
+    void calibrateInALoudRoom()
+    {
+        auto& d = open();
+        click("CalibrateButton");
+        test::Noise noise(2000);
+        for (int i = 0; i < kCalibrationBlocks; ++i)
+            m_mic->feed(noise.block());
+        QCOMPARE(d.GetSquelchValue(), kMostThreshold);
+        QCOMPARE(d.GetPeakHeight(), kMostThreshold - kThresholdGap);
+        QVERIFY(find<QLabel>("CalibrateStatus")->text().contains("very loud"));
+    }
+
+    void calibrateThatCannotOpenTheMicrophone()
+    {
+        auto& d = open();
+        m_mic->opens = false;
+        click("CalibrateButton");
+        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Sorry...", "No audio input devices detected!"}}));
+        QVERIFY(!d.calibrating());
+        QVERIFY(find("CalibrateButton")->isEnabled());
+        QVERIFY(find("StartButton")->isEnabled());
+    }
+
+    // Leaving while Calibrate listens, or losing the microphone, ends it
+    // without a result.
+    void calibrationCutShort_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("OK") << "OK";
+        QTest::newRow("microphone lost") << "microphone lost";
+    }
+    void calibrationCutShort()
+    {
+        QFETCH(QString, how);
+        auto& d = open();
+        click("CalibrateButton");
+        test::Noise noise(100);
+        for (int i = 0; i < kCalibrationBlocks / 2; ++i)
+            m_mic->feed(noise.block());
+        if (how == "Cancel")
+            click("CancelButton");
+        else if (how == "OK")
+            click("OKButton");
+        else
+            m_mic->fail("The microphone stopped delivering sound.");
+        QVERIFY(!d.calibrating());
+        QVERIFY(!m_mic->isOpen());
+        QCOMPARE(d.GetSquelchValue(), 5000);
+        QCOMPARE(d.GetPeakHeight(), 2500);
+        QCOMPARE(find<QPushButton>("CalibrateButton")->text(), "Calibrate");
+        QCOMPARE(m_messages.size(), how == "microphone lost" ? 1u : 0u);
+    }
+
+    // --- The listening switches -----------------------------------------------------------
+
+    void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "OK";
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("close box") << "close box";
+    }
+    void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut()
+    {
+        QFETCH(QString, how);
+        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe"});
+        auto* noiseFloor = find<QCheckBox>("CheckNoiseFloor");
+        auto* toneCheck = find<QCheckBox>("CheckToneCheck");
+        auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
+        QVERIFY(noiseFloor->isChecked());
+        QVERIFY(!toneCheck->isChecked());
+        QVERIFY(!judge->isChecked()); // only "Yes" is on
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false}));
+
+        for (QCheckBox* box : {noiseFloor, toneCheck})
+            QTest::mouseClick(box, Qt::LeftButton);
+        // The scope's own listening follows at once.
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false}));
+        QCOMPARE(d.GetAutoNoiseFloor(), "No");
+        QCOMPARE(d.GetToneCheck(), "Yes");
+        QCOMPARE(d.GetJudgeWhilePlaying(), "maybe"); // untouched: as it came
+
+        if (how == "OK")
+            click("OKButton");
+        else if (how == "Cancel")
+            click("CancelButton");
+        else if (how == "Escape")
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.close();
+        if (how == "OK") {
+            QCOMPARE(d.GetAutoNoiseFloor(), "No");
+            QCOMPARE(d.GetToneCheck(), "Yes");
+            QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
+            QVERIFY2(settingsFile().endsWith("Microphone Volume= 30000\nAuto Noise Floor=No\nTone Check=Yes\n"
+                                             "Judge While Playing=maybe\n"),
+                     settingsFile().constData());
+        } else {
+            QCOMPARE(d.GetAutoNoiseFloor(), "Yes");
+            QCOMPARE(d.GetToneCheck(), "No");
+            QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
+            QCOMPARE(settingsFile(), QByteArray("<none>"));
+        }
+    }
+
+    // The space bar works the boxes too, and Test listens as they say.
+    void keyboardWorksTheSwitches()
+    {
+        auto& d = open();
+        auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
+        judge->setFocus();
+        QTest::keyClick(judge, Qt::Key_Space);
+        QCOMPARE(d.GetJudgeWhilePlaying(), "No");
+        click("StartButton");
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false}));
     }
 };
 

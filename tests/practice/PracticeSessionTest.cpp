@@ -590,6 +590,41 @@ TEST_F(SessionTest, HeardNotesInPickaNoteAndFollowMe)
     EXPECT_EQ(s.total(), 0);
 }
 
+// The detector runs with the settings' listening switches: when the window
+// is set up, when listening starts, and when they change while it listens.
+TEST_F(SessionTest, TheDetectorRunsWithTheListeningSwitches)
+{
+    using Options = NoteDetector::Options;
+    EXPECT_EQ(s.detectorOptions(), Options::all()); // the defaults: "Yes"
+
+    struct Case {
+        const char* autoNoiseFloor;
+        const char* toneCheck;
+        const char* judgeWhilePlaying;
+        Options expected;
+    };
+    const Case cases[] = {
+        {"No", "No", "No", Options{}}, // the plain detector
+        {"Yes", "Yes", "Yes", Options::all()},
+        {"No", "Yes", "No", {false, true, false}},
+        {"yes", "1", "Yes", {false, false, true}}, // only "Yes" turns a step on
+    };
+    for (const Case& c : cases) {
+        s.settings().autoNoiseFloor = c.autoNoiseFloor;
+        s.settings().toneCheck = c.toneCheck;
+        s.settings().judgeWhilePlaying = c.judgeWhilePlaying;
+        s.InitializeWindow();
+        EXPECT_EQ(s.detectorOptions(), c.expected) << c.autoNoiseFloor << "/" << c.toneCheck << "/" << c.judgeWhilePlaying;
+    }
+
+    s.settings().autoNoiseFloor = s.settings().toneCheck = s.settings().judgeWhilePlaying = "No";
+    s.InputButtonsClick();
+    EXPECT_EQ(s.detectorOptions(), Options{});
+    s.settings().toneCheck = "Yes";
+    s.HearBlock(std::vector<std::int16_t>(kBlockSamples, 0));
+    EXPECT_EQ(s.detectorOptions(), (Options{false, true, false}));
+}
+
 // ---- the pool ------------------------------------------------------------------------
 
 TEST_F(SessionTest, ThePoolNeverAsksANoteTwiceInARow)

@@ -1,5 +1,7 @@
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -384,6 +386,28 @@ private slots:
         QCOMPARE(w.session().inputSource(), InputSource::Buttons);
         QVERIFY(shown("InputButtons") && !shown("InputMic"));
         QVERIFY(enabled("Command1"));
+    }
+
+    // The listening switches reach the detector from the settings file, and
+    // again after Setup (where Microphone Setup changes them).
+    void listeningSwitchesReachTheDetector()
+    {
+        QFile ini(m_env.workingDir.file("Fipplemate.ini"));
+        const auto removed = qScopeGuard([&ini] { ini.remove(); }); // the other tests share the directory
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[WAVE]\nAuto Noise Floor=No\nTone Check=No\nJudge While Playing=No\n");
+        ini.close();
+        auto& w = open();
+        QCOMPARE(w.session().detectorOptions(), NoteDetector::Options{});
+        m_env.dialogs.duringSetup = [](PracticeSettings& s) {
+            s.autoNoiseFloor = "Yes";
+            s.judgeWhilePlaying = "Yes";
+        };
+        click("Setup");
+        QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true}));
+        click("InputButtons");
+        QVERIFY(m_env.microphone.isOpen());
+        QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true}));
     }
 
     // Form8's read-outs lie below its normal height, Form1's right of its

@@ -59,6 +59,9 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Peak Height", FIELD(peakHeight), 2500LL},
         {"Scale Value", FIELD(viewScale), 10LL},
         {"Microphone Volume", FIELD(micVolume), 30000LL},
+        {"Auto Noise Floor", FIELD(autoNoiseFloor), std::string("Yes")},
+        {"Tone Check", FIELD(toneCheck), std::string("Yes")},
+        {"Judge While Playing", FIELD(judgeWhilePlaying), std::string("Yes")},
     };
 
     const PracticeSettings s;

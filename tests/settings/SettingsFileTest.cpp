@@ -56,6 +56,9 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "peakHeight=" + std::to_string(s.peakHeight),
         "viewScale=" + std::to_string(s.viewScale),
         "micVolume=" + std::to_string(s.micVolume),
+        "autoNoiseFloor=" + s.autoNoiseFloor,
+        "toneCheck=" + s.toneCheck,
+        "judgeWhilePlaying=" + s.judgeWhilePlaying,
     };
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -135,6 +138,9 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"WAVE", "Peak Height", "2500.5", NUM(peakHeight), 2500},
         {"WAVE", "Scale Value", "12", NUM(viewScale), 12},
         {"WAVE", "Microphone Volume", "1e4", NUM(micVolume), 10000},
+        {"WAVE", "Auto Noise Floor", "No", TXT(autoNoiseFloor), "No"s},
+        {"WAVE", "Tone Check", " no ", TXT(toneCheck), "no"s}, // kept as written; only "Yes" turns it on
+        {"WAVE", "Judge While Playing", "No", TXT(judgeWhilePlaying), "No"s},
         {"Weighting-C", "Weight1", "3", NUM(weightC[1]), 3},
         {"Weighting-C", "Weight28", "3.5", NUM(weightC[28]), 4},
         {"Weighting-F", "Weight1", "2.5", NUM(weightF[1]), 2},
@@ -165,6 +171,16 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
     EXPECT_EQ(s.cActiveNotes[2], "Yes");
     EXPECT_EQ(s.cFingering[2], s.defaultFingering[2]);
     EXPECT_EQ(s.fFingering[27], s.defaultFingering[27]);
+}
+
+// A file from before the listening switches, with its [WAVE] keys: all on.
+TEST(ReadINI, ListeningSwitchesMissingFromAnOlderFileAreOn)
+{
+    const PracticeSettings s = read("[WAVE]\nSquelch Value= 6000\nMicrophone Volume= 20000\n");
+    EXPECT_EQ(s.squelchValue, 6000);
+    EXPECT_EQ(s.autoNoiseFloor, "Yes");
+    EXPECT_EQ(s.toneCheck, "Yes");
+    EXPECT_EQ(s.judgeWhilePlaying, "Yes");
 }
 
 TEST(ReadINI, EmptyValues)
@@ -325,7 +341,7 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
         "TimeValues|Answer Delay", "TimeValues|Answer Duration", "TimeValues|Drill Timer",
         "MIDI|Volume", "MIDI|Midi Device Number", "MIDI|Instrument Number", "MIDI|Note Duration",
         "WAVE|WAVE Device Number", "WAVE|WAVE Device Name", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
-        "WAVE|Microphone Volume",
+        "WAVE|Microphone Volume", "WAVE|Auto Noise Floor", "WAVE|Tone Check", "WAVE|Judge While Playing",
         "Weighting-C Weighting-F|Weight", "C-ActiveNotes F-ActiveNotes|Note", "C-Fingering F-Fingering|Hole",
     };
     std::vector<std::string> table;
@@ -462,11 +478,12 @@ TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
     s.midiDeviceNumber = -1;
     s.volume = 0;
     s.squelchValue = 1234;
+    s.toneCheck = "No";
     Profile p;
     writeMicrophoneKeys(p, s);
     writeSoundKeys(p, s);
     EXPECT_EQ(p.text(), "[WAVE]\nWAVE Device Number=-1\nWAVE Device Name=\nSquelch Value= 1234\nPeak Height= 2500\nScale Value= 10\n"
-                        "Microphone Volume= 30000\n"
+                        "Microphone Volume= 30000\nAuto Noise Floor=Yes\nTone Check=No\nJudge While Playing=Yes\n"
                         "[MIDI]\nVolume= 0\nMidi Device Number=-1\nInstrument Number= 74\nNote Duration= 1000\n");
 }
 
@@ -573,6 +590,9 @@ TEST(Writers, EverythingWrittenReadsBack)
     s.peakHeight = 0;
     s.viewScale = 3;
     s.micVolume = 65535;
+    s.autoNoiseFloor = "No";
+    s.toneCheck = "No";
+    s.judgeWhilePlaying = "No";
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         s.weightC[n] = static_cast<std::int16_t>(i);

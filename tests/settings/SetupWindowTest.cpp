@@ -57,6 +57,9 @@ PracticeSettings unusual()
     s.micVolume = 20000;
     s.waveDeviceNumber = 2;
     s.waveDeviceName = "mic.two";
+    s.autoNoiseFloor = "No";
+    s.toneCheck = "maybe";
+    s.judgeWhilePlaying = "No";
     s.volume = 99;
     s.midiDeviceNumber = 1;
     s.instrumentNumber = 12;
@@ -81,6 +84,9 @@ void expectSame(const PracticeSettings& a, const PracticeSettings& b)
     QCOMPARE(a.micVolume, b.micVolume);
     QCOMPARE(a.waveDeviceNumber, b.waveDeviceNumber);
     QCOMPARE(a.waveDeviceName, b.waveDeviceName);
+    QCOMPARE(a.autoNoiseFloor, b.autoNoiseFloor);
+    QCOMPARE(a.toneCheck, b.toneCheck);
+    QCOMPARE(a.judgeWhilePlaying, b.judgeWhilePlaying);
     QCOMPARE(a.volume, b.volume);
     QCOMPARE(a.midiDeviceNumber, b.midiDeviceNumber);
     QCOMPARE(a.instrumentNumber, b.instrumentNumber);
@@ -374,9 +380,12 @@ private slots:
     {
         open();
         std::int16_t shownScale = 0;
-        m_script = [this, &shownScale](QDialog& d) {
+        std::vector<std::string> shownSwitches;
+        m_script = [this, &shownScale, &shownSwitches](QDialog& d) {
             auto& form4 = dynamic_cast<MicrophoneSetupDialog&>(d);
             shownScale = form4.GetViewScale();
+            shownSwitches = {form4.GetAutoNoiseFloor(), form4.GetToneCheck(), form4.GetJudgeWhilePlaying()};
+            find<QAbstractButton>(&d, "CheckNoiseFloor")->click();
             QSlider* scale = find<QSlider>(&d, "ScaleSlider");
             scale->setValue(scale->value() == scale->minimum() ? scale->maximum() : scale->minimum());
             find<QAbstractButton>(&d, "OKButton")->click();
@@ -387,7 +396,12 @@ private slots:
         QVERIFY(m_dialog->GetViewScale() != 7);
         QCOMPARE(m_dialog->GetSquelchValue(), std::int16_t(4321));
         QCOMPARE(m_dialog->GetPeakHeight(), std::int16_t(1234));
+        QCOMPARE(shownSwitches, (std::vector<std::string>{"No", "maybe", "No"}));
+        QCOMPARE(m_dialog->GetAutoNoiseFloor(), "Yes");
+        QCOMPARE(readBack().toneCheck, "maybe");
+        QCOMPARE(readBack().judgeWhilePlaying, "No");
         QVERIFY(readFile().contains("[WAVE]"));
+        QVERIFY(readFile().contains("Auto Noise Floor=Yes\nTone Check=maybe\nJudge While Playing=No\n"));
     }
 
     void soundSetupBringsItsValuesBackAndCancelKeepsThem()

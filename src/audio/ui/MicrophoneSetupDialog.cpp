@@ -1,5 +1,6 @@
 #include "MicrophoneSetupDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -26,9 +27,11 @@ namespace {
 
 // The design, in twips. The controls reach 8565 across and 5985 down, more
 // than a frame and caption would leave of 8640 x 6150, so that is the
-// client area.
+// client area; Calibrate and the listening switches add two rows under
+// the scope, which move the row of buttons down.
 constexpr int kWidth = 8640;
-constexpr int kHeight = 6150;
+constexpr int kRowsAdded = 990;
+constexpr int kHeight = 6150 + kRowsAdded;
 
 const QColor kLightGrey(224, 224, 224);
 const QColor kGrey(128, 128, 128);
@@ -36,6 +39,8 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
 const QString kNoDevices = "No audio input devices detected!";
+const QString kCalibrateHint =
+    "Stay quiet and press Calibrate: it listens to the room for two seconds and sets both lines just above its noise.";
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
@@ -224,45 +229,75 @@ void MicrophoneSetupDialog::build()
     in->setAlignment(Qt::AlignCenter);
     place(in, 8220, 5100, 375, 225);
 
+    // Calibrate, and what it is doing, under the scope.
+    m_calibrateButton = button(this, "CalibrateButton", "Calibrate");
+    place(m_calibrateButton, 90, 5355, 1350, 435);
+    m_calibrateButton->setAccessibleName("Calibrate to the room's noise");
+    m_calibrateButton->setAccessibleDescription(
+        "Listens to the quiet room for two seconds and sets the squelch and the peak height just above its noise");
+    m_calibrateButton->setEnabled(false); // until there is a source
+    m_calibrateStatus = label(this, "CalibrateStatus", kCalibrateHint);
+    m_calibrateStatus->setWordWrap(true);
+    m_calibrateStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(m_calibrateStatus, 1560, 5325, 6600, 495);
+
+    // The detector's steps for real rooms, a row of their own, evenly
+    // spaced, the last one above Test.
+    auto check = [this](const char* name, const QString& caption, const QString& description, int left, int width) {
+        auto* c = new QCheckBox(caption, this);
+        c->setObjectName(name);
+        c->setAccessibleName(caption);
+        c->setAccessibleDescription(description);
+        place(c, left, 5865, width, 330);
+        return c;
+    };
+    m_checkNoiseFloor = check("CheckNoiseFloor", "Follow the room's noise",
+                              "A note also ends when it sinks back into the noise of the room", 90, 2670);
+    m_checkToneCheck = check("CheckToneCheck", "Only tones start a note",
+                             "Breath, clicks and other noises that are no tone do not start a note", 2760, 2670);
+    m_checkJudgeWhilePlaying = check("CheckJudgeWhilePlaying", "Judge while the note sounds",
+                                     "A held note is judged while it still sounds, not only after it stops", 5430,
+                                     3135);
+
     QLabel* deviceCaption = label(this, "DeviceCaption", "Input Device");
-    place(deviceCaption, 90, 5310, 3645, 225);
+    place(deviceCaption, 90, kRowsAdded + 5310, 3645, 225);
     m_devicesBox = new QComboBox(this);
     m_devicesBox->setObjectName("DevicesBox");
-    place(m_devicesBox, 90, 5550, 3645, 420);
+    place(m_devicesBox, 90, kRowsAdded + 5550, 3645, 420);
     m_devicesBox->setAccessibleName("Input device");
     deviceCaption->setBuddy(m_devicesBox);
 
     QLabel* volumeCaption = label(this, "VolumeCaption", "Volume");
     volumeCaption->setAlignment(Qt::AlignCenter);
-    place(volumeCaption, 3900, 5340, 1155, 225);
+    place(volumeCaption, 3900, kRowsAdded + 5340, 1155, 225);
     m_volumeSlider = new QSlider(Qt::Horizontal, this);
     m_volumeSlider->setObjectName("VolumeSlider");
-    place(m_volumeSlider, 3900, 5610, 1155, 255);
+    place(m_volumeSlider, 3900, kRowsAdded + 5610, 1155, 255);
     m_volumeSlider->setRange(0, 65535);
     m_volumeSlider->setSingleStep(655);
     m_volumeSlider->setPageStep(6554);
     m_volumeSlider->setAccessibleName("Recording volume");
     QLabel* min = label(this, "MinCaption", "Min");
-    place(min, 3840, 5880, 450, 210);
+    place(min, 3840, kRowsAdded + 5880, 450, 210);
     QLabel* max = label(this, "MaxCaption", "Max");
     max->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(max, 4665, 5880, 450, 210);
+    place(max, 4665, kRowsAdded + 5880, 450, 210);
 
     m_startButton = button(this, "StartButton", "Test");
-    place(m_startButton, 5430, 5490, 975, 495);
+    place(m_startButton, 5430, kRowsAdded + 5490, 975, 495);
     m_startButton->setAccessibleName("Start listening");
     m_startButton->setEnabled(false); // until there is a source
 
     // Plain buttons at the design's places: a button box would order and
     // size them by the style.
     QPushButton* ok = button(this, "OKButton", "OK");
-    place(ok, 6510, 5490, 975, 495);
+    place(ok, 6510, kRowsAdded + 5490, 975, 495);
     ok->setAccessibleName("OK");
     ok->setAccessibleDescription("Save the microphone settings and close");
     ok->setAutoDefault(true);
     ok->setDefault(true);
     QPushButton* cancel = button(this, "CancelButton", "Cancel");
-    place(cancel, 7590, 5490, 975, 495);
+    place(cancel, 7590, kRowsAdded + 5490, 975, 495);
     cancel->setAccessibleName("Cancel");
     cancel->setAccessibleDescription("Undo the changes to the microphone settings, and close");
 
@@ -270,14 +305,26 @@ void MicrophoneSetupDialog::build()
     connect(m_volumeSlider, &QSlider::valueChanged, this, &MicrophoneSetupDialog::volumeMoved);
     connect(m_devicesBox, &QComboBox::activated, this, &MicrophoneSetupDialog::deviceChosen);
     connect(m_startButton, &QPushButton::clicked, this, &MicrophoneSetupDialog::StartButtonClick);
+    connect(m_calibrateButton, &QPushButton::clicked, this, &MicrophoneSetupDialog::CalibrateButtonClick);
+    connect(m_checkNoiseFloor, &QCheckBox::clicked, this,
+            [this](bool on) { switchClicked(ListeningSwitch::AutoNoiseFloor, on); });
+    connect(m_checkToneCheck, &QCheckBox::clicked, this,
+            [this](bool on) { switchClicked(ListeningSwitch::ToneCheck, on); });
+    connect(m_checkJudgeWhilePlaying, &QCheckBox::clicked, this,
+            [this](bool on) { switchClicked(ListeningSwitch::JudgeWhilePlaying, on); });
     connect(ok, &QPushButton::clicked, this, &MicrophoneSetupDialog::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &MicrophoneSetupDialog::reject);
 
+    setTabOrder(m_calibrateButton, m_checkNoiseFloor);
+    setTabOrder(m_checkNoiseFloor, m_checkToneCheck);
+    setTabOrder(m_checkToneCheck, m_checkJudgeWhilePlaying);
+    setTabOrder(m_checkJudgeWhilePlaying, m_devicesBox);
     setTabOrder(m_devicesBox, m_volumeSlider);
     setTabOrder(m_volumeSlider, m_startButton);
     setTabOrder(m_startButton, ok);
     setTabOrder(ok, cancel);
     setTabOrder(cancel, m_scaleSlider);
+    showSwitches();
 }
 
 // --- Set and Get ---------------------------------------------------------------------
@@ -366,6 +413,24 @@ void MicrophoneSetupDialog::SetGAAccidental(const std::string& PassGAAccidental)
     m_accidentals[static_cast<std::size_t>(AccidentalPair::GA)] = PassGAAccidental;
 }
 
+void MicrophoneSetupDialog::SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor)
+{
+    m_setup.SetAutoNoiseFloor(PassAutoNoiseFloor);
+    showSwitches();
+}
+
+void MicrophoneSetupDialog::SetToneCheck(const std::string& PassToneCheck)
+{
+    m_setup.SetToneCheck(PassToneCheck);
+    showSwitches();
+}
+
+void MicrophoneSetupDialog::SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying)
+{
+    m_setup.SetJudgeWhilePlaying(PassJudgeWhilePlaying);
+    showSwitches();
+}
+
 std::int16_t MicrophoneSetupDialog::GetViewScale() const
 {
     return m_setup.values().viewScale;
@@ -397,6 +462,39 @@ std::string MicrophoneSetupDialog::GetWAVEDeviceName() const
     return m_setup.values().source.name;
 }
 
+std::string MicrophoneSetupDialog::GetAutoNoiseFloor() const
+{
+    return m_setup.values().switches.autoNoiseFloor;
+}
+
+std::string MicrophoneSetupDialog::GetToneCheck() const
+{
+    return m_setup.values().switches.toneCheck;
+}
+
+std::string MicrophoneSetupDialog::GetJudgeWhilePlaying() const
+{
+    return m_setup.values().switches.judgeWhilePlaying;
+}
+
+// --- The listening switches ----------------------------------------------------------
+
+void MicrophoneSetupDialog::showSwitches()
+{
+    const ListeningSwitches& s = m_setup.values().switches;
+    m_checkNoiseFloor->setChecked(switchedOn(s.autoNoiseFloor));
+    m_checkToneCheck->setChecked(switchedOn(s.toneCheck));
+    m_checkJudgeWhilePlaying->setChecked(switchedOn(s.judgeWhilePlaying));
+    m_listener.setOptions(m_setup.options());
+}
+
+void MicrophoneSetupDialog::switchClicked(ListeningSwitch which, bool on)
+{
+    m_setup.setSwitch(which, on);
+    // The scope and the note it names follow at once.
+    m_listener.setOptions(m_setup.options());
+}
+
 // --- Sources and volume --------------------------------------------------------------
 
 void MicrophoneSetupDialog::InitDevices()
@@ -406,8 +504,7 @@ void MicrophoneSetupDialog::InitDevices()
     for (std::size_t i = 0; i < m_sources.size(); ++i)
         m_devicesBox->addItem(toQString(m_sources[i].description), i == 0 ? -1 : static_cast<int>(i));
     const bool any = !m_sources.empty();
-    m_devicesBox->setEnabled(any && !m_testing);
-    m_startButton->setEnabled(any);
+    showListeningControls();
     if (!any) {
         // The thresholds and the zoom can still be set without a microphone.
         say(QMessageBox::Critical, "Sorry...", kNoDevices);
@@ -522,8 +619,10 @@ void MicrophoneSetupDialog::describeScope()
 
 void MicrophoneSetupDialog::ScopeBlock(const std::vector<std::int16_t>& block)
 {
-    if (!m_testing || block.size() < static_cast<std::size_t>(kBlockSamples))
+    if ((!m_testing && !m_calibrating) || block.size() < static_cast<std::size_t>(kBlockSamples))
         return;
+    if (m_calibrating)
+        m_meter.add(block);
     const ScopeListener::Heard heard = m_listener.analyse(block, m_setup.thresholds());
     drawStatic();
     {
@@ -542,6 +641,8 @@ void MicrophoneSetupDialog::ScopeBlock(const std::vector<std::int16_t>& block)
     if (heard.ended)
         ShowNoteLabel(*heard.ended);
     m_scope->update();
+    if (m_calibrating && m_meter.done())
+        endCalibration(true);
 }
 
 void MicrophoneSetupDialog::ShowNoteLabel(double position)
@@ -560,41 +661,104 @@ void MicrophoneSetupDialog::setNoteLabel(const QString& name)
 
 // --- Test, OK and Cancel -------------------------------------------------------------------
 
+bool MicrophoneSetupDialog::openMicrophone()
+{
+    const Status opened = m_services.microphone.open(sourceToOpen(m_setup.values().source));
+    if (!opened) {
+        say(QMessageBox::Warning, "Sorry...", kNoDevices);
+        return false;
+    }
+    m_listener.reset();
+    return true;
+}
+
 void MicrophoneSetupDialog::StartButtonClick()
 {
+    if (m_calibrating)
+        return;
     if (m_testing) {
         StopTest();
         return;
     }
-    if (m_sources.empty())
+    if (m_sources.empty() || !openMicrophone())
         return;
-    const Status opened = m_services.microphone.open(sourceToOpen(m_setup.values().source));
-    if (!opened) {
-        say(QMessageBox::Warning, "Sorry...", kNoDevices);
+    m_testing = true;
+    showListeningControls();
+}
+
+void MicrophoneSetupDialog::CalibrateButtonClick()
+{
+    if (m_calibrating || m_sources.empty())
+        return;
+    m_calibrationOpened = !m_testing;
+    if (m_calibrationOpened && !openMicrophone())
+        return;
+    m_meter.reset();
+    m_calibrating = true;
+    m_calibrateStatus->setText("Listening to the room for two seconds: please stay quiet.");
+    showListeningControls();
+}
+
+void MicrophoneSetupDialog::endCalibration(bool measured)
+{
+    m_calibrating = false;
+    if (m_calibrationOpened) {
+        m_calibrationOpened = false;
+        m_services.microphone.close();
+        setNoteLabel({});
+    }
+    showListeningControls();
+    if (!measured) {
+        m_calibrateStatus->setText(kCalibrateHint);
         return;
     }
-    m_listener.reset();
-    m_testing = true;
-    m_devicesBox->setEnabled(false);
-    m_startButton->setText("Stop");
-    m_startButton->setAccessibleName("Stop listening");
+    const double floor = m_meter.noiseFloor();
+    const Thresholds t = calibratedThresholds(floor);
+    m_setup.calibrate(t);
+    const QString noise = QString::number(std::lround(floor));
+    if (kCalibrationMargin * floor > kMostThreshold)
+        m_calibrateStatus->setText(QString("The room is very loud (noise up to %1): both lines are as high as they go. "
+                                           "Turn the volume down and calibrate again.")
+                                       .arg(noise));
+    else
+        m_calibrateStatus->setText(QString("The room's noise reached %1. The squelch (%2) and the peak height (%3) "
+                                           "now stand above it.")
+                                       .arg(noise)
+                                       .arg(t.squelch)
+                                       .arg(t.peakHeight));
+    DrawScope();
+}
+
+void MicrophoneSetupDialog::showListeningControls()
+{
+    const bool any = !m_sources.empty();
+    m_devicesBox->setEnabled(any && !m_testing && !m_calibrating);
+    m_startButton->setEnabled(any && !m_calibrating);
+    m_startButton->setText(m_testing ? "Stop" : "Test");
+    m_startButton->setAccessibleName(m_testing ? "Stop listening" : "Start listening");
+    m_calibrateButton->setEnabled(any && !m_calibrating);
+    m_calibrateButton->setText(m_calibrating ? QString("Listening\u2026") : QString("Calibrate"));
+    m_calibrateButton->setAccessibleName(m_calibrating ? "Listening to the room: stay quiet"
+                                                       : "Calibrate to the room's noise");
 }
 
 void MicrophoneSetupDialog::StopTest()
 {
-    if (!m_testing)
+    if (!m_testing && !m_calibrating)
         return;
+    const bool calibrating = m_calibrating;
     m_testing = false;
+    m_calibrating = false;
+    m_calibrationOpened = false;
     m_services.microphone.close();
-    m_devicesBox->setEnabled(!m_sources.empty());
-    m_startButton->setEnabled(!m_sources.empty());
-    m_startButton->setText("Test");
-    m_startButton->setAccessibleName("Start listening");
+    showListeningControls();
+    if (calibrating)
+        m_calibrateStatus->setText(kCalibrateHint);
 }
 
 void MicrophoneSetupDialog::microphoneFailed(const QString& reason)
 {
-    if (!m_testing)
+    if (!m_testing && !m_calibrating)
         return;
     StopTest();
     say(QMessageBox::Warning, "Fipplemate", reason);
@@ -611,6 +775,9 @@ void MicrophoneSetupDialog::OKButtonClick()
     s.peakHeight = v.peakHeight;
     s.viewScale = v.viewScale;
     s.micVolume = v.micVolume;
+    s.autoNoiseFloor = v.switches.autoNoiseFloor;
+    s.toneCheck = v.switches.toneCheck;
+    s.judgeWhilePlaying = v.switches.judgeWhilePlaying;
     const ProfileStore store(settingsFilePath());
     const Status saved = store.update([&](Profile& p) { writeMicrophoneKeys(p, s); });
     // The values still hold for this session; the learner hears why they
@@ -626,6 +793,7 @@ void MicrophoneSetupDialog::reject()
 {
     StopTest();
     m_setup.cancel();
+    showSwitches();
     QDialog::reject();
 }
 

@@ -12,6 +12,7 @@
 #include "audio/MicrophoneSetup.h"
 #include "audio/platform/SoundSources.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -24,19 +25,23 @@ class MicrophoneInput;
 // Form4, "Fipplemate - Microphone Setup": a live spectrum of the microphone
 // (Scope) into which the left and right mouse buttons set the squelch and
 // the peak height, a zoom (ScaleSlider), the chosen source's recording
-// volume (VolumeSlider), the input source (DevicesBox), and Test, which
-// listens and names each note heard (Label1). OK writes the [WAVE] keys;
-// Cancel, Escape and the close box give back the values handed in.
+// volume (VolumeSlider), the input source (DevicesBox), Test, which
+// listens and names each note heard (Label1), Calibrate, which sets both
+// thresholds just above the silent room's noise, and three check boxes
+// that switch the detector's steps for real rooms. OK writes the [WAVE]
+// keys; Cancel, Escape and the close box give back the values handed in.
 //
 // The caller hands the values in through the Set procedures, in the order
 // SetViewScale, SetSquelchValue (which fills DevicesBox), SetPeakHeight,
-// SetMicVolume, SetWAVEDeviceNumber, SetWAVEDeviceName, the accidentals;
+// SetMicVolume, SetWAVEDeviceNumber, SetWAVEDeviceName, the accidentals,
+// the three listening switches;
 // shows the dialog modally; and reads them back through the Get procedures,
 // whichever button closed it.
 //
 // Everything runs on the user-interface thread. Blocks arrive through the
 // microphone's signal and are drawn as they come; nothing waits while the
-// dialog listens.
+// dialog listens. Calibrate's two seconds are counted in blocks of the
+// stream, so a scripted microphone decides how long they take.
 class MicrophoneSetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +71,11 @@ public:
     void SetDEAccidental(const std::string& PassDEAccidental);
     void SetFGAccidental(const std::string& PassFGAccidental);
     void SetGAAccidental(const std::string& PassGAAccidental);
+    // "Yes" checks a box; anything else leaves it clear and, unless the box
+    // is clicked, comes back as it was.
+    void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
+    void SetToneCheck(const std::string& PassToneCheck);
+    void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
 
     std::int16_t GetViewScale() const;
     std::int16_t GetSquelchValue() const;
@@ -73,6 +83,9 @@ public:
     std::int32_t GetMicVolume() const;
     std::int32_t GetWAVEDeviceNumber() const;
     std::string GetWAVEDeviceName() const;
+    std::string GetAutoNoiseFloor() const;
+    std::string GetToneCheck() const;
+    std::string GetJudgeWhilePlaying() const;
 
     // Fills DevicesBox with the server's sources, the default first; with
     // none it says so and leaves Test disabled.
@@ -80,11 +93,18 @@ public:
 
     // What the controls do.
     void StartButtonClick(); // Test, and while listening the same button stops
+    // Listens to the silent room for kCalibrationBlocks blocks (opening the
+    // microphone for them when Test is not running), then sets both
+    // thresholds above its noise.
+    void CalibrateButtonClick();
     void OKButtonClick();
     void ScopeMouseDown(Qt::MouseButton button, int y);
     void ScopeBlock(const std::vector<std::int16_t>& block);
 
     bool testing() const { return m_testing; }
+    bool calibrating() const { return m_calibrating; }
+    // What the dialog's own listening runs with.
+    NoteDetector::Options listeningOptions() const { return m_listener.options(); }
     // The off-screen picture the scope shows.
     const QImage& scopeImage() const { return m_scopeBuff; }
 
@@ -102,6 +122,11 @@ private:
     void ShowNoteLabel(double position);
     void setNoteLabel(const QString& name);
     void StopTest();
+    bool openMicrophone();
+    void endCalibration(bool measured);
+    void showListeningControls();
+    void showSwitches();
+    void switchClicked(ListeningSwitch which, bool on);
     void scaleMoved(int position);
     void volumeMoved(int position);
     void deviceChosen(int index);
@@ -118,6 +143,9 @@ private:
     ScopeBars m_bars;
     std::vector<CaptureSource> m_sources;
     bool m_testing = false;
+    bool m_calibrating = false;
+    bool m_calibrationOpened = false; // Calibrate opened the microphone, and closes it
+    NoiseFloorMeter m_meter;
     bool m_mixerTried = false;
     bool m_mixerOpen = false;
     bool m_shown = false;
@@ -131,6 +159,11 @@ private:
     QSlider* m_volumeSlider = nullptr;
     QComboBox* m_devicesBox = nullptr;
     QPushButton* m_startButton = nullptr;
+    QPushButton* m_calibrateButton = nullptr;
+    QLabel* m_calibrateStatus = nullptr;
+    QCheckBox* m_checkNoiseFloor = nullptr;
+    QCheckBox* m_checkToneCheck = nullptr;
+    QCheckBox* m_checkJudgeWhilePlaying = nullptr;
 };
 
 } // namespace fm

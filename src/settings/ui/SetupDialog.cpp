@@ -580,6 +580,9 @@ void SetupDialog::setAll(const PracticeSettings& s)
     SetMicVolume(s.micVolume);
     SetWAVEDeviceNumber(s.waveDeviceNumber);
     SetWAVEDeviceName(s.waveDeviceName);
+    SetAutoNoiseFloor(s.autoNoiseFloor);
+    SetToneCheck(s.toneCheck);
+    SetJudgeWhilePlaying(s.judgeWhilePlaying);
     SetFingering(s.cFingering, s.fFingering, s.defaultFingering);
     SetVolume(s.volume);
     SetMidiDeviceNumber(s.midiDeviceNumber);
@@ -612,6 +615,9 @@ void SetupDialog::getAll(PracticeSettings& s) const
     s.micVolume = GetMicVolume();
     s.waveDeviceNumber = GetWAVEDeviceNumber();
     s.waveDeviceName = GetWAVEDeviceName();
+    s.autoNoiseFloor = GetAutoNoiseFloor();
+    s.toneCheck = GetToneCheck();
+    s.judgeWhilePlaying = GetJudgeWhilePlaying();
     GetFingering(s.cFingering, s.fFingering);
     s.volume = GetVolume();
     s.midiDeviceNumber = GetMidiDeviceNumber();
@@ -697,6 +703,9 @@ void SetupDialog::MicrophoneSetupClick()
     form4->SetDEAccidental(m_values.deAccidental);
     form4->SetFGAccidental(m_values.fgAccidental);
     form4->SetGAAccidental(m_values.gaAccidental);
+    form4->SetAutoNoiseFloor(m_values.autoNoiseFloor);
+    form4->SetToneCheck(m_values.toneCheck);
+    form4->SetJudgeWhilePlaying(m_values.judgeWhilePlaying);
     runModal(*form4);
     m_values.viewScale = form4->GetViewScale();
     m_values.squelchValue = form4->GetSquelchValue();
@@ -704,6 +713,9 @@ void SetupDialog::MicrophoneSetupClick()
     m_values.micVolume = form4->GetMicVolume();
     m_values.waveDeviceNumber = form4->GetWAVEDeviceNumber();
     m_values.waveDeviceName = form4->GetWAVEDeviceName();
+    m_values.autoNoiseFloor = form4->GetAutoNoiseFloor();
+    m_values.toneCheck = form4->GetToneCheck();
+    m_values.judgeWhilePlaying = form4->GetJudgeWhilePlaying();
 }
 
 void SetupDialog::SoundSetupClick()

@@ -83,6 +83,13 @@ public:
     void SetMicVolume(std::int32_t PassMicVolume);
     void SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber);
     void SetWAVEDeviceName(const std::string& PassWAVEDeviceName);
+    // The listening switches, which only Microphone Setup changes.
+    void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor) { m_values.autoNoiseFloor = PassAutoNoiseFloor; }
+    void SetToneCheck(const std::string& PassToneCheck) { m_values.toneCheck = PassToneCheck; }
+    void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying)
+    {
+        m_values.judgeWhilePlaying = PassJudgeWhilePlaying;
+    }
     void SetFingering(const NoteTable<std::string>& PassC_Fingering, const NoteTable<std::string>& PassF_Fingering,
                       const NoteTable<std::string>& PassDefaultFingering);
     void SetVolume(std::int32_t PassVolume);
@@ -115,6 +122,9 @@ public:
     std::int32_t GetMicVolume() const { return m_values.micVolume; }
     std::int32_t GetWAVEDeviceNumber() const { return m_values.waveDeviceNumber; }
     std::string GetWAVEDeviceName() const { return m_values.waveDeviceName; }
+    std::string GetAutoNoiseFloor() const { return m_values.autoNoiseFloor; }
+    std::string GetToneCheck() const { return m_values.toneCheck; }
+    std::string GetJudgeWhilePlaying() const { return m_values.judgeWhilePlaying; }
     void GetFingering(NoteTable<std::string>& PassC_Fingering, NoteTable<std::string>& PassF_Fingering) const;
     std::int32_t GetVolume() const { return m_values.volume; }
     std::int32_t GetMidiDeviceNumber() const { return m_values.midiDeviceNumber; }
