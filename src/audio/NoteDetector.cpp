@@ -350,8 +350,10 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         // A note judged while it sounded is not reported again.
         const bool judged = m_judged;
         m_judged = false;
-        if (judged)
+        if (judged) {
+            m_peakIndex = 0; // nothing reported, and this block held no peak
             return std::nullopt;
+        }
         return m_peakIndex;
     }
     return std::nullopt;

@@ -37,11 +37,16 @@ private:
     std::unique_ptr<test::TestServices> m_env;
     std::unique_ptr<PracticeWindow> m_window;
 
-    PracticeWindow& open(const char* key = "C")
+    // Most cases follow the plain detector, which judges a note once it ends.
+    PracticeWindow& open(const char* key = "C", bool plain = true)
     {
         m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
         m_window->Load();
         m_window->session().settings().recorderKey = key;
+        if (plain) {
+            PracticeSettings& s = m_window->session().settings();
+            s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = "No";
+        }
         m_window->InitializeWindow();
         m_window->EnterNoteDriller();
         m_window->show();
@@ -153,6 +158,23 @@ private slots:
         QCOMPARE(text("Label6"), "0"); // still sounding
         m_env->microphone.feed(silence());
         QCOMPARE(text("Label6"), " 1");
+        m_env->microphone.feed(silence());
+        QCOMPARE(text("Label6"), " 1");
+    }
+
+    void heldNoteCountsOnceWhileItSounds()
+    {
+        auto& w = open("C", false);
+        click("InputButtons");
+        Tone tone(hzOfMidi(w.session().currentNote() + 71), kLoud);
+        m_env->microphone.feed(tone.block());
+        QCOMPARE(text("Label6"), "0");
+        m_env->microphone.feed(tone.block());
+        QCOMPARE(text("Label6"), " 1");
+        QCOMPARE(text("Label4"), " 1 ( 100%)");
+        for (int i = 0; i < 4; ++i)
+            m_env->microphone.feed(tone.block());
+        m_env->microphone.feed(silence());
         m_env->microphone.feed(silence());
         QCOMPARE(text("Label6"), " 1");
     }

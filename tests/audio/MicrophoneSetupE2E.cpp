@@ -207,14 +207,14 @@ private slots:
         const auto at = named();
         QCOMPARE(at->label, "F5#");
 
-        // The ended note's marker at its average position, half a pixel a
-        // magnitude index; and while it sounded, its bars there.
+        // Judged while it sounds: the marker at its average position, half a
+        // pixel a magnitude index; and in the block before, its bars there.
         const double position = hz / kHzPerIndex;
         const QList<int> markers = markerColumns(at->scope);
         QCOMPARE(markers.size(), 1);
         QVERIFY2(std::abs(markers[0] - position / 2) <= 1.0, qPrintable(QString::number(markers[0])));
-        QVERIFY(at - snapshots.begin() >= 2);
-        const Snapshot& sounding = *(at - 2);
+        QVERIFY(at - snapshots.begin() >= 1);
+        const Snapshot& sounding = *(at - 1);
         QVERIFY(markerColumns(sounding.scope).isEmpty());
         const double bar = tallestBar(sounding.scope);
         QVERIFY2(std::abs(bar - (position / 2 + 1)) <= 1.5, qPrintable(QString::number(bar)));

@@ -273,7 +273,8 @@ private slots:
     {
         QFETCH(QString, preference);
         QFETCH(QString, name);
-        open({.fg = preference.toStdString()});
+        // The plain detector names a note once it has ended.
+        open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No"});
         click("StartButton");
         QVERIFY(m_mic->isOpen());
         Tone tone(kFSharp5, kAmplitude);
@@ -295,6 +296,27 @@ private slots:
             QCOMPARE(at(marker, y), kBlue);
         QCOMPARE(at(bar + 1, H - 140), QColor(Qt::white)); // silence: no bar beside the marker
         // The next block without a peak empties the name and the marker.
+        m_mic->feed(kSilence);
+        QCOMPARE(label1(), "");
+        QCOMPARE(at(marker, 100), QColor(Qt::white));
+    }
+
+    // Judged while it sounds, a held note is named after two blocks and
+    // stays named, with its marker, until it ends.
+    void heldNoteIsNamedWhileItSounds()
+    {
+        open();
+        click("StartButton");
+        Tone tone(kFSharp5, kAmplitude);
+        m_mic->feed(tone.block());
+        QCOMPARE(label1(), "");
+        m_mic->feed(tone.block());
+        QCOMPARE(label1(), "F5#");
+        const int marker = 138; // peaks at 275 and 276
+        for (int y : {0, 100, H - 1})
+            QCOMPARE(at(marker, y), kBlue);
+        m_mic->feed(tone.block());
+        QCOMPARE(label1(), "F5#");
         m_mic->feed(kSilence);
         QCOMPARE(label1(), "");
         QCOMPARE(at(marker, 100), QColor(Qt::white));
