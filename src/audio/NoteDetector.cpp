@@ -60,13 +60,28 @@ constexpr double kFloorFactor = 14.0;
 constexpr int kToneReach = 64;
 constexpr int kToneLobe = 10;
 constexpr double kToneRatio = 16.0;
-// Peaks a block may fail the check with while a note sounds before the
-// search gives up: noise holds many.
-constexpr int kToneChecks = 4;
+// Peaks that fail the check are passed over, however many: a note's own
+// breath, roughened by the room's noise, holds many below its pitch. But a
+// note's lowest peak is its fundamental, and in the attack it may not stand
+// out yet while an overtone already does: a tone above a peak that failed
+// the check starts no note when it is weaker than that peak, or lies within
+// a quarter tone of a whole multiple of it and is less than ten times as
+// strong. In the recordings of bench/detect-rooms.sh, such fundamentals
+// were 0.16 to 0.52 of their overtone, the peaks of noise and ringing below
+// a note's first tone at most 0.04 of it.
+constexpr double kOvertoneTolerance = 0.03;
+constexpr double kFundamentalShare = 0.1;
 
 // Judging while playing: a note whose peak stays in the band of its average
 // this many blocks in a row is reported then (186 ms).
 constexpr int kJudgeBlocks = 2;
+
+bool isOvertone(int index, int fundamental)
+{
+    const double ratio = static_cast<double>(index) / fundamental;
+    const double multiple = std::round(ratio);
+    return multiple >= 2 && std::abs(ratio / multiple - 1) < kOvertoneTolerance;
+}
 
 } // namespace
 
@@ -129,6 +144,8 @@ void NoteDetector::reset()
     m_bandLevel.fill(0.0);
     m_level.assign(kLastIndex + 1, 0.0);
     m_scratch.assign(kLastIndex - kFirstIndex + 1, 0.0);
+    m_passedOver.clear();
+    m_passedOver.reserve(kLastIndex - kFirstIndex + 1);
 }
 
 double NoteDetector::noiseLevel(int index) const
@@ -210,7 +227,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     m_peakIndex = 0;
     bool found = false;
     bool candidate = false;
-    int toneChecks = 0;
+    m_passedOver.clear(); // the peaks that failed the tone check
     for (int i = kFirstIndex; i <= kLastIndex; ++i) {
         const double here = m(i);
         if (!(here > squelch && here > m(i + 10) + height && here > m(i - 10) + height))
@@ -232,12 +249,18 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
             // A peak that would start a note must be a tone, not the largest
             // of a burst of noise; a tone above the burst still may.
             if (m_options.toneCheck && !standsOut(magnitude, i)) {
-                // No tone starts a note here. During a note it is noise
-                // below the note's pitch: the note may still be above it.
-                if (++toneChecks == kToneChecks || m_peakCount == 0)
-                    break;
+                // No tone starts a note here. It may be noise below the
+                // pitch, the note still above it: the note's breath, which
+                // the room's noise roughens into peaks above the floor.
+                m_passedOver.push_back(i);
                 continue;
             }
+            // Or it is the fundamental of a note still forming: no note yet.
+            if (m_peakCount == 0 && std::any_of(m_passedOver.begin(), m_passedOver.end(), [&](int below) {
+                    return m(below) > here ||
+                           (m(below) >= kFundamentalShare * here && isOvertone(i, below));
+                }))
+                break;
             m_peakIndex = i;
             m_noteActive = true;
             found = true;
@@ -250,7 +273,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
     }
     // Peaks that are no tone make the block noise: its other candidates do
     // not hold a note suspended either.
-    const bool noise = !found && toneChecks > 0;
+    const bool noise = !found && !m_passedOver.empty();
     if (noise)
         candidate = false;
     // A note whose own peak has sunk back into the room's noise has ended,

@@ -126,6 +126,7 @@ private:
     std::array<double, kFloorBands> m_bandLevel{};
     std::vector<double> m_level; // index 0..kSearchLastIndex
     std::vector<double> m_scratch;
+    std::vector<int> m_passedOver; // the block's peaks that were no tone
 };
 
 } // namespace fm

@@ -149,6 +149,16 @@ struct Fixture {
 // A5 in blocks 2..5 and C6 in 8..11 of 16.
 Sound twoNotes() { return std::move(Sound(16).tone(880, 2, 5).tone(1046.5, 8, 11)); }
 
+// The same notes each sounding with breath, broadband noise 10 dB below
+// them, in the room's steady noise 20 dB below them.
+Sound breathyNotes(Colour room, unsigned seed)
+{
+    return std::move(twoNotes()
+                         .noise(Colour::White, k10dB, 2, 5, seed)
+                         .noise(Colour::White, k10dB, 8, 11, seed + 1)
+                         .noise(room, k20dB, 0, 15, seed + 2));
+}
+
 const std::vector<Fixture>& fixtures()
 {
     static const std::vector<Fixture> all = {
@@ -163,6 +173,13 @@ const std::vector<Fixture>& fixtures()
          kAll, {{3, kA5}, {9, kC6}}},
         {"pink noise 10 dB below, all steps", twoNotes().noise(Colour::Pink, k10dB, 0, 15, 4).samples(), {}, kAll,
          {{3, kA5}, {9, kC6}}},
+        // Breath sounding with each note rises far above the room's floor:
+        // its many peaks below the note's, none of them a tone, keep no note
+        // from starting or sounding on.
+        {"breathy notes over white noise 20 dB below, all steps", breathyNotes(Colour::White, 11).samples(), {},
+         kAll, {{3, kA5}, {9, kC6}}},
+        {"breathy notes over pink noise 20 dB below, all steps", breathyNotes(Colour::Pink, 14).samples(), {},
+         kAll, {{3, kA5}, {9, kC6}}},
         // Bursts as loud as a note: plain, each is a note.
         {"a burst of white noise", Sound(10).noise(Colour::White, kToneRms, 2, 8, 5, true).samples(), {{-1, {}}},
          kTone, {}},
@@ -186,8 +203,8 @@ const std::vector<Fixture>& fixtures()
              .noise(Colour::White, kToneRms, 8, 12, 9, true)
              .tone(1046.5, 14, 17)
              .samples(),
-         // C6's first block, the noise's largest peak below it, starts nothing.
-         {}, kAll, {{3, kA5}, {16, kC6}}},
+         // C6 starts in its first block, above the noise's peaks.
+         {}, kAll, {{3, kA5}, {15, kC6}}},
     };
     return all;
 }
