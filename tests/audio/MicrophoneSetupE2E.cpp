@@ -208,13 +208,16 @@ private slots:
         QCOMPARE(at->label, "F5#");
 
         // Judged while it sounds: the marker at its average position, half a
-        // pixel a magnitude index; and in the block before, its bars there.
+        // pixel a magnitude index; and two blocks later, past the attack,
+        // the note still named and its bars there.
         const double position = hz / kHzPerIndex;
         const QList<int> markers = markerColumns(at->scope);
         QCOMPARE(markers.size(), 1);
         QVERIFY2(std::abs(markers[0] - position / 2) <= 1.0, qPrintable(QString::number(markers[0])));
-        QVERIFY(at - snapshots.begin() >= 1);
-        const Snapshot& sounding = *(at - 1);
+        const auto judged = static_cast<std::size_t>(at - snapshots.begin());
+        QTRY_VERIFY_WITH_TIMEOUT(snapshots.size() > judged + 2, 5000);
+        const Snapshot& sounding = snapshots[judged + 2];
+        QCOMPARE(sounding.label, "F5#");
         QVERIFY(markerColumns(sounding.scope).isEmpty());
         const double bar = tallestBar(sounding.scope);
         QVERIFY2(std::abs(bar - (position / 2 + 1)) <= 1.5, qPrintable(QString::number(bar)));
