@@ -11,6 +11,7 @@
 
 #include "audio/NoteScan.h"
 #include "audio/WavFile.h"
+#include "common/Version.h"
 
 namespace {
 
@@ -23,6 +24,31 @@ int usage()
                "[--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n",
                stderr);
     return kBadInput;
+}
+
+int help()
+{
+    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain]\n"
+               "                         [--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n"
+               "\n"
+               "Listens to a mono 16-bit WAV recording at 44100 samples a second as the practice\n"
+               "window would, and prints every note it hears, a tab-separated line each: the time\n"
+               "in seconds, the average peak position, the frequency in Hz, the pitch band and the\n"
+               "recorder's note index (- where there is none).\n"
+               "\n"
+               "  --key C|F               the soprano (C, the default) or the alto (F) recorder\n"
+               "  --squelch N             least magnitude of a peak (default 5000)\n"
+               "  --peak-height N         rise of a peak above its neighbours (default 2500)\n"
+               "  --plain                 the plain detector: none of the three steps below\n"
+               "  --no-noise-floor        notes do not end at the room's noise floor\n"
+               "  --no-tone-check         any peak may start a note, not only a tone's\n"
+               "  --no-judge-while-playing  a note is reported when it ends, not while it sounds\n"
+               "  --help                  this text\n"
+               "  --version               the version\n"
+               "\n"
+               "Exit status: 0 when done, 2 for a bad option or an unreadable file.\n",
+               stdout);
+    return 0;
 }
 
 bool parseCount(std::string_view text, std::int32_t& value)
@@ -61,7 +87,12 @@ int main(int argc, char** argv)
     for (int a = 1; a < argc; ++a) {
         const std::string_view arg = argv[a];
         const bool hasValue = a + 1 < argc;
-        if (arg == "--key" && hasValue) {
+        if (arg == "--help" || arg == "-h") {
+            return help();
+        } else if (arg == "--version") {
+            std::printf("fipplemate-detect %s\n", fm::kProgramVersion);
+            return 0;
+        } else if (arg == "--key" && hasValue) {
             key = argv[++a];
             if (key != "C" && key != "F")
                 return usage();

@@ -21,6 +21,7 @@
 #include "audio/NoteScan.h"
 #include "audio/WavFile.h"
 #include "common/NoteCatalogue.h"
+#include "common/Version.h"
 
 namespace fm {
 namespace {
@@ -425,6 +426,25 @@ TEST_F(DetectTool, RefusesWhatItCannotRead)
         EXPECT_EQ(r.out, "") << args;
         EXPECT_EQ(r.err.rfind("usage: fipplemate-detect", 0), 0U) << args << ": " << r.err;
         EXPECT_EQ(lines(r.err).size(), 1U) << args;
+    }
+
+    // Asked for, the help and the version go to standard output; the rest
+    // of the line is not read.
+    struct Asked {
+        std::string args;
+        std::string outStart;
+    };
+    const Asked asked[] = {
+        {"--help", "usage: fipplemate-detect FILE.wav"},
+        {"-h " + good, "usage: fipplemate-detect FILE.wav"},
+        {"--version", std::string("fipplemate-detect ") + kProgramVersion + "\n"},
+        {good + " --version --bogus", std::string("fipplemate-detect ") + kProgramVersion + "\n"},
+    };
+    for (const Asked& a : asked) {
+        const ToolRun r = run(a.args);
+        EXPECT_EQ(r.status, 0) << a.args;
+        EXPECT_EQ(r.err, "") << a.args;
+        EXPECT_EQ(r.out.rfind(a.outStart, 0), 0U) << a.args << ": " << r.out;
     }
 }
 

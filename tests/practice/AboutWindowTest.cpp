@@ -30,12 +30,17 @@ private slots:
         auto* link = about.findChild<QLabel*>("Label3");
         QVERIFY(link->text().contains(QString(kProjectAddress)));
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-        // Top to bottom: title, line, rule, link, Close.
+        auto* licence = about.findChild<QLabel*>("Label4");
+        QVERIFY(licence->text().contains("GPL 3 or later"));
+        // The whole line shows in the narrow window.
+        QVERIFY(licence->fontMetrics().horizontalAdvance(licence->text()) <= licence->width());
+        // Top to bottom: title, line, rule, link, licence, Close.
         auto* close = about.findChild<QPushButton*>("Command1");
         QVERIFY(title->geometry().bottom() <= about.findChild<QLabel*>("Label2")->geometry().top());
         QVERIFY(about.findChild<QLabel*>("Label2")->geometry().bottom() <= rule->geometry().top());
         QVERIFY(rule->geometry().bottom() <= link->geometry().top());
-        QVERIFY(link->geometry().bottom() <= close->geometry().top());
+        QVERIFY(link->geometry().bottom() <= licence->geometry().top());
+        QVERIFY(licence->geometry().bottom() <= close->geometry().top());
         QVERIFY(close->geometry().bottom() < about.height());
     }
 

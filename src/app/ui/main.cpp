@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "audio/MIDIFunctions.h"
@@ -52,15 +55,94 @@ private:
     std::function<void()> m_then;
 };
 
+constexpr int kBadUsage = 2;
+
+// The program takes no arguments of its own beyond these two.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{QStringList{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption version{QStringList{"v", "version"}, "Show the version and licence, and exit."};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(
+            "Practise reading notes for the soprano and alto recorder: a note shows on the staff or as a\n"
+            "fingering, and you answer with the buttons, the keyboard or by playing into the microphone.\n"
+            "\n"
+            "The settings file, Fipplemate.ini, is kept in the folder the program is started from\n"
+            "(the home folder when started from the desktop's menu).");
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+};
+
+void printVersion()
+{
+    std::printf("fipplemate %s\n"
+                "Copyright (C) 2026 the Fipplemate developers\n"
+                "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n",
+                fm::kProgramVersion);
+}
+
+// --help and --version answer without a display; they win over anything
+// else on the line.
+bool answeredAtOnce(int argc, char* argv[])
+{
+    bool wanted = false;
+    for (int a = 1; a < argc; ++a) {
+        const std::string_view arg = argv[a];
+        wanted = wanted || arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version";
+    }
+    if (!wanted)
+        return false;
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName("fipplemate");
+    QCoreApplication::setApplicationVersion(fm::kProgramVersion);
+    CommandLine line;
+    line.parser.parse(core.arguments());
+    bool help = false;
+    for (int a = 1; a < argc && !help; ++a) {
+        const std::string_view arg = argv[a];
+        help = arg == "-h" || arg == "--help";
+    }
+    if (help)
+        std::fputs(qPrintable(line.parser.helpText()), stdout);
+    else
+        printVersion();
+    return true;
+}
+
+// What is left once Qt has taken its own options (-platform, -style, ...).
+bool argumentsAreGood(const QStringList& arguments)
+{
+    CommandLine line;
+    if (!line.parser.parse(arguments)) {
+        std::fprintf(stderr, "fipplemate: %s Try 'fipplemate --help'.\n", qPrintable(line.parser.errorText()));
+        return false;
+    }
+    if (!line.parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "fipplemate: unexpected argument '%s'. Try 'fipplemate --help'.\n",
+                     qPrintable(line.parser.positionalArguments().constFirst()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (answeredAtOnce(argc, argv))
+        return 0;
     if (!haveDisplay()) {
         std::fprintf(stderr, "fipplemate: no display found; run it under a desktop, or as: xvfb-run -a %s\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
+    if (!argumentsAreGood(QApplication::arguments()))
+        return kBadUsage;
     app.setApplicationName("Fipplemate");
     app.setApplicationVersion(fm::kProgramVersion);
     app.setWindowIcon(fm::Pictures::applicationIcon());

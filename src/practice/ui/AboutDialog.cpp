@@ -68,6 +68,14 @@ AboutDialog::AboutDialog(QWidget* owner, LinkOpener open)
     // The dialog stays open: the browser comes up beside it.
     connect(link, &QLabel::linkActivated, this, [open](const QString& href) { open(QUrl(href)); });
 
+    // Free software: the licence travels with the program.
+    auto* licence = centred(new QLabel("Free software: GNU GPL 3 or later", this), 1920, 225);
+    licence->setObjectName("Label4");
+    QFont small("Liberation Sans");
+    small.setPointSize(7);
+    licence->setFont(small);
+    licence->setAccessibleName("Licence: GNU General Public License, version 3 or later");
+
     auto* close = new QPushButton("Close", this);
     close->setObjectName("Command1");
     close->setDefault(true);
