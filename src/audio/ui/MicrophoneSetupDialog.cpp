@@ -136,11 +136,7 @@ MicrophoneSetupDialog::MicrophoneSetupDialog(Services services, QWidget* owner)
     connect(&m_services.microphone, &MicrophoneInput::blockReady, this, &MicrophoneSetupDialog::ScopeBlock);
     connect(&m_services.microphone, &MicrophoneInput::failed, this, &MicrophoneSetupDialog::microphoneFailed);
 
-    const QRect area = owner ? owner->frameGeometry()
-                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                 : QRect());
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    centreOver(this, owner);
 }
 
 MicrophoneSetupDialog::~MicrophoneSetupDialog()

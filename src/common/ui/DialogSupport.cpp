@@ -7,7 +7,10 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace fm {
 
@@ -53,6 +56,25 @@ void useGreyBackground(QWidget* window)
     window->setPalette(grey);
     window->setAutoFillBackground(true);
     useBackgroundPicture(window);
+}
+
+void centreOver(QWidget* dialog, const QWidget* owner)
+{
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect area = owner ? owner->frameGeometry() : available;
+    if (!area.isValid())
+        return;
+    QPoint topLeft = area.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
+    if (available.isValid()) {
+        // The frame adds to the size; without a window manager it is nothing.
+        const QSize extra = dialog->frameGeometry().size() - dialog->size();
+        const int right = available.right() - dialog->width() - extra.width() + 1;
+        const int bottom = available.bottom() - dialog->height() - extra.height() + 1;
+        topLeft.setX(std::max(available.left(), std::min(topLeft.x(), right)));
+        topLeft.setY(std::max(available.top(), std::min(topLeft.y(), bottom)));
+    }
+    dialog->move(topLeft);
 }
 
 } // namespace fm

@@ -34,4 +34,9 @@ bool useBackgroundPicture(QWidget* window);
 // there is one.
 void useGreyBackground(QWidget* window);
 
+// Centres `dialog` over `owner` (over the screen without one), moved as
+// little as needed to stay whole on the screen: a tall dialog over a short
+// owner near the top would otherwise lose its title bar above the screen.
+void centreOver(QWidget* dialog, const QWidget* owner);
+
 } // namespace fm

@@ -171,11 +171,7 @@ SelectNotesDialog::SelectNotesDialog(QWidget* owner, FingeringExchange editFinge
     setWindowTitle("Fipplemate - Select Notes");
     refresh();
 
-    const QRect area = owner ? owner->frameGeometry()
-                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                 : QRect());
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    centreOver(this, owner);
 }
 
 void SelectNotesDialog::build()
