@@ -133,13 +133,6 @@ Thresholds calibratedThresholds(double noiseFloor)
     return t;
 }
 
-NoiseFloorMeter::NoiseFloorMeter()
-{
-    m_window = practiceWindowTable();
-    m_input.assign(kFftSize, 0);
-    m_magnitude.assign(kSearchLastIndex + 1, 0.0);
-}
-
 void NoiseFloorMeter::reset()
 {
     m_blocks = 0;
@@ -148,11 +141,11 @@ void NoiseFloorMeter::reset()
 
 void NoiseFloorMeter::add(std::span<const std::int16_t> block)
 {
-    prepareInput(block, m_window, m_input);
-    m_fft.transform(m_input);
-    m_fft.magnitudes(m_magnitude);
-    const auto first = m_magnitude.begin() + kSearchFirstIndex;
-    m_floor = std::max(m_floor, *std::max_element(first, m_magnitude.end()));
+    // The practice window's own analysis, thresholds aside.
+    m_analysis.analyze(block, {});
+    const std::vector<double>& magnitude = m_analysis.magnitude();
+    m_floor = std::max(m_floor, *std::max_element(magnitude.begin() + kSearchFirstIndex,
+                                                  magnitude.begin() + kSearchLastIndex + 1));
     ++m_blocks;
 }
 

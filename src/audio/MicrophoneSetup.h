@@ -153,7 +153,6 @@ Thresholds calibratedThresholds(double noiseFloor);
 // than the scope's, and the thresholds serve it.
 class NoiseFloorMeter {
 public:
-    NoiseFloorMeter();
     void reset();
     // One block of kBlockSamples samples.
     void add(std::span<const std::int16_t> block);
@@ -162,10 +161,7 @@ public:
     double noiseFloor() const { return m_floor; }
 
 private:
-    AudioFFT m_fft;
-    std::vector<float> m_window;
-    std::vector<std::int16_t> m_input;
-    std::vector<double> m_magnitude;
+    NoteDetector m_analysis; // only its spectrum of each block is read
     int m_blocks = 0;
     double m_floor = 0;
 };
