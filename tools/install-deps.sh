@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
 # Does nothing when all of them are there; uses sudo when not root.
+# --packaging adds what checks the Debian package.
 set -euo pipefail
 
 PACKAGES=(
@@ -28,7 +29,14 @@ PACKAGES=(
   xdotool x11-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # screenshots of a display (import)
   imagemagick
+  # the Debian package (tools/build-package.sh) and the checks of its menu
+  # entry and metadata
+  dpkg-dev desktop-file-utils appstream
 )
+# Checking the package as Debian does (tools/package-test.sh)
+if [ "${1:-}" = --packaging ]; then
+  PACKAGES+=(lintian)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

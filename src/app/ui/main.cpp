@@ -145,6 +145,7 @@ int main(int argc, char* argv[])
         return kBadUsage;
     app.setApplicationName("Fipplemate");
     app.setApplicationVersion(fm::kProgramVersion);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(fm::kDesktopId));
     app.setWindowIcon(fm::Pictures::applicationIcon());
     // The desktop's own font decides "small fonts", not the program's.
     const bool smallFonts = fm::applicationFontIsSmall();

@@ -147,7 +147,10 @@ std::vector<std::string> BuiltInSynth::moduleCandidates()
         paths.push_back(here + "/../" FIPPLEMATE_LIBDIR "/fipplemate/" + kFmSynthFile);
     }
     paths.push_back(FIPPLEMATE_FULL_LIBDIR "/fipplemate/" + std::string(kFmSynthFile));
+#ifdef FIPPLEMATE_BUILD_MODULE_DIR
+    // Tests and tools run from folders of the build tree.
     paths.push_back(FIPPLEMATE_BUILD_MODULE_DIR "/" + std::string(kFmSynthFile));
+#endif
     return paths;
 }
 

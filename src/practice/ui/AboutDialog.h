@@ -5,10 +5,9 @@
 
 #include <functional>
 
-namespace fm {
+#include "common/Version.h"
 
-// The project's home page, shown in the About dialog.
-inline constexpr char kProjectAddress[] = "https://fipplemate.example.org";
+namespace fm {
 
 // Form6: the program's name and version, what it is, and the project link.
 class AboutDialog : public QDialog {
