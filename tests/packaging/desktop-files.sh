@@ -47,4 +47,6 @@ for page in fipplemate.1 fipplemate-detect.1; do
   check "$page names this version" grep -q "\"Fipplemate $version\"" "$generated/$page"
 done
 check "the man page says where the settings file lands" grep -q 'Fipplemate.ini' "$generated/fipplemate.1"
+check "the README installs the package of this version" \
+  grep -q "^sudo apt install ./build/package/fipplemate_${version}_amd64.deb$" "$source/README.md"
 exit $((failures > 0))
