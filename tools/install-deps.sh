@@ -31,7 +31,7 @@ PACKAGES=(
   imagemagick
   # the Debian package (tools/build-package.sh) and the checks of its menu
   # entry and metadata
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream man-db
 )
 # Checking the package as Debian does (tools/package-test.sh)
 if [ "${1:-}" = --packaging ]; then
