@@ -141,7 +141,6 @@ void NoteDetector::reset()
     m_judged = false;
     m_floorBlocks = 0;
     m_floorNext = 0;
-    m_bandLevel.fill(0.0);
     m_level.assign(kLastIndex + 1, 0.0);
     m_scratch.assign(kLastIndex - kFirstIndex + 1, 0.0);
     m_passedOver.clear();
@@ -172,8 +171,7 @@ void NoteDetector::followNoiseFloor(const std::vector<double>& magnitude)
         double least = medians[b];
         for (int k = 0; k < m_floorBlocks; ++k)
             least = std::min(least, m_bandMedians[static_cast<std::size_t>(k)][b]);
-        m_bandLevel[b] = kFloorFactor * least;
-        std::fill(m_level.begin() + kFloorBandEdges[b], m_level.begin() + kFloorBandEdges[b + 1], m_bandLevel[b]);
+        std::fill(m_level.begin() + kFloorBandEdges[b], m_level.begin() + kFloorBandEdges[b + 1], kFloorFactor * least);
     }
 }
 

@@ -123,7 +123,6 @@ private:
     std::array<std::array<double, kFloorBands>, kFloorBlocks> m_bandMedians{};
     int m_floorBlocks = 0; // blocks seen, up to kFloorBlocks
     int m_floorNext = 0;   // where the next block's medians go
-    std::array<double, kFloorBands> m_bandLevel{};
     std::vector<double> m_level; // index 0..kSearchLastIndex
     std::vector<double> m_scratch;
     std::vector<int> m_passedOver; // the block's peaks that were no tone

@@ -293,9 +293,7 @@ private slots:
         QVERIFY(ini.readAll().contains("WAVE Device Name=secondmic\n"));
 
         SoundServerMicrophone microphone;
-        PracticeServices s = env.services();
-        PracticeWindow window(WindowLayout::Horizontal, PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs,
-                                                                         microphone, s.beep, s.warn, s.sorry});
+        PracticeWindow window(WindowLayout::Horizontal, env.services(microphone));
         window.Load();
         window.show();
         QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);
@@ -367,9 +365,7 @@ private slots:
         }
 
         SoundServerMicrophone microphone;
-        PracticeServices s = env.services();
-        PracticeWindow window(WindowLayout::Horizontal, PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs,
-                                                                         microphone, s.beep, s.warn, s.sorry});
+        PracticeWindow window(WindowLayout::Horizontal, env.services(microphone));
         window.Load();
         window.show();
         QVERIFY(window.session().settings().squelchValue > 5000);
@@ -407,9 +403,7 @@ private slots:
         ini.write("[WAVE]\nWAVE Device Number= 1\nWAVE Device Name=unplugged\n");
         ini.close();
         SoundServerMicrophone microphone;
-        PracticeServices s = env.services();
-        PracticeWindow window(WindowLayout::Horizontal, PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs,
-                                                                         microphone, s.beep, s.warn, s.sorry});
+        PracticeWindow window(WindowLayout::Horizontal, env.services(microphone));
         window.Load();
         window.show();
         QTest::mouseClick(window.findChild<QWidget*>("InputButtons"), Qt::LeftButton);

@@ -151,9 +151,12 @@ struct TestServices {
     std::vector<QString> warnings;
     std::vector<QString> sorries;
 
-    PracticeServices services()
+    PracticeServices services() { return services(microphone); }
+
+    // The same, listening through another microphone (the real sound server's).
+    PracticeServices services(MicrophoneInput& listening)
     {
-        return PracticeServices{random, wait, midi, clock, dialogs, microphone, [this] { ++beeps; },
+        return PracticeServices{random, wait, midi, clock, dialogs, listening, [this] { ++beeps; },
                                 [this](const QString& m) { warnings.push_back(m); },
                                 [this](const QString& m) { sorries.push_back(m); }};
     }
