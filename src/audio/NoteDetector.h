@@ -50,7 +50,12 @@ public:
         bool autoNoiseFloor = false;    // a note also ends when its peak falls back to the room's noise
         bool toneCheck = false;         // only a peak that stands out as a tone starts a note
         bool judgeWhilePlaying = false; // a note held in one band is reported once, while it sounds
-        static constexpr Options all() { return {true, true, true}; }
+        // Notes are followed every few milliseconds rather than block by
+        // block (NoteListener picks the follower): a change of pitch or a
+        // tongued repeat is a new note, and a note is named from its first
+        // tens of milliseconds. The block detector itself ignores it.
+        bool followFastPlaying = false;
+        static constexpr Options all() { return {true, true, true, false}; }
         bool operator==(const Options&) const = default;
     };
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/NoteDetector.h"
+#include "audio/NoteListener.h"
 
 // A whole recording through the detector, block after block, as the
 // practice window would hear it.
 namespace fm {
 
 struct HeardNote {
-    double time = 0;     // start of the block that reported the note, or the end of the recording, in seconds
+    double time = 0;     // when the note was reported: the end of the sound analysed by then, in seconds
     double position = 0; // average peak position
     double frequency = 0;
     std::optional<int> band;
@@ -22,33 +22,29 @@ struct HeardNote {
 };
 
 // The same as the recording comes in: samples in pieces of any size, each
-// note reported with the block it ended in.
+// note reported when the detector names it.
 class NoteScanner {
 public:
     explicit NoteScanner(std::string_view recorderKey, NoteDetector::Thresholds thresholds = {},
                          NoteDetector::Options options = {});
 
-    // The notes that ended (or were judged) in the blocks these samples completed.
+    // The notes reported while these samples were heard.
     std::vector<HeardNote> feed(std::span<const std::int16_t> samples);
 
     // The recording ends here: a note still sounding, at the time of the
-    // end. A partial block left over is not heard.
+    // end. A partial block left over is not heard by the block detector.
     std::vector<HeardNote> finish();
 
 private:
-    void analyze(std::span<const std::int16_t> block, std::vector<HeardNote>& notes);
-    HeardNote heard(double time, double position) const;
+    HeardNote heard(const ListenedNote& note) const;
 
-    NoteDetector m_detector;
+    NoteListener m_listener;
     std::string m_key;
     NoteDetector::Thresholds m_thresholds;
-    std::vector<std::int16_t> m_partial; // the start of the next block
-    std::uint64_t m_blocks = 0;
-    std::uint64_t m_samples = 0; // all fed so far
+    std::vector<ListenedNote> m_reported; // reused from call to call
 };
 
-// Consecutive blocks of kBlockSamples at 44100/s, then the note still
-// sounding at the end; a trailing partial block is never heard.
+// The whole recording at 44100/s, then the note still sounding at the end.
 std::vector<HeardNote> scanNotes(std::span<const std::int16_t> samples, std::string_view recorderKey,
                                  NoteDetector::Thresholds thresholds = {}, NoteDetector::Options options = {});
 

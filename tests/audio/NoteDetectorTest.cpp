@@ -316,7 +316,8 @@ TEST(NoteDetectorScan, TonesAcrossTheRangeAndReportTimes)
         const auto sound = concat({tone(hz, 6 * kBlockSamples), silence(1), tone(hz, kBlockSamples - 192)});
         const auto notes = scanNotes(sound, "C");
         ASSERT_EQ(notes.size(), 1U) << hz;
-        EXPECT_DOUBLE_EQ(notes[0].time, 6.0 * kBlockSamples / 44100.0);
+        // Reported when the first silent block has been heard.
+        EXPECT_DOUBLE_EQ(notes[0].time, 7.0 * kBlockSamples / 44100.0);
         EXPECT_NEAR(notes[0].position, hz / kHzPerIndex, 1.5);
         EXPECT_DOUBLE_EQ(notes[0].frequency, kHzPerIndex * notes[0].position);
         EXPECT_EQ(notes[0].band, pitchBand(hz));

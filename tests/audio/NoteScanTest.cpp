@@ -131,11 +131,12 @@ TEST(NoteScanner, FinishHearsTheNoteSoundingAtTheEnd)
         std::vector<std::pair<double, NoteIndex>> fed; // time, note
         std::vector<std::pair<double, NoteIndex>> finished;
     };
-    const double c5Ended = 2.0 * kBlock / kWavSampleRate;
+    // Each time is when the report was made: the end of its block.
+    const double c5Ended = 3.0 * kBlock / kWavSampleRate;
     const Case cases[] = {
         {"plain: C5 when it ends, A5 at the end of the recording", {}, {{c5Ended, 1}}, {{end, 10}}},
         {"judged while playing: both in their second block, nothing at the end", {.judgeWhilePlaying = true},
-         {{1.0 * kBlock / kWavSampleRate, 1}, {4.0 * kBlock / kWavSampleRate, 10}}, {}},
+         {{2.0 * kBlock / kWavSampleRate, 1}, {5.0 * kBlock / kWavSampleRate, 10}}, {}},
     };
     for (const Case& c : cases) {
         NoteScanner scanner("C", {}, c.options);
