@@ -1,0 +1,129 @@
+#include "audio/PeriodEstimate.h"
+
+#include <cassert>
+#include <cmath>
+#include <mutex>
+
+#include <fftw3.h>
+
+namespace fm {
+
+namespace {
+
+// FFTW's planner is not thread-safe.
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+PeriodEstimate::PeriodEstimate(int size, int minLag, int maxLag, double sampleRate)
+    : m_size(size), m_minLag(minLag), m_maxLag(maxLag), m_rate(sampleRate)
+{
+    assert(size > 0 && (size & (size - 1)) == 0 && 2 * maxLag <= size && minLag >= 2 && minLag < maxLag);
+    const int n = 2 * size;
+    m_in = fftw_alloc_real(static_cast<std::size_t>(n));
+    auto* spectrum = fftw_alloc_complex(static_cast<std::size_t>(size) + 1);
+    m_spectrum = spectrum;
+    m_corr = fftw_alloc_real(static_cast<std::size_t>(n));
+    m_nsdf = fftw_alloc_real(static_cast<std::size_t>(maxLag) + 2);
+    const std::lock_guard guard(plannerLock());
+    m_forward = fftw_plan_dft_r2c_1d(n, m_in, spectrum, FFTW_ESTIMATE);
+    m_backward = fftw_plan_dft_c2r_1d(n, spectrum, m_corr, FFTW_ESTIMATE);
+    for (int i = 0; i < n; ++i)
+        m_in[i] = 0;
+}
+
+PeriodEstimate::~PeriodEstimate()
+{
+    {
+        const std::lock_guard guard(plannerLock());
+        fftw_destroy_plan(static_cast<fftw_plan>(m_forward));
+        fftw_destroy_plan(static_cast<fftw_plan>(m_backward));
+    }
+    fftw_free(m_in);
+    fftw_free(m_spectrum);
+    fftw_free(m_corr);
+    fftw_free(m_nsdf);
+}
+
+PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
+{
+    assert(stretch.size() >= static_cast<std::size_t>(m_size));
+    double energy = 0;
+    for (int i = 0; i < m_size; ++i) {
+        m_in[i] = stretch[static_cast<std::size_t>(i)];
+        energy += m_in[i] * m_in[i];
+    }
+    if (energy <= 0)
+        return {};
+    // Zero-padded to twice the length, the circular correlation is the plain one.
+    fftw_execute(static_cast<fftw_plan>(m_forward));
+    auto* bins = static_cast<fftw_complex*>(m_spectrum);
+    for (int k = 0; k <= m_size; ++k) {
+        bins[k][0] = bins[k][0] * bins[k][0] + bins[k][1] * bins[k][1];
+        bins[k][1] = 0;
+    }
+    fftw_execute(static_cast<fftw_plan>(m_backward));
+    const double scale = 1.0 / (2.0 * m_size);
+
+    // m(lag) = sum over the overlap of x(j)^2 + x(j + lag)^2, one step at a time.
+    double overlap = 2 * energy;
+    const int last = m_maxLag + 1;
+    for (int lag = 1; lag <= last; ++lag) {
+        overlap -= m_in[lag - 1] * m_in[lag - 1] + m_in[m_size - lag] * m_in[m_size - lag];
+        m_nsdf[lag] = overlap > 0 ? 2 * m_corr[lag] * scale / overlap : 0;
+    }
+    m_nsdf[0] = 1;
+
+    // Key maxima: the highest point of each positive stretch after the
+    // first fall below zero.
+    int lag = 1;
+    while (lag <= last && m_nsdf[lag] > 0)
+        ++lag;
+    double highest = 0;
+    int keys[64];
+    int keyCount = 0;
+    while (lag <= last && keyCount < 64) {
+        while (lag <= last && m_nsdf[lag] <= 0)
+            ++lag;
+        int best = -1;
+        while (lag <= last && m_nsdf[lag] > 0) {
+            if (lag >= m_minLag && lag <= m_maxLag && (best < 0 || m_nsdf[lag] > m_nsdf[best]))
+                best = lag;
+            ++lag;
+        }
+        if (best >= 0) {
+            keys[keyCount++] = best;
+            highest = std::max(highest, m_nsdf[best]);
+        }
+    }
+    if (keyCount == 0 || highest <= 0)
+        return {};
+    int chosen = keys[0];
+    for (int k = 0; k < keyCount; ++k) {
+        if (m_nsdf[keys[k]] >= kKeyShare * highest) {
+            chosen = keys[k];
+            break;
+        }
+    }
+    // A parabola through the maximum and its neighbours places it between samples.
+    double where = chosen;
+    double value = m_nsdf[chosen];
+    if (chosen > 1 && chosen < last) {
+        const double a = m_nsdf[chosen - 1];
+        const double b = m_nsdf[chosen];
+        const double c = m_nsdf[chosen + 1];
+        const double bend = a - 2 * b + c;
+        if (bend < 0) {
+            const double shift = 0.5 * (a - c) / bend;
+            where += shift;
+            value = b - 0.25 * (a - c) * shift;
+        }
+    }
+    return {m_rate / where, std::min(value, 1.0)};
+}
+
+} // namespace fm
