@@ -34,7 +34,7 @@ constexpr double kLooseClarity = 0.6; // without the tone check
 constexpr double kFloorMarginDb = 6;
 
 // How many hops in a row must agree on a period.
-constexpr int kStartHops = 3;  // a note from silence: 17 ms after its period is clear
+constexpr int kStartHops = 2;  // a note from silence, once its attack settles
 constexpr int kChangeHops = 4; // a change of note while one sounds
 constexpr int kFlipHops = 10;  // a jump by an octave or a twelfth: an overtone flip lasts less (58 ms)
 constexpr double kAgreeCents = 35; // hops agree when this close to the first of them
@@ -44,8 +44,8 @@ constexpr double kAgreeCents = 35; // hops agree when this close to the first of
 // near the middle between two notes, or still moving, is decided only once
 // it settles there or has held kLongestWaitHops hops.
 constexpr double kCentreCents = 30;  // off the nearest semitone
-constexpr double kSettledCents = 15; // moved over the last kSettleHops hops
-constexpr int kSettleHops = 3;
+constexpr double kSettledCents = 12; // moved over the last kSettleHops hops
+constexpr int kSettleHops = 2;
 constexpr int kLongestWaitHops = 12; // 70 ms
 
 // A pitch within this of the note's median is the note: vibrato of +-50
@@ -57,8 +57,12 @@ constexpr double kSameNoteCents = 70;
 // kDipDb below its loudest since its last dip and then meets an attack is
 // tongued again. Breath vibrato swells far slower than an attack.
 constexpr double kAttackDb = 6;
-constexpr int kAttackHops = 5; // 29 ms
+constexpr int kAttackHops = 3; // 17 ms
 constexpr double kDipDb = 6;
+// An attack is still swelling while its level rose this much over the last
+// kSwellHops hops; its level then levels off within a few dB.
+constexpr double kSwellDb = 2.5;
+constexpr int kSwellHops = 2;
 
 // The note stops: kQuietHops hops below the gate or kStopDb below its
 // peak (a tongue stop of 12 ms ends it), or its level decays kDecayDb below
@@ -77,6 +81,7 @@ constexpr int kRingHops = 172;
 // own; a note played into it rises further from it. The same note played
 // again also comes back near its level: the tail stays far below that.
 constexpr double kRingAttackDb = 10;
+constexpr double kRingReturnDb = 15; // or this far over the quietest since the end, however slowly
 constexpr double kRestrikeDb = 10;
 
 constexpr double kNoteMemory = 64; // steady pitches kept per note (370 ms)
@@ -92,6 +97,17 @@ bool isFlip(double fromCents, double toCents)
 {
     const double d = std::abs(toCents - fromCents);
     return std::abs(d - 1200) < 50 || std::abs(d - 1902) < 50;
+}
+
+// The same pitch, or one whose period is a whole multiple of the other's
+// (up to four times), within a quarter tone.
+bool isRelated(double aCents, double bCents)
+{
+    const double d = std::abs(aCents - bCents);
+    for (const double multiple : {0.0, 1200.0, 1902.0, 2400.0})
+        if (std::abs(d - multiple) < 50)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -172,6 +188,7 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
         for (int k = 0; k < n; ++k)
             quietest = std::min(quietest, m_levels[static_cast<std::size_t>(kLevelMemory - 1 - k)]);
         hop.rise = hop.levelDb - quietest;
+        hop.swell = hop.levelDb - m_levels[static_cast<std::size_t>(kLevelMemory - std::min(m_levelCount, kSwellHops))];
         hop.onset = hop.rise >= kAttackDb;
     }
     std::rotate(m_levels.begin(), m_levels.begin() + 1, m_levels.end());
@@ -251,6 +268,7 @@ void NoteFollower::endNote(std::size_t at, const Report& report)
     m_ringPeakDb = m_peakDb;
     m_sinceEnd = 0;
     m_riseSinceEnd = 0;
+    m_leastSinceEndDb = m_hop.levelDb;
     m_candidate = {};
 }
 
@@ -262,6 +280,7 @@ void NoteFollower::step(std::size_t at, const Report& report)
         --m_ringLeft;
     m_sinceEnd = std::min(m_sinceEnd + 1, 1000);
     m_riseSinceEnd = std::max(m_riseSinceEnd, hop.rise);
+    m_leastSinceEndDb = std::min(m_leastSinceEndDb, hop.levelDb);
     const double cents = hop.tone ? centsOf(hop.frequency) : 0;
 
     // Counts hops in a row that agree on a period; true once there are `need`.
@@ -281,7 +300,7 @@ void NoteFollower::step(std::size_t at, const Report& report)
         if (m_candidate.hops >= kLongestWaitHops)
             return true;
         // Still swelling: the attack, whose first cycles may sound an overtone.
-        if (hop.onset)
+        if (hop.swell >= kSwellDb)
             return false;
         const double settledFrom = m_candidate.cents[static_cast<std::size_t>((m_candidate.hops - kSettleHops) % 16)];
         const double offCentre = std::abs(cents - 100 * std::round(cents / 100));
@@ -301,12 +320,17 @@ void NoteFollower::step(std::size_t at, const Report& report)
         if (!agree(kStartHops))
             return;
         const double next = candidateCents();
-        // The last note still ringing in the room is no new note without an attack.
-        const bool ringing = m_ringLeft > 0 && std::abs(next - m_ringCents) <= kSameNoteCents;
-        if (m_ringLeft > 0 && m_riseSinceEnd < kRingAttackDb)
-            return;
-        if (ringing && (m_sinceOnset > m_sinceEnd || hop.levelDb < m_ringPeakDb - kRestrikeDb))
-            return;
+        // The last note still ringing in the room, or a period its tail
+        // seems to hold (a whole multiple of its own), is no new note
+        // without an attack; the same note played again comes back near
+        // its level.
+        if (m_ringLeft > 0 && isRelated(next, m_ringCents)) {
+            if (m_riseSinceEnd < kRingAttackDb && hop.levelDb - m_leastSinceEndDb < kRingReturnDb)
+                return;
+            if (std::abs(next - m_ringCents) <= kSameNoteCents &&
+                (m_sinceOnset > m_sinceEnd || hop.levelDb < m_ringPeakDb - kRestrikeDb))
+                return;
+        }
         startNote(next, at, report);
         return;
     }

@@ -24,7 +24,7 @@ namespace fm {
 class NoteFollower {
 public:
     static constexpr int kHop = 256;     // samples between analyses (5.8 ms)
-    static constexpr int kWindow = 1024; // samples each analysis looks at (23.2 ms: eight periods of F4)
+    static constexpr int kWindow = 512;
 
     NoteFollower();
 
@@ -50,6 +50,7 @@ public:
         double windowDb = -200; // the analysis window's
         bool tone = false;      // a period clear and loud enough to be a note's
         double rise = 0;        // dB over the quietest of the last few hops
+        double swell = 0;       // dB over the hop before last
         bool onset = false;     // the level jumped: an attack
         bool silent = false;    // this hop is below the squelch or the room's noise
     };
@@ -103,6 +104,7 @@ private:
     double m_ringCents = 0;
     double m_ringPeakDb = -200;
     double m_riseSinceEnd = 0; // the steepest rise heard since the note ended, dB
+    double m_leastSinceEndDb = -200;
     int m_ringLeft = 0;
     int m_sinceOnset = 1000; // hops since the last attack
     int m_sinceEnd = 1000;   // hops since the last note ended

@@ -31,8 +31,10 @@ public:
     // fundamental is missing.
     PeriodMeasure measure(std::span<const float> stretch);
 
-    // A key maximum this close to the highest counts as the period.
-    static constexpr double kKeyShare = 0.88;
+    // A key maximum this close to the highest counts as the period: in a
+    // room's tail under the next note, the true period can lose a fifth
+    // of its correlation to a multiple of it.
+    static constexpr double kKeyShare = 0.8;
 
 private:
     int m_size;
