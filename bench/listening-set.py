@@ -209,14 +209,14 @@ class Maker:
             kinds.append(kind)
 
         def job():
-            parts = []
+            bursts = []
             for n, (kind, offset, length, rest) in enumerate(pieces):
-                part = os.path.join(self.work, f"{name}_{n}.wav")
-                run(["sox", "-R", "-D", pools[kind], part, "trim", f"{offset}s", f"{length}s",
+                burst = os.path.join(self.work, f"{name}_{n}.wav")
+                run(["sox", "-R", "-D", pools[kind], burst, "trim", f"{offset}s", f"{length}s",
                      "vol", f"{level / rms[kind]:.6f}", "fade", "t", "0.005", f"{length}s", "0.005",
                      "pad", "0.5" if n == 0 else "0", f"{rest}s"])
-                parts.append(part)
-            run(["sox", "-R", "-D", *parts, self.path(name) + ".wav", "pad", "0", "10", "trim", "0",
+                bursts.append(burst)
+            run(["sox", "-R", "-D", *bursts, self.path(name) + ".wav", "pad", "0", "10", "trim", "0",
                  f"{seconds * RATE}s"])
             with open(self.path(name) + ".notes", "w") as table:
                 table.write(f"key {key}\n")
