@@ -5,7 +5,12 @@
 //   fipplemate_render_note_set --recording OUT_BASE [--soundfont SF] [--key C|F]
 //       [--notes N] [--velocity V] [--gain G] [--modulation M]
 //       [--held MIN_MS MAX_MS] [--gap MIN_MS MAX_MS] [--seed S]
-// renders one, as bench/detect-rooms.sh asks for them.
+//       [--melody "I1 I2 / I3 ..."] [--legato] [--tune CENTS]
+// renders one, as bench/room-set.py and bench/listening-set.py ask for them.
+// --melody plays the note indices given instead of drawing them, "/"
+// marking a breath between phrases; --legato slurs each phrase (the next
+// note starts as the last ends, without a release between them; without
+// a melody every note is slurred); --tune detunes every note by CENTS.
 // Each NAME.wav comes with NAME.notes: a header line naming the recorder
 // key, then "onset_s end_s note_index" for every note. A recorder stops
 // within a few tens of milliseconds of the breath, so most recordings cut
@@ -41,7 +46,12 @@ struct Recording {
     int notes = 30;
     bool release = false;    // the synthesizer's release rings on
     int modulation = 0;      // the modulation wheel: the soundfont's vibrato, 0..127
+    std::vector<int> melody = {}; // note indices in order, kBreath between phrases; empty: drawn at random
+    bool legato = false;     // phrases are slurred
+    double tuneCents = 0;    // every note this much sharp
 };
+
+constexpr int kBreath = 0;
 
 // Soprano and alto; loud and soft; long and short notes; wide gaps and
 // tongued ones in which the release of a note still sounds at the next.
@@ -73,6 +83,21 @@ bool render(const Recording& r, const std::string& path, const std::string& soun
     synth.handle(0xC1, 74, 0);
     if (r.modulation > 0)
         synth.handle(0xB1, 1, static_cast<std::uint8_t>(r.modulation));
+    if (r.tuneCents != 0) {
+        // The channel's fine tuning (registered parameter 1): 14 bits over
+        // +-100 cents. The module passes controllers on, not the pitch wheel.
+        const long fine = std::clamp(8192 + std::lround(r.tuneCents * 8192 / 100), 0L, 16383L);
+        synth.handle(0xB1, 101, 0);
+        synth.handle(0xB1, 100, 1);
+        synth.handle(0xB1, 38, static_cast<std::uint8_t>(fine & 127));
+        synth.handle(0xB1, 6, static_cast<std::uint8_t>(fine >> 7));
+        synth.handle(0xB1, 101, 127);
+        synth.handle(0xB1, 100, 127);
+    }
+    // The legato switch: a note that starts while another is held takes
+    // over its sound, as a slur does on a wind instrument.
+    if (r.legato)
+        synth.handle(0xB1, 68, 127);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> index(1, fm::kNoteCount);
     std::uniform_int_distribution<int> held(r.heldMs[0], r.heldMs[1]), gap(r.gapMs[0], r.gapMs[1]);
@@ -80,25 +105,38 @@ bool render(const Recording& r, const std::string& path, const std::string& soun
     std::vector<std::int16_t> out = synth.render(kRate / 2);
     std::ofstream table(path + ".notes");
     table << "key " << r.key << "\n";
-    for (int n = 0; n < r.notes; ++n) {
-        const int note = index(random);
+    const bool melody = !r.melody.empty();
+    const int count = melody ? static_cast<int>(r.melody.size()) : r.notes;
+    int slurredFrom = -1; // the held note the next one slurs from
+    for (int n = 0; n < count; ++n) {
+        if (melody && r.melody[n] == kBreath)
+            continue;
+        const int note = melody ? r.melody[n] : index(random);
         const auto midi = static_cast<std::uint8_t>(fm::midiNote(r.key, note));
         const double onset = static_cast<double>(out.size()) / kRate;
         synth.handle(0x91, midi, static_cast<std::uint8_t>(r.velocity));
+        if (slurredFrom >= 0 && slurredFrom != midi)
+            synth.handle(0x81, static_cast<std::uint8_t>(slurredFrom), 0);
         const auto sound = synth.render(kRate * held(random) / 1000);
-        synth.handle(0x81, midi, 0);
-        auto rest = synth.render(kRate * gap(random) / 1000);
-        if (!r.release) {
-            for (std::size_t k = 0; k < rest.size(); ++k)
-                rest[k] = k < kFade ? static_cast<std::int16_t>(rest[k] * static_cast<int>(kFade - k) / kFade) : 0;
-            synth.handle(0xB1, 120, 0); // all sound off: the next note starts clean
-        }
+        const int gapMs = gap(random);
         out.insert(out.end(), sound.begin(), sound.end());
         // A note the soundfont has no sound for is left out of the table.
         const auto loudest = std::max_element(sound.begin(), sound.end(),
                                               [](auto a, auto b) { return std::abs(a) < std::abs(b); });
         if (std::abs(*loudest) >= 200)
             table << onset << " " << static_cast<double>(out.size()) / kRate << " " << note << "\n";
+        if (r.legato && n + 1 < count && (!melody || r.melody[n + 1] != kBreath)) {
+            slurredFrom = midi;
+            continue;
+        }
+        slurredFrom = -1;
+        synth.handle(0x81, midi, 0);
+        auto rest = synth.render(kRate * gapMs / 1000);
+        if (!r.release) {
+            for (std::size_t k = 0; k < rest.size(); ++k)
+                rest[k] = k < kFade ? static_cast<std::int16_t>(rest[k] * static_cast<int>(kFade - k) / kFade) : 0;
+            synth.handle(0xB1, 120, 0); // all sound off: the next note starts clean
+        }
         out.insert(out.end(), rest.begin(), rest.end());
     }
     // The last release, and a second of quiet after it.
@@ -120,12 +158,32 @@ bool parse(std::string_view text, T& value)
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
+// Note indices 1..28 and "/" between phrases, separated by spaces.
+bool parseMelody(std::string_view text, std::vector<int>& melody)
+{
+    melody.clear();
+    while (!text.empty()) {
+        const auto start = text.find_first_not_of(' ');
+        if (start == std::string_view::npos)
+            break;
+        text.remove_prefix(start);
+        const std::string_view token = text.substr(0, text.find(' '));
+        text.remove_prefix(token.size());
+        int note = kBreath;
+        if (token != "/" && !(parse(token, note) && note >= 1 && note <= fm::kNoteCount))
+            return false;
+        melody.push_back(note);
+    }
+    return std::find_if(melody.begin(), melody.end(), [](int note) { return note != kBreath; }) != melody.end();
+}
+
 int usage()
 {
     std::fputs("usage: fipplemate_render_note_set OUT_DIR [SOUNDFONT]\n"
                "       fipplemate_render_note_set --recording OUT_BASE [--soundfont SF] [--key C|F] [--notes N]\n"
                "           [--velocity V] [--gain G] [--modulation M] [--held MIN_MS MAX_MS]\n"
-               "           [--gap MIN_MS MAX_MS] [--seed S]\n",
+               "           [--gap MIN_MS MAX_MS] [--seed S] [--melody \"I1 I2 / I3 ...\"] [--legato]\n"
+               "           [--tune CENTS]\n",
                stderr);
     return 2;
 }
@@ -156,6 +214,12 @@ int renderOne(int argc, char** argv)
             ok = parse(argv[++a], r.modulation) && r.modulation >= 0 && r.modulation <= 127;
         else if (arg == "--seed" && ok)
             ok = parse(argv[++a], seed);
+        else if (arg == "--melody" && ok)
+            ok = parseMelody(argv[++a], r.melody);
+        else if (arg == "--legato")
+            ok = r.legato = true;
+        else if (arg == "--tune" && ok)
+            ok = parse(argv[++a], r.tuneCents) && std::abs(r.tuneCents) <= 100;
         else if ((arg == "--held" || arg == "--gap") && left >= 2) {
             int* range = arg == "--held" ? r.heldMs : r.gapMs;
             ok = parse(argv[a + 1], range[0]) && parse(argv[a + 2], range[1]) && 0 < range[0] && range[0] <= range[1];

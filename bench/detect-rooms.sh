@@ -5,14 +5,18 @@
 # bursts in their rests (bench/room-set.py says how each is made and what
 # the levels mean). Prints, for each detector setting, every recording's
 # notes, right, wrong, missed and extra reports, the extra ones in rests,
-# then totals per category with the share right (bench/score-notes.py).
-#   bench/detect-rooms.sh BUILD_DIR DIR [LABEL=FLAGS ...]
+# and the median and 90th percentile of the delay from a rightly heard
+# note's onset to its report, then totals per category with the share right
+# (bench/score-set.sh, bench/score-notes.py).
+#   bench/detect-rooms.sh BUILD_DIR DIR [LABEL=FLAGS|aubionotes ...]
 # DIR is made when it holds no SET.tsv yet (needs sox, python3 and the
-# soundfont packages timgm6mb-soundfont, fluid-soundfont-gm). Each
+# soundfont packages timgm6mb-soundfont, fluid-soundfont-gm); a DIR made by
+# another set's script (bench/listening-set.py) is scored as it is. Each
 # LABEL=FLAGS is one detector setting, its flags split at spaces, e.g.
-# "plain=--plain" "no-tone-check=--no-tone-check". Without any: "plain"
-# (--plain) and "new" (no flags) when the detector takes --plain, else
-# only "plain" (no flags: a detector without the switches is the plain one).
+# "plain=--plain" "no-tone-check=--no-tone-check"; "aubionotes" scores
+# aubionotes beside it. Without any: "plain" (--plain) and "new" (no flags)
+# when the detector takes --plain, else only "plain" (no flags: a detector
+# without the switches is the plain one).
 set -euo pipefail
 
 usage="usage: $0 BUILD_DIR DIR [LABEL=FLAGS ...]"
@@ -42,16 +46,4 @@ if [ ${#settings[@]} -eq 0 ]; then
   fi
 fi
 
-heard=$(mktemp -d)
-trap 'rm -rf "$heard"' EXIT
-for setting in "${settings[@]}"; do
-  label=${setting%%=*}
-  read -r -a flags <<< "${setting#*=}"
-  mkdir -p "$heard/$label"
-  while IFS=$'\t' read -r name _ key _; do
-    "$detect" "$dir/$name.wav" --key "$key" "${flags[@]}" > "$heard/$label/$name.heard"
-  done < "$dir/SET.tsv"
-  echo
-  echo "== $label: fipplemate-detect ${flags[*]}"
-  python3 "$here/score-notes.py" "$dir" "$heard/$label" --rests --set "$dir/SET.tsv"
-done
+"$here/score-set.sh" "$build" "$dir" --rests --delay "${settings[@]}"

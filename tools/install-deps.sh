@@ -19,6 +19,8 @@ PACKAGES=(
   aubio-tools hyperfine libxcb1-dev lingot
   # recordings as from real rooms: noise made and mixed at set levels
   sox
+  # a third General MIDI soundfont for the recordings of connected playing
+  musescore-general-soundfont-small
   # the settings fuzzer
   clang libclang-rt-14-dev
   # a private sound server and print service for the end-to-end tests
