@@ -28,6 +28,9 @@ constexpr double kMagnitudePerAmplitude = 553;
 // noise alone stays far below.
 constexpr double kToneClarity = 0.8;
 constexpr double kLooseClarity = 0.6; // without the tone check
+// A note that sounds keeps its period down to this: in white noise 10 dB
+// below the notes, a soft note's period reached only 0.7 to 0.8 at times.
+constexpr double kHoldClarity = 0.5;
 
 // The room's noise floor: a note stands this far above the quietest
 // analysis windows of the last 3 s without a note.
@@ -59,10 +62,14 @@ constexpr double kSameNoteCents = 70;
 constexpr double kAttackDb = 6;
 constexpr int kAttackHops = 3; // 17 ms
 constexpr double kDipDb = 6;
+constexpr double kRetongueDb = 4;
 // An attack is still swelling while its level rose this much over the last
 // kSwellHops hops; its level then levels off within a few dB.
 constexpr double kSwellDb = 2.5;
 constexpr int kSwellHops = 2;
+// The period repeats better an octave below it: a fundamental growing in.
+// A held tone repeats there within a hundredth, a little worse, not better.
+constexpr double kOctaveBelowGain = 0.01;
 
 // The note stops: kQuietHops hops below the gate or kStopDb below its
 // peak (a tongue stop of 12 ms ends it), or its level decays kDecayDb below
@@ -73,15 +80,23 @@ constexpr double kStopDb = 30;
 constexpr double kDecayDb = 20;
 constexpr int kNoToneHops = 6; // 35 ms
 
-// After a note ends, its pitch may go on ringing in the room for about a
-// second: a note at that pitch then needs an attack of its own.
-constexpr int kRingHops = 172;
+// After a note ends, its pitch may go on ringing in the room for seconds
+// (2.3 s in sox's reverberation at 50 %): a note at that pitch then needs
+// an attack of its own.
+constexpr int kRingHops = 516;
 // A room's tail swells and fades by several dB as it dies away (up to 7 dB
 // in 30 ms in sox's reverberation), and may seem to hold a period of its
 // own; a note played into it rises further from it. The same note played
 // again also comes back near its level: the tail stays far below that.
 constexpr double kRingAttackDb = 10;
 constexpr double kRingReturnDb = 15; // or this far over the quietest since the end, however slowly
+// Such an attack counts for kAttackMemoryHops (93 ms): the tail's swells
+// come and go for as long as it lasts.
+constexpr int kAttackMemoryHops = 16;
+// A tail lasts, but far below its note (25 to 35 dB at 0.6 s in sox's
+// reverberation): a note related to the one ringing is within this of it.
+constexpr double kRelatedDb = 20;
+constexpr double kUnrelatedDb = 12;
 constexpr double kRestrikeDb = 10;
 
 constexpr double kNoteMemory = 64; // steady pitches kept per note (370 ms)
@@ -99,12 +114,15 @@ bool isFlip(double fromCents, double toCents)
     return std::abs(d - 1200) < 50 || std::abs(d - 1902) < 50;
 }
 
-// The same pitch, or one whose period is a whole multiple of the other's
-// (up to four times), within a quarter tone.
+// What a note's tail may seem to hold: its pitch, drifting by up to a
+// semitone as the room's resonances take over, or a whole multiple of its
+// period (up to four times), within a quarter tone.
 bool isRelated(double aCents, double bCents)
 {
     const double d = std::abs(aCents - bCents);
-    for (const double multiple : {0.0, 1200.0, 1902.0, 2400.0})
+    if (d <= 150)
+        return true;
+    for (const double multiple : {1200.0, 1902.0, 2400.0})
         if (std::abs(d - multiple) < 50)
             return true;
     return false;
@@ -199,6 +217,9 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
     hop.silent = std::sqrt(2 * hopSquares / kHop) * kMagnitudePerAmplitude <= thresholds.squelch ||
                  (m_options.autoNoiseFloor && !m_floorLevels.empty() && hop.levelDb < m_floorDb);
 
+    // The squelch as a mean square in dB: a sine whose magnitude reaches it.
+    const double squelchAmplitude = thresholds.squelch / kMagnitudePerAmplitude;
+    m_squelchDb = decibels(squelchAmplitude * squelchAmplitude / 2);
     // Loud enough: the squelch, as a sine's amplitude, and the room's floor.
     const double amplitude = std::sqrt(2 * windowSquares / kWindow);
     bool loud = amplitude * kMagnitudePerAmplitude > thresholds.squelch;
@@ -208,8 +229,11 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
         const PeriodMeasure period = m_period.measure(m_window);
         hop.frequency = period.frequency;
         hop.clarity = period.clarity;
+        hop.octaveBelow = period.octaveBelow;
         const double least = m_options.toneCheck ? kToneClarity : kLooseClarity;
-        hop.tone = period.frequency > 0 && period.clarity >= least && pitchBand(period.frequency).has_value();
+        const bool inRange = period.frequency > 0 && pitchBand(period.frequency).has_value();
+        hop.tone = inRange && period.clarity >= least;
+        hop.held = inRange && period.clarity >= std::min(least, kHoldClarity);
     }
     m_hop = hop;
 
@@ -267,8 +291,6 @@ void NoteFollower::endNote(std::size_t at, const Report& report)
     m_ringLeft = kRingHops;
     m_ringPeakDb = m_peakDb;
     m_sinceEnd = 0;
-    m_riseSinceEnd = 0;
-    m_leastSinceEndDb = m_hop.levelDb;
     m_candidate = {};
 }
 
@@ -279,8 +301,17 @@ void NoteFollower::step(std::size_t at, const Report& report)
     if (m_ringLeft > 0)
         --m_ringLeft;
     m_sinceEnd = std::min(m_sinceEnd + 1, 1000);
-    m_riseSinceEnd = std::max(m_riseSinceEnd, hop.rise);
-    m_leastSinceEndDb = std::min(m_leastSinceEndDb, hop.levelDb);
+    // The steepest rise and the quietest hop since the note ended, over
+    // the last kAttackMemoryHops hops.
+    std::rotate(m_recent.begin(), m_recent.begin() + 1, m_recent.end());
+    m_recent.back() = {hop.rise, hop.levelDb};
+    m_riseSinceEnd = -200;
+    m_leastSinceEndDb = hop.levelDb;
+    for (int k = 0; k < std::min(m_sinceEnd, kAttackMemoryHops); ++k) {
+        const auto& r = m_recent[static_cast<std::size_t>(kAttackMemoryHops - 1 - k)];
+        m_riseSinceEnd = std::max(m_riseSinceEnd, r.first);
+        m_leastSinceEndDb = std::min(m_leastSinceEndDb, r.second);
+    }
     const double cents = hop.tone ? centsOf(hop.frequency) : 0;
 
     // Counts hops in a row that agree on a period; true once there are `need`.
@@ -299,8 +330,9 @@ void NoteFollower::step(std::size_t at, const Report& report)
             return false;
         if (m_candidate.hops >= kLongestWaitHops)
             return true;
-        // Still swelling: the attack, whose first cycles may sound an overtone.
-        if (hop.swell >= kSwellDb)
+        // Still swelling: the attack, whose first cycles may sound an
+        // overtone, and whose fundamental may still be growing in below.
+        if (hop.swell >= kSwellDb || hop.octaveBelow > kOctaveBelowGain)
             return false;
         const double settledFrom = m_candidate.cents[static_cast<std::size_t>((m_candidate.hops - kSettleHops) % 16)];
         const double offCentre = std::abs(cents - 100 * std::round(cents / 100));
@@ -317,6 +349,11 @@ void NoteFollower::step(std::size_t at, const Report& report)
     };
 
     if (!m_sounding) {
+        // A tail that has sunk into the noise of a room loud enough to
+        // have a floor above the squelch rings no more.
+        if (m_ringLeft > 0 && !m_floorLevels.empty() && m_floorDb > m_squelchDb &&
+            hop.windowDb <= m_floorDb + kFloorMarginDb)
+            m_ringLeft = 0;
         if (!agree(kStartHops))
             return;
         const double next = candidateCents();
@@ -324,8 +361,12 @@ void NoteFollower::step(std::size_t at, const Report& report)
         // seems to hold (a whole multiple of its own), is no new note
         // without an attack; the same note played again comes back near
         // its level.
+        const bool attacked = m_riseSinceEnd >= kRingAttackDb || hop.levelDb - m_leastSinceEndDb >= kRingReturnDb;
+        // Any other note in the tail is as loud as the note before, or attacked.
+        if (m_ringLeft > 0 && !attacked && hop.levelDb < m_ringPeakDb - kUnrelatedDb)
+            return;
         if (m_ringLeft > 0 && isRelated(next, m_ringCents)) {
-            if (m_riseSinceEnd < kRingAttackDb && hop.levelDb - m_leastSinceEndDb < kRingReturnDb)
+            if (hop.levelDb < m_ringPeakDb - kRelatedDb || !attacked)
                 return;
             if (std::abs(next - m_ringCents) <= kSameNoteCents &&
                 (m_sinceOnset > m_sinceEnd || hop.levelDb < m_ringPeakDb - kRestrikeDb))
@@ -340,7 +381,7 @@ void NoteFollower::step(std::size_t at, const Report& report)
     m_recentPeakDb = std::max(m_recentPeakDb, hop.levelDb);
     const bool quiet = hop.silent || hop.levelDb < m_peakDb - kStopDb;
     m_quietHops = quiet ? m_quietHops + 1 : 0;
-    m_noToneHops = hop.tone ? 0 : m_noToneHops + 1;
+    m_noToneHops = hop.held ? 0 : m_noToneHops + 1;
     // The sound fell away: what follows at first is the room's tail. A
     // period lost while the sound goes on is a change between notes.
     if (m_quietHops >= kQuietHops || hop.levelDb < m_peakDb - kDecayDb) {
@@ -349,28 +390,37 @@ void NoteFollower::step(std::size_t at, const Report& report)
     }
     if (m_noToneHops >= kNoToneHops) {
         endNote(at, report);
-        m_ringLeft = 0;
+        if (hop.levelDb > m_peakDb - kDipDb)
+            m_ringLeft = 0; // the sound goes on: between two notes, not a tail
         return;
     }
-    // Tongued again: a dip, then an attack.
-    if (hop.levelDb <= m_recentPeakDb - kDipDb)
+    // Tongued again: a dip, then an attack that brings the note back to
+    // its level. A room's tail swells back too after the note stops, but
+    // stays below.
+    if (hop.levelDb <= m_recentPeakDb - kDipDb) {
+        m_dipLeastDb = m_dipped ? std::min(m_dipLeastDb, hop.levelDb) : hop.levelDb;
         m_dipped = true;
-    if (m_dipped && hop.onset) {
+    }
+    if (m_dipped && m_sinceOnset <= kSwellHops && hop.levelDb - m_dipLeastDb >= kAttackDb &&
+        hop.levelDb >= m_recentPeakDb - kRetongueDb) {
         endNote(at, report);
-        m_riseSinceEnd = kRingAttackDb; // this attack is the next note's
+        m_ringLeft = 0; // this attack is the next note's
         agree(kStartHops);
+        return;
+    }
+    if (!hop.held)
+        return;
+    const double median = noteCents();
+    const double heldCents = centsOf(hop.frequency);
+    if (std::abs(heldCents - median) <= kSameNoteCents) {
+        m_candidate = {};
+        if (static_cast<double>(m_noteCents.size()) >= kNoteMemory)
+            m_noteCents.erase(m_noteCents.begin());
+        m_noteCents.push_back(heldCents);
         return;
     }
     if (!hop.tone)
         return;
-    const double median = noteCents();
-    if (std::abs(cents - median) <= kSameNoteCents) {
-        m_candidate = {};
-        if (static_cast<double>(m_noteCents.size()) >= kNoteMemory)
-            m_noteCents.erase(m_noteCents.begin());
-        m_noteCents.push_back(cents);
-        return;
-    }
     // Another period: a new note once it holds.
     const bool flip = m_candidate.hops > 0 && isFlip(median, m_candidate.firstCents);
     if (agree(flip || isFlip(median, cents) ? kFlipHops : kChangeHops)) {

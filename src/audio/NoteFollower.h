@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,7 @@ namespace fm {
 class NoteFollower {
 public:
     static constexpr int kHop = 256;     // samples between analyses (5.8 ms)
-    static constexpr int kWindow = 512;
+    static constexpr int kWindow = 1024; // samples each analysis looks at (23.2 ms: eight periods of F4)
 
     NoteFollower();
 
@@ -46,9 +47,11 @@ public:
     struct Hop {
         double frequency = 0; // Hz, 0 when no period
         double clarity = 0;
+        double octaveBelow = 0; // see PeriodMeasure
         double levelDb = -200;  // this hop's mean square, dB re 1
         double windowDb = -200; // the analysis window's
         bool tone = false;      // a period clear and loud enough to be a note's
+        bool held = false;      // clear enough to hold a note that sounds
         double rise = 0;        // dB over the quietest of the last few hops
         double swell = 0;       // dB over the hop before last
         bool onset = false;     // the level jumped: an attack
@@ -83,6 +86,7 @@ private:
     std::vector<double> m_floorLevels;
     int m_floorNext = 0;
     double m_floorDb = -200;
+    double m_squelchDb = -200;
 
     // A period found in hops in a row: the next note, or a change of note.
     struct Candidate {
@@ -98,13 +102,15 @@ private:
     double m_peakDb = -200;          // the note's loudest hop
     double m_recentPeakDb = -200;    // loudest since the last dip, for the tongue rule
     bool m_dipped = false;
+    double m_dipLeastDb = -200; // the quietest hop of the dip
     int m_quietHops = 0;
     int m_noToneHops = 0;
     // The note last ended, while its pitch may ring on in the room.
     double m_ringCents = 0;
     double m_ringPeakDb = -200;
-    double m_riseSinceEnd = 0; // the steepest rise heard since the note ended, dB
+    double m_riseSinceEnd = 0; // the steepest rise heard lately since the note ended, dB
     double m_leastSinceEndDb = -200;
+    std::array<std::pair<double, double>, 16> m_recent{}; // each hop's rise and level, newest last
     int m_ringLeft = 0;
     int m_sinceOnset = 1000; // hops since the last attack
     int m_sinceEnd = 1000;   // hops since the last note ended

@@ -22,13 +22,13 @@ std::mutex& plannerLock()
 PeriodEstimate::PeriodEstimate(int size, int minLag, int maxLag, double sampleRate)
     : m_size(size), m_minLag(minLag), m_maxLag(maxLag), m_rate(sampleRate)
 {
-    assert(size > 0 && (size & (size - 1)) == 0 && 2 * maxLag <= size && minLag >= 2 && minLag < maxLag);
+    assert(size > 0 && (size & (size - 1)) == 0 && 2 * maxLag + 2 < size && minLag >= 2 && minLag < maxLag);
     const int n = 2 * size;
     m_in = fftw_alloc_real(static_cast<std::size_t>(n));
     auto* spectrum = fftw_alloc_complex(static_cast<std::size_t>(size) + 1);
     m_spectrum = spectrum;
     m_corr = fftw_alloc_real(static_cast<std::size_t>(n));
-    m_nsdf = fftw_alloc_real(static_cast<std::size_t>(maxLag) + 2);
+    m_nsdf = fftw_alloc_real(2 * static_cast<std::size_t>(maxLag) + 3);
     const std::lock_guard guard(plannerLock());
     m_forward = fftw_plan_dft_r2c_1d(n, m_in, spectrum, FFTW_ESTIMATE);
     m_backward = fftw_plan_dft_c2r_1d(n, spectrum, m_corr, FFTW_ESTIMATE);
@@ -72,7 +72,9 @@ PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
     // m(lag) = sum over the overlap of x(j)^2 + x(j + lag)^2, one step at a time.
     double overlap = 2 * energy;
     const int last = m_maxLag + 1;
-    for (int lag = 1; lag <= last; ++lag) {
+    // Twice the longest period too, for the octave below the one chosen.
+    const int furthest = std::min(2 * m_maxLag + 2, m_size - 1);
+    for (int lag = 1; lag <= furthest; ++lag) {
         overlap -= m_in[lag - 1] * m_in[lag - 1] + m_in[m_size - lag] * m_in[m_size - lag];
         m_nsdf[lag] = overlap > 0 ? 2 * m_corr[lag] * scale / overlap : 0;
     }
@@ -123,7 +125,26 @@ PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
             value = b - 0.25 * (a - c) * shift;
         }
     }
-    return {m_rate / where, std::min(value, 1.0)};
+    // How much more the stretch repeats at twice the period: a pure tone
+    // repeats as well there or a little worse, a note whose fundamental an
+    // octave below is still growing in (an attack that sounds its octave
+    // first) better.
+    const auto at = [this](double lagAt) {
+        const int below = static_cast<int>(lagAt);
+        const double part = lagAt - below;
+        return m_nsdf[below] * (1 - part) + m_nsdf[below + 1] * part;
+    };
+    double octaveBelow = 0;
+    if (2 * where + 1 <= furthest) {
+        // The highest point near twice the period.
+        const int centre = static_cast<int>(std::lround(2 * where));
+        double best = at(2 * where);
+        for (int lag = centre - 2; lag <= centre + 2; ++lag)
+            if (lag >= 1 && lag <= furthest)
+                best = std::max(best, m_nsdf[lag]);
+        octaveBelow = best - value;
+    }
+    return {m_rate / where, std::min(value, 1.0), octaveBelow};
 }
 
 } // namespace fm

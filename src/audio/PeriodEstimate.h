@@ -13,12 +13,13 @@ namespace fm {
 struct PeriodMeasure {
     double frequency = 0; // Hz; 0 when nothing repeats in the lag range
     double clarity = 0;   // the normalized correlation at that period: 1 a pure repetition, near 0 noise
+    double octaveBelow = 0; // the correlation at twice the period less that at the period
 };
 
 class PeriodEstimate {
 public:
     // Looks for periods of minLag..maxLag samples in stretches of `size`
-    // samples (a power of two, at least 2 x maxLag).
+    // samples (a power of two, more than 2 x maxLag + 2).
     PeriodEstimate(int size, int minLag, int maxLag, double sampleRate);
     ~PeriodEstimate();
     PeriodEstimate(const PeriodEstimate&) = delete;
