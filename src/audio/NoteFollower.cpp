@@ -50,6 +50,9 @@ constexpr double kCentreCents = 30;  // off the nearest semitone
 constexpr double kSettledCents = 12; // moved over the last kSettleHops hops
 constexpr int kSettleHops = 2;
 constexpr int kLongestWaitHops = 12; // 70 ms
+// A note out of silence is not named before this many hops of its sound
+// (35 ms): its first cycles may sound its octave at full strength.
+constexpr int kLeastAttackHops = 6;
 
 // A pitch within this of the note's median is the note: vibrato of +-50
 // cents stays inside, the next semitone does not.
@@ -165,6 +168,7 @@ void NoteFollower::reset()
     m_ringLeft = 0;
     m_sinceOnset = 1000;
     m_sinceEnd = 1000;
+    m_soundHops = 0;
 }
 
 void NoteFollower::hear(std::span<const std::int16_t> samples, NoteDetector::Thresholds thresholds,
@@ -349,6 +353,12 @@ void NoteFollower::step(std::size_t at, const Report& report)
     };
 
     if (!m_sounding) {
+        // Out of silence, the first hops of sound are an attack's.
+        m_soundHops = hop.silent ? 0 : std::min(m_soundHops + 1, 1000);
+        if (m_soundHops < kLeastAttackHops) {
+            agree(kStartHops);
+            return;
+        }
         // A tail that has sunk into the noise of a room loud enough to
         // have a floor above the squelch rings no more.
         if (m_ringLeft > 0 && !m_floorLevels.empty() && m_floorDb > m_squelchDb &&

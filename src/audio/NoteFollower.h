@@ -113,6 +113,7 @@ private:
     std::array<std::pair<double, double>, 16> m_recent{}; // each hop's rise and level, newest last
     int m_ringLeft = 0;
     int m_sinceOnset = 1000; // hops since the last attack
+    int m_soundHops = 0;     // hops since the sound rose out of silence
     int m_sinceEnd = 1000;   // hops since the last note ended
 };
 
