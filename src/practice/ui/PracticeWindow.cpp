@@ -369,6 +369,7 @@ void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, in
     // analysed once this returns: the learner did not play them.
     m_services.microphone.discardCaptured();
     m_session.DropHeard();
+    ++m_soundsPlayed;
 }
 
 void PracticeWindow::PlayCurrentNote()
@@ -455,11 +456,17 @@ void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
 {
     if (!m_services.microphone.isOpen())
         return;
-    if (const auto heard = m_session.HearBlock(block)) {
-        answered(*heard);
+    const std::vector<SessionUpdate> heard = m_session.HearBlock(block);
+    for (const SessionUpdate& u : heard) {
+        const unsigned soundsBefore = m_soundsPlayed;
+        answered(u);
         // No wait follows: the next paint shows it, together with anything
         // answered() has drawn.
         update();
+        // What was heard is gone with the window's own sound, or with the
+        // microphone: the rest of the piece answers no question now asked.
+        if (m_soundsPlayed != soundsBefore || !m_services.microphone.isOpen())
+            return;
     }
 }
 
