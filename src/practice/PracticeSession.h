@@ -17,6 +17,19 @@ namespace fm {
 class Clock;
 class Random;
 
+// The pieces the practice window asks the microphone for while the detector
+// follows fast playing: 11.6 ms, so a note named from its first 25-40 ms is
+// judged at most that much later, small next to the naming; smaller pieces
+// would only wake the program more often. The block detector analyses whole
+// blocks only, so it listens in blocks.
+inline constexpr int kFastPlayingPieceSamples = 512;
+
+// The piece size to listen in with those detector options.
+constexpr int listeningPieceSamples(const NoteDetector::Options& options)
+{
+    return options.followFastPlaying ? kFastPlayingPieceSamples : kBlockSamples;
+}
+
 enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
 enum class InputSource : std::int16_t { Buttons = 0, Microphone = 1 };
 enum class ClockPicture { Grayed, Running, Sleeping };

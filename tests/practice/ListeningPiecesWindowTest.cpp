@@ -100,6 +100,8 @@ private slots:
     {
         QFETCH(int, piece);
         auto& w = listen("No");
+        // Blocks are what the plain detector needs.
+        QCOMPARE(m_env->microphone.openedPieces, std::vector<int>{kBlockSamples});
         const NoteIndex first = w.session().currentNote();
         const NoteIndex second = first == 8 ? 13 : 8;
         // Right, right, a semitone off, right.

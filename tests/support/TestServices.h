@@ -98,15 +98,7 @@ public:
     bool opens = true;
     int openCalls = 0;
     std::vector<std::string> openedSources; // the source each open asked for
-    Status open(const std::string& source) override
-    {
-        ++openCalls;
-        openedSources.push_back(source);
-        m_open = opens;
-        if (!m_open)
-            return Error{"no audio input device"};
-        return {};
-    }
+    std::vector<int> openedPieces;          // and the piece size
     void close() override
     {
         m_open = false;
@@ -143,6 +135,18 @@ public:
     {
         m_open = false;
         emit failed(reason);
+    }
+
+protected:
+    Status openSource(const std::string& source) override
+    {
+        ++openCalls;
+        openedSources.push_back(source);
+        openedPieces.push_back(pieceSamples());
+        m_open = opens;
+        if (!m_open)
+            return Error{"no audio input device"};
+        return {};
     }
 
 private:

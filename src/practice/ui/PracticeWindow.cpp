@@ -428,9 +428,16 @@ void PracticeWindow::MicrophoneOff()
 void PracticeWindow::InputButtonsClick()
 {
     draw(m_session.InputButtonsClick());
-    // The source chosen in Microphone Setup, or the default one.
+    MicrophoneOn();
+}
+
+void PracticeWindow::MicrophoneOn()
+{
+    // The source chosen in Microphone Setup, or the default one, in pieces
+    // of the size the detector wants.
     const PracticeSettings& s = m_session.settings();
-    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName})))
+    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName}),
+                                   listeningPieceSamples(m_session.detectorOptions())))
         return;
     // Nothing to listen to: back to the buttons, as when a microphone is lost.
     InputMicClick();
@@ -467,6 +474,13 @@ void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
         // microphone: the rest of the piece answers no question now asked.
         if (m_soundsPlayed != soundsBefore || !m_services.microphone.isOpen())
             return;
+    }
+    // The detector changed while listening (the session reads the switches
+    // each piece): pieces of the size it uses. The sound heard meanwhile is
+    // lost, so no note runs across the gap.
+    if (m_services.microphone.pieceSamples() != listeningPieceSamples(m_session.detectorOptions())) {
+        m_session.DropHeard();
+        MicrophoneOn();
     }
 }
 

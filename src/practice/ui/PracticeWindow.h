@@ -101,6 +101,8 @@ private:
     void PlayCurrentNote();
     void PlayErrorSound();
 
+    // Opens the microphone to listen, or goes back to the buttons and says so.
+    void MicrophoneOn();
     void MicrophoneOff();
     void MicrophoneFailed(const QString& reason);
     void RunSetupDialog();
