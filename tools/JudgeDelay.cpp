@@ -1,13 +1,15 @@
 // Times the practice window's listening from the end of a played note, and
 // from its start, to the detector's judgement, on the real sound server:
-//   fipplemate_judge_delay [--notes N] [--seed S] [--plain]
+//   fipplemate_judge_delay [--notes N] [--seed S] [--plain | --no-fast-playing]
 // It plays recorder notes (built-in synthesizer, cut off with a 5 ms fade)
 // into the default sink itself, so it knows when each note's first and last
 // samples are played: the wall-clock time a write returned plus the latency
 // the server reports for it. The microphone (the default source) feeds the
-// detector as the practice window does, with the steps for real rooms on
-// (--plain: off), and each judgement is timestamped when the detector
-// reports it. Prints one line per note and the medians and ranges.
+// note listener as the practice window does, in the pieces the window asks
+// for, with the steps for real rooms on and fast playing followed
+// (--no-fast-playing: the block detector; --plain: none of them), and each
+// judgement is timestamped when the listener reports it. Prints one line per
+// note, the medians and ranges, and which detector ran.
 // The notes are held 0.6 to 1 s: a note judged while it sounds is judged
 // well before its end, so the time from its start says how soon that is,
 // and the time from its end comes out negative.
@@ -31,9 +33,11 @@
 #include <vector>
 
 #include "audio/NoteDetector.h"
+#include "audio/NoteListener.h"
 #include "audio/platform/BuiltInSynth.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "common/NoteCatalogue.h"
+#include "practice/PracticeSession.h"
 
 namespace {
 
@@ -84,6 +88,7 @@ int main(int argc, char* argv[])
     int count = 30;
     unsigned seed = 1;
     fm::NoteDetector::Options options = fm::NoteDetector::Options::all();
+    options.followFastPlaying = true;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--notes") && more)
@@ -92,8 +97,10 @@ int main(int argc, char* argv[])
             seed = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--plain"))
             options = {};
+        else if (!std::strcmp(argv[i], "--no-fast-playing"))
+            options.followFastPlaying = false;
         else {
-            std::fprintf(stderr, "usage: %s [--notes N] [--seed S] [--plain]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--notes N] [--seed S] [--plain | --no-fast-playing]\n", argv[0]);
             return 2;
         }
     }
@@ -105,13 +112,16 @@ int main(int argc, char* argv[])
     std::vector<std::pair<double, double>> judged; // time, average position
 
     fm::SoundServerMicrophone microphone;
-    fm::NoteDetector detector;
-    detector.setOptions(options);
-    QObject::connect(&microphone, &fm::MicrophoneInput::blockReady, [&](const std::vector<std::int16_t>& block) {
-        if (const auto ended = detector.analyze(block, {}))
-            judged.emplace_back(seconds(Clock::now()), *ended);
+    fm::NoteListener listener(options);
+    std::vector<fm::ListenedNote> heard;
+    QObject::connect(&microphone, &fm::MicrophoneInput::blockReady, [&](const std::vector<std::int16_t>& piece) {
+        heard.clear();
+        listener.hear(piece, {}, heard);
+        for (const fm::ListenedNote& note : heard)
+            judged.emplace_back(seconds(Clock::now()), note.position);
     });
-    if (const fm::Status opened = microphone.open(""); !opened) {
+    const int pieceSamples = fm::listeningPieceSamples(options);
+    if (const fm::Status opened = microphone.open("", pieceSamples); !opened) {
         std::fprintf(stderr, "microphone: %s\n", opened.error().message.c_str());
         return 1;
     }
@@ -224,7 +234,9 @@ int main(int argc, char* argv[])
     summary("start", fromStart);
     if (stalled > 0)
         std::printf("%d notes left out: their playback stalled\n", stalled);
-    std::printf("(%s)\n", options == fm::NoteDetector::Options{} ? "plain detector"
-                                                                  : "detector with the steps for real rooms");
+    fm::NoteDetector::Options steps = options;
+    steps.followFastPlaying = false;
+    std::printf("(%s, %s, pieces of %d samples)\n", options.followFastPlaying ? "note follower" : "block detector",
+                steps == fm::NoteDetector::Options{} ? "plain" : "with the steps for real rooms", pieceSamples);
     return 0;
 }

@@ -41,14 +41,16 @@ namespace {
 // nothing, and a microphone the blocks are handed to by hand.
 class ShotMicrophone final : public fm::MicrophoneInput {
 public:
-    fm::Status open(const std::string&) override
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    void discardCaptured() override {}
+
+protected:
+    fm::Status openSource(const std::string&) override
     {
         m_open = true;
         return {};
     }
-    void close() override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    void discardCaptured() override {}
 
 private:
     bool m_open = false;

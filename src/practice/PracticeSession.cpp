@@ -74,7 +74,7 @@ SessionView PracticeSession::InitializeWindow()
 
 void PracticeSession::listenAsSet()
 {
-    m_detector.setOptions(fm::detectorOptions(m_settings));
+    m_listener.setOptions(fm::detectorOptions(m_settings));
 }
 
 void PracticeSession::UpdateValues()
@@ -465,7 +465,7 @@ SessionView PracticeSession::InputButtonsClick()
     m_input = InputSource::Microphone;
     m_show.answerButtonsEnabled = false;
     listenAsSet();
-    m_detector.reset();
+    m_listener.reset();
     return view();
 }
 
@@ -476,22 +476,33 @@ SessionView PracticeSession::InputMicClick()
     return view();
 }
 
-std::optional<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16_t> block)
+std::vector<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16_t> samples)
 {
+    std::vector<SessionUpdate> updates;
     if (m_input != InputSource::Microphone)
-        return std::nullopt;
+        return updates;
     // The settings may have changed since listening started.
     listenAsSet();
-    const auto ended = m_detector.analyze(block, {m_settings.squelchValue, m_settings.peakHeight});
-    if (!ended)
-        return std::nullopt;
-    switch (m_mode) {
-    case PracticeMode::NoteDriller:
-    case PracticeMode::TimedDrill: return JudgeHeardNote(*ended);
-    case PracticeMode::PickaNote: return asUpdate(ShowHeardNote(*ended));
-    case PracticeMode::FollowMe: break; // heard notes are dropped
+    m_heard.clear();
+    m_listener.hear(samples, {m_settings.squelchValue, m_settings.peakHeight}, m_heard);
+    for (const ListenedNote& note : m_heard) {
+        switch (m_mode) {
+        case PracticeMode::NoteDriller:
+        case PracticeMode::TimedDrill: updates.push_back(JudgeHeardNote(note.position)); break;
+        case PracticeMode::PickaNote: updates.push_back(asUpdate(ShowHeardNote(note.position))); break;
+        case PracticeMode::FollowMe: break; // heard notes are dropped
+        }
+        if (!updates.empty() && sounds(updates.back())) {
+            m_listener.reset();
+            break;
+        }
     }
-    return std::nullopt;
+    return updates;
+}
+
+bool PracticeSession::sounds(const SessionUpdate& u)
+{
+    return u.feedback == Feedback::ErrorSound || (u.playNote && u.view.mode == PracticeMode::PickaNote);
 }
 
 SessionUpdate PracticeSession::JudgeHeardNote(double position)

@@ -4,8 +4,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "audio/NoteDetector.h"
+#include "audio/NoteListener.h"
 #include "common/NoteCatalogue.h"
 #include "practice/NotePool.h"
 #include "settings/PracticeSettings.h"
@@ -14,6 +16,19 @@ namespace fm {
 
 class Clock;
 class Random;
+
+// The pieces the practice window asks the microphone for while the detector
+// follows fast playing: 11.6 ms, so a note named from its first 25-40 ms is
+// judged at most that much later, small next to the naming; smaller pieces
+// would only wake the program more often. The block detector analyses whole
+// blocks only, so it listens in blocks.
+inline constexpr int kFastPlayingPieceSamples = 512;
+
+// The piece size to listen in with those detector options.
+constexpr int listeningPieceSamples(const NoteDetector::Options& options)
+{
+    return options.followFastPlaying ? kFastPlayingPieceSamples : kBlockSamples;
+}
 
 enum class PracticeMode : std::int16_t { NoteDriller = 0, TimedDrill = 1, PickaNote = 2, FollowMe = 3 };
 enum class InputSource : std::int16_t { Buttons = 0, Microphone = 1 };
@@ -135,15 +150,18 @@ public:
     // Listening. The window opens and closes the microphone.
     SessionView InputButtonsClick();
     SessionView InputMicClick();
-    // One block of kBlockSamples; a note that ended is judged, or shown in
-    // Pick-a-Note. Nothing while the buttons are the input.
-    std::optional<SessionUpdate> HearBlock(std::span<const std::int16_t> block);
+    // Samples in a piece of any length; each note heard in them is judged,
+    // or shown in Pick-a-Note, in order (none in Follow Me, nor while the
+    // buttons are the input). After a note whose update sounds a note the
+    // rest of the piece is dropped: the window throws away what it hears
+    // while it sounds, and what follows is no answer to the new question.
+    std::vector<SessionUpdate> HearBlock(std::span<const std::int16_t> samples);
     // Forgets a note heard in part, so that the end of the program's own
     // sound does not join the learner's next note.
-    void DropHeard() { m_detector.reset(); }
+    void DropHeard() { m_listener.reset(); }
     // The steps for real rooms the detector runs with: the settings'
     // listening switches, taken again whenever they may have changed.
-    NoteDetector::Options detectorOptions() const { return m_detector.options(); }
+    NoteDetector::Options detectorOptions() const { return m_listener.options(); }
     SessionUpdate JudgeHeardNote(double position);
     SessionView ShowHeardNote(double position);
 
@@ -180,6 +198,9 @@ private:
     void setViewButtonsOn(bool on);
     SessionUpdate update(Feedback feedback = Feedback::None, bool playNote = false) const;
     static SessionUpdate asUpdate(SessionView view);
+    // Whether the window sounds a note for this update: the error note, or
+    // the note picked in Pick-a-Note.
+    static bool sounds(const SessionUpdate& u);
     // PlayNoteSound's rule: silent without a device, and in Pick-a-Note
     // when its sound is off.
     bool noteSoundWanted() const;
@@ -200,7 +221,8 @@ private:
     NoteTable<std::string> m_activeNotes{};
     NoteTable<std::string> m_currentFingering{};
     NotePool m_pool;
-    NoteDetector m_detector;
+    NoteListener m_listener;
+    std::vector<ListenedNote> m_heard; // a piece's notes, kept to spare allocations
     InputSource m_input = InputSource::Buttons;
 
     // What the window shows beyond the note (see SessionView).

@@ -537,7 +537,7 @@ TEST_F(SessionTest, AModeEntryLeavesTheDrill)
 
 TEST_F(SessionTest, HeardNotesAreJudgedOnceTheyEnd)
 {
-    EXPECT_FALSE(s.HearBlock(toneThenSilence(440)[0])); // the buttons are the input
+    EXPECT_TRUE(s.HearBlock(toneThenSilence(440)[0]).empty()); // the buttons are the input
     s.InputButtonsClick();
     EXPECT_EQ(s.inputSource(), InputSource::Microphone);
     EXPECT_FALSE(s.view().answerButtonsEnabled);
@@ -545,7 +545,7 @@ TEST_F(SessionTest, HeardNotesAreJudgedOnceTheyEnd)
     auto play = [&](double hz) {
         std::optional<SessionUpdate> last;
         for (const auto& block : toneThenSilence(hz))
-            if (auto u = s.HearBlock(block))
+            for (const SessionUpdate& u : s.HearBlock(block))
                 last = u;
         return last;
     };
@@ -585,9 +585,62 @@ TEST_F(SessionTest, HeardNotesInPickaNoteAndFollowMe)
     s.InputButtonsClick();
     const NoteIndex shown = s.currentNote();
     for (const auto& block : toneThenSilence(hzOfMidi(shown + 64)))
-        EXPECT_FALSE(s.HearBlock(block));
+        EXPECT_TRUE(s.HearBlock(block).empty());
     EXPECT_EQ(s.currentNote(), shown);
     EXPECT_EQ(s.total(), 0);
+}
+
+// A piece of sound may hold several notes: each is judged in order, up to
+// one whose update sounds the error note. The window drops what it hears
+// then, so the rest is dropped too, a note begun in it as well.
+TEST_F(SessionTest, APiecesNotesAreJudgedInOrderUpToASound)
+{
+    struct Case {
+        const char* soundOnError;
+        std::vector<Feedback> inPiece;
+        std::vector<Feedback> afterIt; // a silent block ends the note begun
+    };
+    const Case cases[] = {
+        {"No", {Feedback::Blink, Feedback::None}, {Feedback::Blink}},
+        {"Yes", {Feedback::ErrorSound}, {}},
+    };
+    const auto feedbackOf = [](const std::vector<SessionUpdate>& updates) {
+        std::vector<Feedback> f;
+        for (const SessionUpdate& u : updates)
+            f.push_back(u.feedback);
+        return f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soundOnError);
+        start("C");
+        PracticeSettings& set = s.settings();
+        set.autoNoiseFloor = set.toneCheck = set.judgeWhilePlaying = "No"; // notes end in silence
+        set.soundOnError = c.soundOnError;
+        s.InputButtonsClick();
+        const NoteIndex asked = s.currentNote();
+        // Wrong, right, and the same again begun: no longer the note asked.
+        std::vector<std::int16_t> piece;
+        for (double hz : {hzOfMidi(asked + 71 + (asked < 28 ? 1 : -1)), hzOfMidi(asked + 71), hzOfMidi(asked + 71)})
+            for (const auto& block : toneThenSilence(hz))
+                piece.insert(piece.end(), block.begin(), block.end());
+        piece.resize(piece.size() - kBlockSamples);
+        EXPECT_EQ(feedbackOf(s.HearBlock(piece)), c.inPiece);
+        EXPECT_EQ(feedbackOf(s.HearBlock(std::vector<std::int16_t>(kBlockSamples, 0))), c.afterIt);
+    }
+}
+
+TEST_F(SessionTest, PickaNoteShowsEachNoteOfAPiece)
+{
+    s.EnterPickaNote();
+    s.InputButtonsClick();
+    std::vector<std::int16_t> piece;
+    for (NoteIndex note : {3, 9})
+        for (const auto& block : toneThenSilence(hzOfMidi(note + 71)))
+            piece.insert(piece.end(), block.begin(), block.end());
+    std::vector<NoteIndex> shown;
+    for (const SessionUpdate& u : s.HearBlock(piece))
+        shown.push_back(u.view.staffNote);
+    EXPECT_EQ(shown, (std::vector<NoteIndex>{3, 9}));
 }
 
 // The detector runs with the settings' listening switches: when the window
@@ -680,9 +733,8 @@ TEST_F(SessionTest, HeardNotesCountNothingWhileNoNoteIsAsked)
         ASSERT_EQ(s.currentNote(), 0);
         for (double hz : {hzOfMidi(71 + 5), hzOfMidi(71 + 12)})
             for (const auto& block : toneThenSilence(hz))
-                if (const auto u = s.HearBlock(block)) {
-                    EXPECT_EQ(u->feedback, Feedback::None);
-                }
+                for (const SessionUpdate& u : s.HearBlock(block))
+                    EXPECT_EQ(u.feedback, Feedback::None);
         EXPECT_EQ(s.total(), 1);
         EXPECT_EQ(s.numInCorrect(), 0);
     }

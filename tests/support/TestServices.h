@@ -4,10 +4,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,23 +90,15 @@ private:
     ManualClock& m_clock;
 };
 
-// A microphone the test feeds block by block. Like the real device, blocks
-// captured while the window blocks (from a wait's probe) queue up and reach
-// the window only when it returns to the event loop: deliver().
+// A microphone the test feeds piece by piece, of any size. Like the real
+// device, pieces captured while the window blocks (from a wait's probe) queue
+// up and reach the window only when it returns to the event loop: deliver().
 class ScriptedMicrophone final : public MicrophoneInput {
 public:
     bool opens = true;
     int openCalls = 0;
     std::vector<std::string> openedSources; // the source each open asked for
-    Status open(const std::string& source) override
-    {
-        ++openCalls;
-        openedSources.push_back(source);
-        m_open = opens;
-        if (!m_open)
-            return Error{"no audio input device"};
-        return {};
-    }
+    std::vector<int> openedPieces;          // and the piece size
     void close() override
     {
         m_open = false;
@@ -111,26 +106,47 @@ public:
     }
     bool isOpen() const override { return m_open; }
     void discardCaptured() override { m_captured.clear(); }
-    void capture(const std::vector<std::int16_t>& block) { m_captured.push_back(block); }
-    // Each block leaves the queue before the window sees it, so a discard
+    void capture(const std::vector<std::int16_t>& piece) { m_captured.push_back(piece); }
+    // Each piece leaves the queue before the window sees it, so a discard
     // from the window's handler drops the rest.
     void deliver()
     {
         while (!m_captured.empty()) {
-            const std::vector<std::int16_t> block = std::move(m_captured.front());
+            const std::vector<std::int16_t> piece = std::move(m_captured.front());
             m_captured.pop_front();
-            emit blockReady(block);
+            emit blockReady(piece);
         }
     }
-    void feed(const std::vector<std::int16_t>& block)
+    void feed(const std::vector<std::int16_t>& piece)
     {
-        capture(block);
+        capture(piece);
+        deliver();
+    }
+    // The sound cut into pieces of that size, the last one shorter.
+    void feedInPieces(std::span<const std::int16_t> sound, std::size_t pieceSamples)
+    {
+        for (std::size_t at = 0; at < sound.size(); at += pieceSamples) {
+            const auto piece = sound.subspan(at, std::min(pieceSamples, sound.size() - at));
+            capture({piece.begin(), piece.end()});
+        }
         deliver();
     }
     void fail(const QString& reason)
     {
         m_open = false;
         emit failed(reason);
+    }
+
+protected:
+    Status openSource(const std::string& source) override
+    {
+        ++openCalls;
+        openedSources.push_back(source);
+        openedPieces.push_back(pieceSamples());
+        m_open = opens;
+        if (!m_open)
+            return Error{"no audio input device"};
+        return {};
     }
 
 private:

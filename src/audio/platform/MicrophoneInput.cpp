@@ -68,7 +68,12 @@ SoundServerMicrophone::~SoundServerMicrophone()
     close();
 }
 
-Status SoundServerMicrophone::open(const std::string& source)
+int SoundServerMicrophone::captureBufferSamples(int pieceSamples)
+{
+    return std::clamp(pieceSamples, 44100 * kLeastBufferMs / 1000, 44100 * kBufferMs / 1000);
+}
+
+Status SoundServerMicrophone::openSource(const std::string& source)
 {
     close();
     Status opened = start(source);
@@ -91,9 +96,9 @@ Status SoundServerMicrophone::start(const std::string& source)
         return Error{name + " does not record mono 16-bit sound at 44100 samples a second"};
 
     m_source = new QAudioSource(device, format, this);
-    // Sound in small pieces: a block goes on as soon as it is whole, not
+    // Sound in small pieces: a piece goes on as soon as it is whole, not
     // when a large buffer fills (the default is near two seconds).
-    m_source->setBufferSize(44100 * 2 * kBufferMs / 1000);
+    m_source->setBufferSize(2 * captureBufferSamples(pieceSamples()));
     connect(m_source, &QAudioSource::stateChanged, this, &SoundServerMicrophone::stateChanged);
     m_io = m_source->start();
     if (!m_io || m_source->error() != QAudio::NoError) {
@@ -116,6 +121,7 @@ void SoundServerMicrophone::close()
     source->stop();
     source->deleteLater();
     m_pending.clear();
+    m_delivered = 0;
     m_settleLeft = 0;
 }
 
@@ -125,6 +131,7 @@ void SoundServerMicrophone::discardCaptured()
         return;
     m_io->readAll();
     m_pending.clear();
+    m_delivered = 0;
     m_settleLeft = kSettleSamples;
 }
 
@@ -137,14 +144,17 @@ void SoundServerMicrophone::readAvailable()
     const auto count = static_cast<std::size_t>(bytes.size() / 2);
     const std::size_t skipped = std::min(count, static_cast<std::size_t>(m_settleLeft));
     m_settleLeft -= static_cast<int>(skipped);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(m_delivered));
+    m_delivered = 0;
     m_pending.insert(m_pending.end(), samples + skipped, samples + count);
-    // Whole blocks go to the analysis. A handler run from there may close
-    // the device or discard what is pending, so each block leaves
-    // m_pending before it is handed on and the loop looks again.
-    constexpr auto block = static_cast<std::ptrdiff_t>(kBlockSamples);
-    while (m_source && m_pending.size() >= static_cast<std::size_t>(block)) {
-        std::vector<std::int16_t> next(m_pending.begin(), m_pending.begin() + block);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + block);
+    // Whole pieces go to the analysis. A handler run from there may close
+    // the device, open it again or discard what is pending, so each piece
+    // is marked delivered before it is handed on and the loop looks again.
+    while (m_source && m_pending.size() - m_delivered >= static_cast<std::size_t>(pieceSamples())) {
+        const auto piece = static_cast<std::size_t>(pieceSamples());
+        const auto from = m_pending.begin() + static_cast<std::ptrdiff_t>(m_delivered);
+        const std::vector<std::int16_t> next(from, from + static_cast<std::ptrdiff_t>(piece));
+        m_delivered += piece;
         emit blockReady(next);
     }
 }

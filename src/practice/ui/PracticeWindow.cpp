@@ -369,6 +369,7 @@ void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, in
     // analysed once this returns: the learner did not play them.
     m_services.microphone.discardCaptured();
     m_session.DropHeard();
+    ++m_soundsPlayed;
 }
 
 void PracticeWindow::PlayCurrentNote()
@@ -427,9 +428,16 @@ void PracticeWindow::MicrophoneOff()
 void PracticeWindow::InputButtonsClick()
 {
     draw(m_session.InputButtonsClick());
-    // The source chosen in Microphone Setup, or the default one.
+    MicrophoneOn();
+}
+
+void PracticeWindow::MicrophoneOn()
+{
+    // The source chosen in Microphone Setup, or the default one, in pieces
+    // of the size the detector wants.
     const PracticeSettings& s = m_session.settings();
-    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName})))
+    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName}),
+                                   listeningPieceSamples(m_session.detectorOptions())))
         return;
     // Nothing to listen to: back to the buttons, as when a microphone is lost.
     InputMicClick();
@@ -455,11 +463,24 @@ void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
 {
     if (!m_services.microphone.isOpen())
         return;
-    if (const auto heard = m_session.HearBlock(block)) {
-        answered(*heard);
+    const std::vector<SessionUpdate> heard = m_session.HearBlock(block);
+    for (const SessionUpdate& u : heard) {
+        const unsigned soundsBefore = m_soundsPlayed;
+        answered(u);
         // No wait follows: the next paint shows it, together with anything
         // answered() has drawn.
         update();
+        // What was heard is gone with the window's own sound, or with the
+        // microphone: the rest of the piece answers no question now asked.
+        if (m_soundsPlayed != soundsBefore || !m_services.microphone.isOpen())
+            return;
+    }
+    // The detector changed while listening (the session reads the switches
+    // each piece): pieces of the size it uses. The sound heard meanwhile is
+    // lost, so no note runs across the gap.
+    if (m_services.microphone.pieceSamples() != listeningPieceSamples(m_session.detectorOptions())) {
+        m_session.DropHeard();
+        MicrophoneOn();
     }
 }
 

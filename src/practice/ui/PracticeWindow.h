@@ -54,6 +54,7 @@ public:
     void Timer2Tick();
     void InputButtonsClick();
     void InputMicClick();
+    // A piece of the microphone's sound, of any size.
     void AnalyseBlock(const std::vector<std::int16_t>& block);
 
     // Shows a note as Pick-a-Note does; the picture gallery uses it too.
@@ -100,6 +101,8 @@ private:
     void PlayCurrentNote();
     void PlayErrorSound();
 
+    // Opens the microphone to listen, or goes back to the buttons and says so.
+    void MicrophoneOn();
     void MicrophoneOff();
     void MicrophoneFailed(const QString& reason);
     void RunSetupDialog();
@@ -113,6 +116,7 @@ private:
     int m_outerHeightTwips = 0;
     bool m_midiFailureShown = false;
     bool m_unloaded = false;
+    unsigned m_soundsPlayed = 0; // notes the window has sounded
 };
 
 } // namespace fm
