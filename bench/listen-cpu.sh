@@ -10,6 +10,8 @@
 # fipplemate_render_melody. Needs xvfb, xdotool, pulseaudio-utils and lingot.
 # The microphone is switched on by a click on its button, whose place in
 # the window comes from the layout written here (LISTEN_CLICK="X Y" moves it).
+# LISTEN_WAVE="KEY=VALUE" puts one line into the settings file's [WAVE] section, e.g.
+# LISTEN_WAVE="Follow Fast Playing=No" for the block detector.
 # LISTEN_PERF=FILE records the program's runs with perf record (DWARF call graphs) into FILE
 # (the last run's stays); its figures then include perf's own cost.
 set -euo pipefail
@@ -102,6 +104,8 @@ Sound on Error=No
 [Location]
 Top Position= 0
 Left Position= 0
+[WAVE]
+${LISTEN_WAVE:-}
 INI
   (cd "$dir" && exec "$build/fipplemate") > "$work/program.log" 2>&1 &
   app=$!
