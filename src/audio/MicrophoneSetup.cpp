@@ -104,7 +104,7 @@ std::string switchSetting(bool on)
 
 ListeningSwitches listeningSwitchesOf(const PracticeSettings& s)
 {
-    return {s.autoNoiseFloor, s.toneCheck, s.judgeWhilePlaying};
+    return {s.autoNoiseFloor, s.toneCheck, s.judgeWhilePlaying, s.followFastPlaying};
 }
 
 NoteDetector::Options detectorOptions(const ListeningSwitches& switches)
@@ -113,6 +113,7 @@ NoteDetector::Options detectorOptions(const ListeningSwitches& switches)
     o.autoNoiseFloor = switchedOn(switches.autoNoiseFloor);
     o.toneCheck = switchedOn(switches.toneCheck);
     o.judgeWhilePlaying = switchedOn(switches.judgeWhilePlaying);
+    o.followFastPlaying = switchedOn(switches.followFastPlaying);
     return o;
 }
 
@@ -275,6 +276,11 @@ void MicrophoneSetup::SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlay
     m_values.switches.judgeWhilePlaying = m_saved.switches.judgeWhilePlaying = PassJudgeWhilePlaying;
 }
 
+void MicrophoneSetup::SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
+{
+    m_values.switches.followFastPlaying = m_saved.switches.followFastPlaying = PassFollowFastPlaying;
+}
+
 void MicrophoneSetup::moveScale(int position)
 {
     m_values.viewScale = static_cast<std::int16_t>(clampViewScale(position));
@@ -300,9 +306,10 @@ void MicrophoneSetup::choose(ChosenSource source)
 void MicrophoneSetup::setSwitch(ListeningSwitch which, bool on)
 {
     ListeningSwitches& s = m_values.switches;
-    std::string& setting = which == ListeningSwitch::AutoNoiseFloor ? s.autoNoiseFloor
-                           : which == ListeningSwitch::ToneCheck    ? s.toneCheck
-                                                                    : s.judgeWhilePlaying;
+    std::string& setting = which == ListeningSwitch::AutoNoiseFloor      ? s.autoNoiseFloor
+                           : which == ListeningSwitch::ToneCheck         ? s.toneCheck
+                           : which == ListeningSwitch::JudgeWhilePlaying ? s.judgeWhilePlaying
+                                                                         : s.followFastPlaying;
     setting = switchSetting(on);
 }
 

@@ -111,10 +111,11 @@ struct ListeningSwitches {
     std::string autoNoiseFloor = "Yes";
     std::string toneCheck = "Yes";
     std::string judgeWhilePlaying = "Yes";
+    std::string followFastPlaying = "Yes";
     friend bool operator==(const ListeningSwitches&, const ListeningSwitches&) = default;
 };
 
-enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying };
+enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying, FollowFastPlaying };
 
 bool switchedOn(const std::string& setting);
 std::string switchSetting(bool on);
@@ -249,6 +250,7 @@ public:
     void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
     void SetToneCheck(const std::string& PassToneCheck);
     void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
+    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying);
 
     // The controls: a slider moved (the view scale is clamped to 1..19, the
     // volume to the slider's range by the caller), a click into the scope,

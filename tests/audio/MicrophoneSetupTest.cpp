@@ -312,17 +312,20 @@ TEST(ListeningSwitchesTest, OnlyYesTurnsAStepOn)
     using Options = NoteDetector::Options;
     const std::pair<ListeningSwitches, Options> cases[] = {
         {{}, Options::all()},
-        {{"No", "No", "No"}, Options{}},
-        {{"Yes", "No", "Yes"}, {true, false, true}},
-        {{"yes", "", "Yes "}, {false, false, false}}, // as the other Yes/No keys: the exact text only
+        {{"No", "No", "No", "No"}, Options{}},
+        {{"Yes", "No", "Yes", "No"}, {true, false, true, false}},
+        {{"No", "No", "No", "Yes"}, {false, false, false, true}}, // each switch on its own
+        {{"yes", "", "Yes ", "YES"}, {false, false, false, false}}, // as the other Yes/No keys: the exact text only
     };
     for (const auto& [switches, options] : cases)
-        EXPECT_EQ(detectorOptions(switches), options)
-            << switches.autoNoiseFloor << "/" << switches.toneCheck << "/" << switches.judgeWhilePlaying;
+        EXPECT_EQ(detectorOptions(switches), options) << switches.autoNoiseFloor << "/" << switches.toneCheck << "/"
+                                                      << switches.judgeWhilePlaying << "/" << switches.followFastPlaying;
 
     PracticeSettings s;
     s.toneCheck = "No";
-    EXPECT_EQ(detectorOptions(s), (Options{true, false, true}));
+    EXPECT_EQ(detectorOptions(s), (Options{true, false, true, true}));
+    s.followFastPlaying = "No";
+    EXPECT_EQ(detectorOptions(s), (Options{true, false, true, false}));
 }
 
 TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
@@ -331,15 +334,18 @@ TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
     setup.SetAutoNoiseFloor("Yes");
     setup.SetToneCheck("maybe");
     setup.SetJudgeWhilePlaying("No");
+    setup.SetFollowFastPlaying("often");
     const MicrophoneValues handedIn = setup.values();
-    EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false}));
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false, false}));
 
     setup.setSwitch(ListeningSwitch::AutoNoiseFloor, false);
     setup.setSwitch(ListeningSwitch::JudgeWhilePlaying, true);
-    EXPECT_EQ(setup.values().switches, (ListeningSwitches{"No", "maybe", "Yes"}));
+    EXPECT_EQ(setup.values().switches, (ListeningSwitches{"No", "maybe", "Yes", "often"}));
     setup.setSwitch(ListeningSwitch::ToneCheck, false);
     EXPECT_EQ(setup.values().switches.toneCheck, "No");
-    EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true}));
+    setup.setSwitch(ListeningSwitch::FollowFastPlaying, true);
+    EXPECT_EQ(setup.values().switches.followFastPlaying, "Yes");
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true, true}));
 
     setup.cancel();
     EXPECT_EQ(setup.values(), handedIn);

@@ -51,6 +51,7 @@ struct HandedIn {
     std::string autoNoiseFloor = "Yes";
     std::string toneCheck = "Yes";
     std::string judgeWhilePlaying = "Yes";
+    std::string followFastPlaying = "Yes";
 };
 
 QColor kRed(255, 0, 0), kBlue(0, 0, 255), kLightGrey(224, 224, 224), kGrey(128, 128, 128);
@@ -92,6 +93,7 @@ private:
         d.SetAutoNoiseFloor(v.autoNoiseFloor);
         d.SetToneCheck(v.toneCheck);
         d.SetJudgeWhilePlaying(v.judgeWhilePlaying);
+        d.SetFollowFastPlaying(v.followFastPlaying);
         d.show();
         return d;
     }
@@ -274,7 +276,8 @@ private slots:
         QFETCH(QString, preference);
         QFETCH(QString, name);
         // The plain detector names a note once it has ended.
-        open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No"});
+        open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No",
+              .followFastPlaying = "No"});
         click("StartButton");
         QVERIFY(m_mic->isOpen());
         Tone tone(kFSharp5, kAmplitude);
@@ -446,7 +449,8 @@ private slots:
         QCOMPARE(settingsFile(), QByteArray("[General]\nLayout=Vertical\n[WAVE]\nScale Value= 12\n"
                                             "WAVE Device Number= 1\nWAVE Device Name=second\n"
                                             "Squelch Value= 10000\nPeak Height= 3000\nMicrophone Volume= 40000\n"
-                                            "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"));
+                                            "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"
+                                            "Follow Fast Playing=Yes\n"));
         QCOMPARE(d.GetSquelchValue(), 10000);
         QCOMPARE(d.GetPeakHeight(), 3000);
         QCOMPARE(d.GetViewScale(), 12);
@@ -718,19 +722,20 @@ private slots:
     void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut()
     {
         QFETCH(QString, how);
-        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe"});
+        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe",
+                        .followFastPlaying = "No"});
         auto* noiseFloor = find<QCheckBox>("CheckNoiseFloor");
         auto* toneCheck = find<QCheckBox>("CheckToneCheck");
         auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
         QVERIFY(noiseFloor->isChecked());
         QVERIFY(!toneCheck->isChecked());
         QVERIFY(!judge->isChecked()); // only "Yes" is on
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false}));
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
 
         for (QCheckBox* box : {noiseFloor, toneCheck})
             QTest::mouseClick(box, Qt::LeftButton);
         // The scope's own listening follows at once.
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false}));
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false, false}));
         QCOMPARE(d.GetAutoNoiseFloor(), "No");
         QCOMPARE(d.GetToneCheck(), "Yes");
         QCOMPARE(d.GetJudgeWhilePlaying(), "maybe"); // untouched: as it came
@@ -747,13 +752,15 @@ private slots:
             QCOMPARE(d.GetAutoNoiseFloor(), "No");
             QCOMPARE(d.GetToneCheck(), "Yes");
             QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
+            QCOMPARE(d.GetFollowFastPlaying(), "No");
             QVERIFY2(settingsFile().endsWith("Microphone Volume= 30000\nAuto Noise Floor=No\nTone Check=Yes\n"
-                                             "Judge While Playing=maybe\n"),
+                                             "Judge While Playing=maybe\nFollow Fast Playing=No\n"),
                      settingsFile().constData());
         } else {
             QCOMPARE(d.GetAutoNoiseFloor(), "Yes");
             QCOMPARE(d.GetToneCheck(), "No");
             QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
+            QCOMPARE(d.GetFollowFastPlaying(), "No");
             QCOMPARE(settingsFile(), QByteArray("<none>"));
         }
     }
@@ -767,7 +774,7 @@ private slots:
         QTest::keyClick(judge, Qt::Key_Space);
         QCOMPARE(d.GetJudgeWhilePlaying(), "No");
         click("StartButton");
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false}));
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false, true}));
     }
 };
 

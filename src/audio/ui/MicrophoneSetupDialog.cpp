@@ -425,6 +425,12 @@ void MicrophoneSetupDialog::SetJudgeWhilePlaying(const std::string& PassJudgeWhi
     showSwitches();
 }
 
+void MicrophoneSetupDialog::SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
+{
+    m_setup.SetFollowFastPlaying(PassFollowFastPlaying);
+    showSwitches();
+}
+
 std::int16_t MicrophoneSetupDialog::GetViewScale() const
 {
     return m_setup.values().viewScale;
@@ -469,6 +475,11 @@ std::string MicrophoneSetupDialog::GetToneCheck() const
 std::string MicrophoneSetupDialog::GetJudgeWhilePlaying() const
 {
     return m_setup.values().switches.judgeWhilePlaying;
+}
+
+std::string MicrophoneSetupDialog::GetFollowFastPlaying() const
+{
+    return m_setup.values().switches.followFastPlaying;
 }
 
 // --- The listening switches ----------------------------------------------------------
@@ -772,6 +783,7 @@ void MicrophoneSetupDialog::OKButtonClick()
     s.autoNoiseFloor = v.switches.autoNoiseFloor;
     s.toneCheck = v.switches.toneCheck;
     s.judgeWhilePlaying = v.switches.judgeWhilePlaying;
+    s.followFastPlaying = v.switches.followFastPlaying;
     const ProfileStore store(settingsFilePath());
     const Status saved = store.update([&](Profile& p) { writeMicrophoneKeys(p, s); });
     // The values still hold for this session; the learner hears why they

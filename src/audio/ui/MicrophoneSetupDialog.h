@@ -34,7 +34,7 @@ class MicrophoneInput;
 // The caller hands the values in through the Set procedures, in the order
 // SetViewScale, SetSquelchValue (which fills DevicesBox), SetPeakHeight,
 // SetMicVolume, SetWAVEDeviceNumber, SetWAVEDeviceName, the accidentals,
-// the three listening switches;
+// the four listening switches;
 // shows the dialog modally; and reads them back through the Get procedures,
 // whichever button closed it.
 //
@@ -76,6 +76,7 @@ public:
     void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
     void SetToneCheck(const std::string& PassToneCheck);
     void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
+    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying);
 
     std::int16_t GetViewScale() const;
     std::int16_t GetSquelchValue() const;
@@ -86,6 +87,7 @@ public:
     std::string GetAutoNoiseFloor() const;
     std::string GetToneCheck() const;
     std::string GetJudgeWhilePlaying() const;
+    std::string GetFollowFastPlaying() const;
 
     // Fills DevicesBox with the server's sources, the default first; with
     // none it says so and leaves Test disabled.
