@@ -389,6 +389,7 @@ private slots:
             shownSwitches = {form4.GetAutoNoiseFloor(), form4.GetToneCheck(), form4.GetJudgeWhilePlaying(),
                              form4.GetFollowFastPlaying()};
             find<QAbstractButton>(&d, "CheckNoiseFloor")->click();
+            find<QAbstractButton>(&d, "CheckFastPlaying")->click();
             QSlider* scale = find<QSlider>(&d, "ScaleSlider");
             scale->setValue(scale->value() == scale->minimum() ? scale->maximum() : scale->minimum());
             find<QAbstractButton>(&d, "OKButton")->click();
@@ -401,13 +402,13 @@ private slots:
         QCOMPARE(m_dialog->GetPeakHeight(), std::int16_t(1234));
         QCOMPARE(shownSwitches, (std::vector<std::string>{"No", "maybe", "No", "No"}));
         QCOMPARE(m_dialog->GetAutoNoiseFloor(), "Yes");
-        QCOMPARE(m_dialog->GetFollowFastPlaying(), "No");
+        QCOMPARE(m_dialog->GetFollowFastPlaying(), "Yes");
         QCOMPARE(readBack().toneCheck, "maybe");
         QCOMPARE(readBack().judgeWhilePlaying, "No");
-        QCOMPARE(readBack().followFastPlaying, "No");
+        QCOMPARE(readBack().followFastPlaying, "Yes");
         QVERIFY(readFile().contains("[WAVE]"));
         QVERIFY(readFile().contains(
-            "Auto Noise Floor=Yes\nTone Check=maybe\nJudge While Playing=No\nFollow Fast Playing=No\n"));
+            "Auto Noise Floor=Yes\nTone Check=maybe\nJudge While Playing=No\nFollow Fast Playing=Yes\n"));
     }
 
     void soundSetupBringsItsValuesBackAndCancelKeepsThem()

@@ -27,9 +27,9 @@ class MicrophoneInput;
 // the peak height, a zoom (ScaleSlider), the chosen source's recording
 // volume (VolumeSlider), the input source (DevicesBox), Test, which
 // listens and names each note heard (Label1), Calibrate, which sets both
-// thresholds just above the silent room's noise, and three check boxes
-// that switch the detector's steps for real rooms. OK writes the [WAVE]
-// keys; Cancel, Escape and the close box give back the values handed in.
+// thresholds just above the silent room's noise, and four check boxes
+// that switch the detector's steps. OK writes the [WAVE] keys; Cancel,
+// Escape and the close box give back the values handed in.
 //
 // The caller hands the values in through the Set procedures, in the order
 // SetViewScale, SetSquelchValue (which fills DevicesBox), SetPeakHeight,
@@ -166,6 +166,7 @@ private:
     QCheckBox* m_checkNoiseFloor = nullptr;
     QCheckBox* m_checkToneCheck = nullptr;
     QCheckBox* m_checkJudgeWhilePlaying = nullptr;
+    QCheckBox* m_checkFastPlaying = nullptr;
 };
 
 } // namespace fm
