@@ -157,9 +157,16 @@ ScopeListener::ScopeListener()
     m_magnitude.assign(kMagnitudes + 1, 0.0);
 }
 
+void ScopeListener::setOptions(NoteDetector::Options options)
+{
+    m_detector.setOptions(options);
+    m_notes.setOptions(options);
+}
+
 void ScopeListener::reset()
 {
     m_detector.reset();
+    m_notes.reset();
     std::fill(m_magnitude.begin(), m_magnitude.end(), 0.0);
 }
 
@@ -169,8 +176,16 @@ ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block,
     m_fft.transform(m_input);
     m_fft.magnitudes(std::span<double>(m_magnitude).first(kDrawnMagnitudes + 1));
     Heard heard;
-    heard.ended = m_detector.track(m_magnitude, thresholds);
-    heard.peakFound = m_detector.peakIndex() != 0 && !heard.ended;
+    const std::optional<double> tracked = m_detector.track(m_magnitude, thresholds);
+    heard.peakFound = m_detector.peakIndex() != 0 && !tracked;
+    if (!m_detector.options().followFastPlaying) {
+        heard.ended = tracked;
+        return heard;
+    }
+    m_named.clear();
+    m_notes.hear(block, thresholds, m_named);
+    if (!m_named.empty())
+        heard.ended = m_named.back().position;
     return heard;
 }
 

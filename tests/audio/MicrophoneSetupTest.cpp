@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/MicrophoneSetup.h"
+#include "audio/NoteListener.h"
 #include "support/Noise.h"
 #include "support/Tone.h"
 
@@ -193,6 +195,46 @@ TEST(MicrophoneListening, OnlyTheDrawnMagnitudesAreComputed)
     for (std::size_t i = 1025; i <= 2048; ++i)
         ASSERT_EQ(listener.magnitude()[i], 0.0) << i;
     EXPECT_GT(listener.magnitude()[1000], 0.0);
+}
+
+// With followFastPlaying the dialog names what the practice window's own
+// listener names. The squelch lies between the peak the dialog's weighting
+// gives this tone (about 19000) and the practice window's (about 50000):
+// only the listener hears a note, while the scope shows no peak.
+TEST(MicrophoneListening, WithFastPlayingTheNoteIsNamedByThePracticeListener)
+{
+    const Thresholds t{30000, 2500};
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast playing" : "block detector");
+        const NoteDetector::Options options{.followFastPlaying = fast};
+        ScopeListener listener;
+        listener.setOptions(options);
+        EXPECT_EQ(listener.options(), options);
+        NoteListener practice(options);
+        std::vector<ListenedNote> notes;
+        std::vector<std::optional<double>> named;
+        Tone fSharp5(739.99, 100);
+        std::vector<std::vector<std::int16_t>> blocks{fSharp5.block(), fSharp5.block(), fSharp5.block(), kSilence};
+        for (const auto& block : blocks) {
+            const ScopeListener::Heard h = listener.analyse(block, t);
+            EXPECT_FALSE(h.peakFound);
+            named.push_back(h.ended);
+            practice.hear(block, t, notes);
+        }
+        if (!fast) {
+            EXPECT_EQ(named, std::vector<std::optional<double>>(blocks.size()));
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(named, (std::vector<std::optional<double>>{{}, {}, {}, notes[0].position}));
+        EXPECT_EQ(heardNoteName(notes[0].position, {"B-Flat", "C-Sharp", "E-Flat", "F-Sharp", "A-Flat"}), "F5#");
+
+        // Test starts again: a half-heard note is forgotten.
+        listener.analyse(fSharp5.block(), t);
+        listener.analyse(fSharp5.block(), t);
+        listener.reset();
+        EXPECT_FALSE(listener.analyse(kSilence, t).ended);
+    }
 }
 
 // The dialog weighs the block with its own table, whose weights stay below
