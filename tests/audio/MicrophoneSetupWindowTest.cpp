@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -795,6 +797,35 @@ private slots:
             QVERIFY(!fast->isChecked());
             QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
             QCOMPARE(settingsFile(), QByteArray("<none>"));
+        }
+    }
+
+    // A screen reader's Toggle action works each box as a click does.
+    void assistiveToolsWorkTheSwitches()
+    {
+        struct Row {
+            const char* box;
+            std::string (MicrophoneSetupDialog::*get)() const;
+            bool NoteDetector::Options::*option;
+        };
+        const Row rows[] = {
+            {"CheckNoiseFloor", &MicrophoneSetupDialog::GetAutoNoiseFloor, &NoteDetector::Options::autoNoiseFloor},
+            {"CheckToneCheck", &MicrophoneSetupDialog::GetToneCheck, &NoteDetector::Options::toneCheck},
+            {"CheckJudgeWhilePlaying", &MicrophoneSetupDialog::GetJudgeWhilePlaying,
+             &NoteDetector::Options::judgeWhilePlaying},
+            {"CheckFastPlaying", &MicrophoneSetupDialog::GetFollowFastPlaying,
+             &NoteDetector::Options::followFastPlaying},
+        };
+        for (const Row& r : rows) {
+            auto& d = open();
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(find(r.box));
+            QVERIFY2(box && box->actionInterface(), r.box);
+            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY2((d.*r.get)() == "No", r.box);
+            QVERIFY2(!(d.listeningOptions().*r.option), r.box);
+            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY2((d.*r.get)() == "Yes", r.box);
+            QVERIFY2(d.listeningOptions() == NoteDetector::Options::all(), r.box);
         }
     }
 

@@ -306,14 +306,16 @@ void MicrophoneSetupDialog::build()
     connect(m_devicesBox, &QComboBox::activated, this, &MicrophoneSetupDialog::deviceChosen);
     connect(m_startButton, &QPushButton::clicked, this, &MicrophoneSetupDialog::StartButtonClick);
     connect(m_calibrateButton, &QPushButton::clicked, this, &MicrophoneSetupDialog::CalibrateButtonClick);
-    connect(m_checkNoiseFloor, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::AutoNoiseFloor, on); });
-    connect(m_checkToneCheck, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::ToneCheck, on); });
-    connect(m_checkJudgeWhilePlaying, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::JudgeWhilePlaying, on); });
-    connect(m_checkFastPlaying, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::FollowFastPlaying, on); });
+    // Toggled rather than clicked: an assistive tool's Toggle action sends no
+    // click.
+    connect(m_checkNoiseFloor, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::AutoNoiseFloor, on); });
+    connect(m_checkToneCheck, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::ToneCheck, on); });
+    connect(m_checkJudgeWhilePlaying, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::JudgeWhilePlaying, on); });
+    connect(m_checkFastPlaying, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::FollowFastPlaying, on); });
     connect(ok, &QPushButton::clicked, this, &MicrophoneSetupDialog::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &MicrophoneSetupDialog::reject);
 
@@ -496,6 +498,9 @@ std::string MicrophoneSetupDialog::GetFollowFastPlaying() const
 void MicrophoneSetupDialog::showSwitches()
 {
     const ListeningSwitches& s = m_setup.values().switches;
+    // Showing a text other than "Yes" as a clear box must not turn it into "No".
+    const QSignalBlocker a(m_checkNoiseFloor), b(m_checkToneCheck), c(m_checkJudgeWhilePlaying),
+        d(m_checkFastPlaying);
     m_checkNoiseFloor->setChecked(switchedOn(s.autoNoiseFloor));
     m_checkToneCheck->setChecked(switchedOn(s.toneCheck));
     m_checkJudgeWhilePlaying->setChecked(switchedOn(s.judgeWhilePlaying));
@@ -503,7 +508,7 @@ void MicrophoneSetupDialog::showSwitches()
     m_listener.setOptions(m_setup.options());
 }
 
-void MicrophoneSetupDialog::switchClicked(ListeningSwitch which, bool on)
+void MicrophoneSetupDialog::switchToggled(ListeningSwitch which, bool on)
 {
     m_setup.setSwitch(which, on);
     // The scope and the note it names follow at once.

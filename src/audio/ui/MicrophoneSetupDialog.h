@@ -128,7 +128,7 @@ private:
     void endCalibration(bool measured);
     void showListeningControls();
     void showSwitches();
-    void switchClicked(ListeningSwitch which, bool on);
+    void switchToggled(ListeningSwitch which, bool on);
     void scaleMoved(int position);
     void volumeMoved(int position);
     void deviceChosen(int index);
