@@ -1,7 +1,7 @@
 // Runs the listening analysis over a recording and prints every note it
 // reports, one tab-separated line each, the note still sounding at the end
-// of the recording last. All the steps for real rooms are on unless
-// switched off.
+// of the recording last. All the detector's steps are on unless switched
+// off.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +21,7 @@ int usage()
 {
     // One line: scripts read the first line of the error.
     std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain] "
-               "[--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n",
+               "[--no-noise-floor] [--no-tone-check] [--no-judge-while-playing] [--no-fast-playing]\n",
                stderr);
     return kBadInput;
 }
@@ -30,19 +30,23 @@ int help()
 {
     std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain]\n"
                "                         [--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n"
+               "                         [--no-fast-playing]\n"
                "\n"
                "Listens to a mono 16-bit WAV recording at 44100 samples a second as the practice\n"
                "window would, and prints every note it hears, a tab-separated line each: the time\n"
-               "in seconds, the average peak position, the frequency in Hz, the pitch band and the\n"
-               "recorder's note index (- where there is none).\n"
+               "in seconds at which it was reported (the end of the sound analysed by then), the\n"
+               "average peak position, the frequency in Hz, the pitch band and the recorder's note\n"
+               "index (- where there is none).\n"
                "\n"
                "  --key C|F               the soprano (C, the default) or the alto (F) recorder\n"
                "  --squelch N             least magnitude of a peak (default 5000)\n"
                "  --peak-height N         rise of a peak above its neighbours (default 2500)\n"
-               "  --plain                 the plain detector: none of the three steps below\n"
+               "  --plain                 the plain detector: none of the four steps below\n"
                "  --no-noise-floor        notes do not end at the room's noise floor\n"
                "  --no-tone-check         any peak may start a note, not only a tone's\n"
                "  --no-judge-while-playing  a note is reported when it ends, not while it sounds\n"
+               "  --no-fast-playing       notes are followed block by block (93 ms), not every few\n"
+               "                          milliseconds: quicker notes may be missed or run together\n"
                "  --help                  this text\n"
                "  --version               the version\n"
                "\n"
@@ -110,6 +114,8 @@ int main(int argc, char** argv)
             options.toneCheck = false;
         } else if (arg == "--no-judge-while-playing") {
             options.judgeWhilePlaying = false;
+        } else if (arg == "--no-fast-playing") {
+            options.followFastPlaying = false;
         } else if (!arg.starts_with("-") && file.empty()) {
             file = arg;
         } else {

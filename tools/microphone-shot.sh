@@ -17,5 +17,5 @@ out="$(realpath -m "$2")"
 note="${3:-78}"
 seconds="${4:-3}"
 "$here/../tests/audio/with-pulseaudio.sh" \
-  xvfb-run -a -s "-screen 0 640x480x24" \
+  xvfb-run -a -s "-screen 0 640x560x24" \
   "$build/tools/fipplemate_microphone_live" --note "$note" --seconds "$seconds" --volume 12000 --import "$out"

@@ -104,7 +104,7 @@ std::string switchSetting(bool on)
 
 ListeningSwitches listeningSwitchesOf(const PracticeSettings& s)
 {
-    return {s.autoNoiseFloor, s.toneCheck, s.judgeWhilePlaying};
+    return {s.autoNoiseFloor, s.toneCheck, s.judgeWhilePlaying, s.followFastPlaying};
 }
 
 NoteDetector::Options detectorOptions(const ListeningSwitches& switches)
@@ -113,6 +113,7 @@ NoteDetector::Options detectorOptions(const ListeningSwitches& switches)
     o.autoNoiseFloor = switchedOn(switches.autoNoiseFloor);
     o.toneCheck = switchedOn(switches.toneCheck);
     o.judgeWhilePlaying = switchedOn(switches.judgeWhilePlaying);
+    o.followFastPlaying = switchedOn(switches.followFastPlaying);
     return o;
 }
 
@@ -156,9 +157,16 @@ ScopeListener::ScopeListener()
     m_magnitude.assign(kMagnitudes + 1, 0.0);
 }
 
+void ScopeListener::setOptions(NoteDetector::Options options)
+{
+    m_detector.setOptions(options);
+    m_notes.setOptions(options);
+}
+
 void ScopeListener::reset()
 {
     m_detector.reset();
+    m_notes.reset();
     std::fill(m_magnitude.begin(), m_magnitude.end(), 0.0);
 }
 
@@ -168,8 +176,16 @@ ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block,
     m_fft.transform(m_input);
     m_fft.magnitudes(std::span<double>(m_magnitude).first(kDrawnMagnitudes + 1));
     Heard heard;
-    heard.ended = m_detector.track(m_magnitude, thresholds);
-    heard.peakFound = m_detector.peakIndex() != 0 && !heard.ended;
+    const std::optional<double> tracked = m_detector.track(m_magnitude, thresholds);
+    heard.peakFound = m_detector.peakIndex() != 0 && !tracked;
+    if (!m_detector.options().followFastPlaying) {
+        heard.ended = tracked;
+        return heard;
+    }
+    m_named.clear();
+    m_notes.hear(block, thresholds, m_named);
+    if (!m_named.empty())
+        heard.ended = m_named.back().position;
     return heard;
 }
 
@@ -275,6 +291,11 @@ void MicrophoneSetup::SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlay
     m_values.switches.judgeWhilePlaying = m_saved.switches.judgeWhilePlaying = PassJudgeWhilePlaying;
 }
 
+void MicrophoneSetup::SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
+{
+    m_values.switches.followFastPlaying = m_saved.switches.followFastPlaying = PassFollowFastPlaying;
+}
+
 void MicrophoneSetup::moveScale(int position)
 {
     m_values.viewScale = static_cast<std::int16_t>(clampViewScale(position));
@@ -300,9 +321,10 @@ void MicrophoneSetup::choose(ChosenSource source)
 void MicrophoneSetup::setSwitch(ListeningSwitch which, bool on)
 {
     ListeningSwitches& s = m_values.switches;
-    std::string& setting = which == ListeningSwitch::AutoNoiseFloor ? s.autoNoiseFloor
-                           : which == ListeningSwitch::ToneCheck    ? s.toneCheck
-                                                                    : s.judgeWhilePlaying;
+    std::string& setting = which == ListeningSwitch::AutoNoiseFloor      ? s.autoNoiseFloor
+                           : which == ListeningSwitch::ToneCheck         ? s.toneCheck
+                           : which == ListeningSwitch::JudgeWhilePlaying ? s.judgeWhilePlaying
+                                                                         : s.followFastPlaying;
     setting = switchSetting(on);
 }
 

@@ -9,6 +9,7 @@
 
 #include "audio/AudioFFT.h"
 #include "audio/NoteDetector.h"
+#include "audio/NoteListener.h"
 #include "common/NoteCatalogue.h"
 #include "settings/PracticeSettings.h"
 
@@ -111,10 +112,11 @@ struct ListeningSwitches {
     std::string autoNoiseFloor = "Yes";
     std::string toneCheck = "Yes";
     std::string judgeWhilePlaying = "Yes";
+    std::string followFastPlaying = "Yes";
     friend bool operator==(const ListeningSwitches&, const ListeningSwitches&) = default;
 };
 
-enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying };
+enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying, FollowFastPlaying };
 
 bool switchedOn(const std::string& setting);
 std::string switchSetting(bool on);
@@ -171,6 +173,10 @@ private:
 // The dialog's own analysis: its own weighting table, magnitudes for 1..1024
 // only (those above stay 0, also where the peak search reads its right-hand
 // neighbours), and the practice window's peak search and note tracking.
+// With followFastPlaying the notes are named by the practice window's own
+// listener, fed the same blocks, so that the dialog names what practice
+// will hear; the spectrum and peakFound still come from the dialog's
+// analysis.
 class ScopeListener {
 public:
     ScopeListener();
@@ -178,12 +184,12 @@ public:
     // Idle, as when Test starts.
     void reset();
     // The steps for real rooms, as the practice window runs them.
-    void setOptions(NoteDetector::Options options) { m_detector.setOptions(options); }
+    void setOptions(NoteDetector::Options options);
     NoteDetector::Options options() const { return m_detector.options(); }
 
     struct Heard {
         bool peakFound = false;         // this block's search found a peak
-        std::optional<double> ended;    // the average position of a note that ended
+        std::optional<double> ended;    // the average position of the last note named in this block
     };
     // One block of kBlockSamples samples.
     Heard analyse(std::span<const std::int16_t> block, Thresholds thresholds);
@@ -197,6 +203,8 @@ private:
     std::vector<std::int16_t> m_input;
     std::vector<double> m_magnitude;
     NoteDetector m_detector;
+    NoteListener m_notes;                // only with followFastPlaying
+    std::vector<ListenedNote> m_named;   // reused from block to block
 };
 
 // --- The name of the heard note ------------------------------------------------------
@@ -249,6 +257,7 @@ public:
     void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
     void SetToneCheck(const std::string& PassToneCheck);
     void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
+    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying);
 
     // The controls: a slider moved (the view scale is clamped to 1..19, the
     // volume to the slider's range by the caller), a click into the scope,

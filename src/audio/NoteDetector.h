@@ -55,7 +55,7 @@ public:
         // tongued repeat is a new note, and a note is named from its first
         // tens of milliseconds. The block detector itself ignores it.
         bool followFastPlaying = false;
-        static constexpr Options all() { return {true, true, true, false}; }
+        static constexpr Options all() { return {true, true, true, true}; }
         bool operator==(const Options&) const = default;
     };
 

@@ -55,6 +55,7 @@ struct PracticeSettings {
     std::string autoNoiseFloor = "Yes";    // a note also ends when it falls back to the room's noise
     std::string toneCheck = "Yes";         // only a peak that stands out as a tone starts a note
     std::string judgeWhilePlaying = "Yes"; // a held note is judged while it still sounds
+    std::string followFastPlaying = "Yes"; // a change of pitch or a tongued repeat is a new note, named as it starts
 
     // Per recorder type: active flags ("Yes" takes part), weights, fingerings.
     NoteTable<std::string> cActiveNotes = filled(std::string("Yes"));

@@ -156,6 +156,7 @@ inline constexpr KeyRow kKeys[] = {
     {"WAVE", "Auto Noise Floor", Text, &S::autoNoiseFloor, "Yes", Verbatim, {{Microphone, 7}}},
     {"WAVE", "Tone Check", Text, &S::toneCheck, "Yes", Verbatim, {{Microphone, 8}}},
     {"WAVE", "Judge While Playing", Text, &S::judgeWhilePlaying, "Yes", Verbatim, {{Microphone, 9}}},
+    {"WAVE", "Follow Fast Playing", Text, &S::followFastPlaying, "Yes", Verbatim, {{Microphone, 10}}},
 };
 
 // Read after the keys above, row by row: the soprano section 1 to 28, then

@@ -45,7 +45,7 @@ private:
         m_window->session().settings().recorderKey = key;
         if (plain) {
             PracticeSettings& s = m_window->session().settings();
-            s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = "No";
+            s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = s.followFastPlaying = "No";
         }
         m_window->InitializeWindow();
         m_window->EnterNoteDriller();

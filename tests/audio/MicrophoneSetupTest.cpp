@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/MicrophoneSetup.h"
+#include "audio/NoteListener.h"
 #include "support/Noise.h"
 #include "support/Tone.h"
 
@@ -195,6 +197,46 @@ TEST(MicrophoneListening, OnlyTheDrawnMagnitudesAreComputed)
     EXPECT_GT(listener.magnitude()[1000], 0.0);
 }
 
+// With followFastPlaying the dialog names what the practice window's own
+// listener names. The squelch lies between the peak the dialog's weighting
+// gives this tone (about 19000) and the practice window's (about 50000):
+// only the listener hears a note, while the scope shows no peak.
+TEST(MicrophoneListening, WithFastPlayingTheNoteIsNamedByThePracticeListener)
+{
+    const Thresholds t{30000, 2500};
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast playing" : "block detector");
+        const NoteDetector::Options options{.followFastPlaying = fast};
+        ScopeListener listener;
+        listener.setOptions(options);
+        EXPECT_EQ(listener.options(), options);
+        NoteListener practice(options);
+        std::vector<ListenedNote> notes;
+        std::vector<std::optional<double>> named;
+        Tone fSharp5(739.99, 100);
+        std::vector<std::vector<std::int16_t>> blocks{fSharp5.block(), fSharp5.block(), fSharp5.block(), kSilence};
+        for (const auto& block : blocks) {
+            const ScopeListener::Heard h = listener.analyse(block, t);
+            EXPECT_FALSE(h.peakFound);
+            named.push_back(h.ended);
+            practice.hear(block, t, notes);
+        }
+        if (!fast) {
+            EXPECT_EQ(named, std::vector<std::optional<double>>(blocks.size()));
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(named, (std::vector<std::optional<double>>{{}, {}, {}, notes[0].position}));
+        EXPECT_EQ(heardNoteName(notes[0].position, {"B-Flat", "C-Sharp", "E-Flat", "F-Sharp", "A-Flat"}), "F5#");
+
+        // Test starts again: a half-heard note is forgotten.
+        listener.analyse(fSharp5.block(), t);
+        listener.analyse(fSharp5.block(), t);
+        listener.reset();
+        EXPECT_FALSE(listener.analyse(kSilence, t).ended);
+    }
+}
+
 // The dialog weighs the block with its own table, whose weights stay below
 // 0.55: the same tone shows lower than the practice window hears it.
 TEST(MicrophoneListening, TheDialogsOwnWeighting)
@@ -312,17 +354,20 @@ TEST(ListeningSwitchesTest, OnlyYesTurnsAStepOn)
     using Options = NoteDetector::Options;
     const std::pair<ListeningSwitches, Options> cases[] = {
         {{}, Options::all()},
-        {{"No", "No", "No"}, Options{}},
-        {{"Yes", "No", "Yes"}, {true, false, true}},
-        {{"yes", "", "Yes "}, {false, false, false}}, // as the other Yes/No keys: the exact text only
+        {{"No", "No", "No", "No"}, Options{}},
+        {{"Yes", "No", "Yes", "No"}, {true, false, true, false}},
+        {{"No", "No", "No", "Yes"}, {false, false, false, true}}, // each switch on its own
+        {{"yes", "", "Yes ", "YES"}, {false, false, false, false}}, // as the other Yes/No keys: the exact text only
     };
     for (const auto& [switches, options] : cases)
-        EXPECT_EQ(detectorOptions(switches), options)
-            << switches.autoNoiseFloor << "/" << switches.toneCheck << "/" << switches.judgeWhilePlaying;
+        EXPECT_EQ(detectorOptions(switches), options) << switches.autoNoiseFloor << "/" << switches.toneCheck << "/"
+                                                      << switches.judgeWhilePlaying << "/" << switches.followFastPlaying;
 
     PracticeSettings s;
     s.toneCheck = "No";
-    EXPECT_EQ(detectorOptions(s), (Options{true, false, true}));
+    EXPECT_EQ(detectorOptions(s), (Options{true, false, true, true}));
+    s.followFastPlaying = "No";
+    EXPECT_EQ(detectorOptions(s), (Options{true, false, true, false}));
 }
 
 TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
@@ -331,15 +376,18 @@ TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
     setup.SetAutoNoiseFloor("Yes");
     setup.SetToneCheck("maybe");
     setup.SetJudgeWhilePlaying("No");
+    setup.SetFollowFastPlaying("often");
     const MicrophoneValues handedIn = setup.values();
-    EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false}));
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false, false}));
 
     setup.setSwitch(ListeningSwitch::AutoNoiseFloor, false);
     setup.setSwitch(ListeningSwitch::JudgeWhilePlaying, true);
-    EXPECT_EQ(setup.values().switches, (ListeningSwitches{"No", "maybe", "Yes"}));
+    EXPECT_EQ(setup.values().switches, (ListeningSwitches{"No", "maybe", "Yes", "often"}));
     setup.setSwitch(ListeningSwitch::ToneCheck, false);
     EXPECT_EQ(setup.values().switches.toneCheck, "No");
-    EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true}));
+    setup.setSwitch(ListeningSwitch::FollowFastPlaying, true);
+    EXPECT_EQ(setup.values().switches.followFastPlaying, "Yes");
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true, true}));
 
     setup.cancel();
     EXPECT_EQ(setup.values(), handedIn);

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -51,6 +53,7 @@ struct HandedIn {
     std::string autoNoiseFloor = "Yes";
     std::string toneCheck = "Yes";
     std::string judgeWhilePlaying = "Yes";
+    std::string followFastPlaying = "Yes";
 };
 
 QColor kRed(255, 0, 0), kBlue(0, 0, 255), kLightGrey(224, 224, 224), kGrey(128, 128, 128);
@@ -92,6 +95,7 @@ private:
         d.SetAutoNoiseFloor(v.autoNoiseFloor);
         d.SetToneCheck(v.toneCheck);
         d.SetJudgeWhilePlaying(v.judgeWhilePlaying);
+        d.SetFollowFastPlaying(v.followFastPlaying);
         d.show();
         return d;
     }
@@ -106,6 +110,14 @@ private:
     QWidget* scope() { return find("Scope"); }
     QString label1() { return find<QLabel>("Label1")->text(); }
     void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    // Where Tab goes from `w`.
+    static QWidget* nextTabStop(QWidget* w)
+    {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    }
     void clickScope(Qt::MouseButton button, int y, int x = 300) { QTest::mouseClick(scope(), button, {}, QPoint(x, y)); }
     QColor at(int x, int y) { return m_dialog->scopeImage().pixelColor(x, y); }
     // Rows in which every pixel but `except` has the colour.
@@ -164,7 +176,7 @@ private slots:
         auto& d = open();
         QCOMPARE(d.objectName(), "Form4");
         QCOMPARE(d.windowTitle(), "Fipplemate - Microphone Setup");
-        QCOMPARE(d.size(), QSize(576, 476));
+        QCOMPARE(d.size(), QSize(576, 498));
         struct Place {
             const char* name;
             QRect rect;
@@ -173,17 +185,31 @@ private slots:
         const Place places[] = {
             {"Scope", {6, 64, 540, 286}},          {"Label1", {190, 4, 161, 39}},
             {"Label13", {2, 2, 143, 17}},          {"Label14", {368, 2, 165, 17}},
-            {"ScaleSlider", {552, 80, 17, 259}},   {"VolumeSlider", {260, 440, 77, 17}},
-            {"DevicesBox", {6, 436, 243, 28}},     {"StartButton", {362, 432, 65, 33}},
-            {"OKButton", {434, 432, 65, 33}},      {"CancelButton", {506, 432, 65, 33}},
-            // Two rows under the scope: Calibrate with what it says, then
-            // the listening switches; the row of buttons below them.
+            {"ScaleSlider", {552, 80, 17, 259}},   {"VolumeSlider", {260, 462, 77, 17}},
+            {"DevicesBox", {6, 458, 243, 28}},     {"StartButton", {362, 454, 65, 33}},
+            {"OKButton", {434, 454, 65, 33}},      {"CancelButton", {506, 454, 65, 33}},
+            // Three rows under the scope: Calibrate with what it says, then
+            // the listening switches two by two, in columns with the device
+            // list and the volume; the row of buttons below them.
             {"CalibrateButton", {6, 357, 90, 29}}, {"CalibrateStatus", {104, 355, 440, 33}},
-            {"CheckNoiseFloor", {6, 391, 178, 22}}, {"CheckToneCheck", {184, 391, 178, 22}},
-            {"CheckJudgeWhilePlaying", {362, 391, 209, 22}},
+            {"CheckNoiseFloor", {6, 391, 254, 22}}, {"CheckToneCheck", {260, 391, 311, 22}},
+            {"CheckJudgeWhilePlaying", {6, 413, 254, 22}}, {"CheckFastPlaying", {260, 413, 311, 22}},
         };
         for (const Place& p : places)
             QVERIFY2(find(p.name)->geometry() == p.rect, p.name);
+        // Under the scope nothing overlaps, and every caption fits its box.
+        const char* below[] = {"CalibrateButton", "CalibrateStatus", "CheckNoiseFloor", "CheckToneCheck",
+                               "CheckJudgeWhilePlaying", "CheckFastPlaying", "DeviceCaption", "DevicesBox",
+                               "VolumeCaption", "VolumeSlider", "MinCaption", "MaxCaption",
+                               "StartButton", "OKButton", "CancelButton"};
+        for (const char* a : below) {
+            QVERIFY2(d.rect().contains(find(a)->geometry()), a);
+            for (const char* b : below)
+                QVERIFY2(a == b || !find(a)->geometry().intersects(find(b)->geometry()),
+                         qPrintable(QString("%1 and %2").arg(a, b)));
+        }
+        for (const char* name : {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
+            QVERIFY2(find(name)->sizeHint().width() <= find(name)->width(), name);
         for (const char* name : {"Label1", "Label13", "Label14", "Label7", "Label4"})
             QCOMPARE(find(name)->parentWidget(), scope());
         QCOMPARE(m_dialog->scopeImage().size(), QSize(540, 286));
@@ -274,7 +300,8 @@ private slots:
         QFETCH(QString, preference);
         QFETCH(QString, name);
         // The plain detector names a note once it has ended.
-        open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No"});
+        open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No",
+              .followFastPlaying = "No"});
         click("StartButton");
         QVERIFY(m_mic->isOpen());
         Tone tone(kFSharp5, kAmplitude);
@@ -446,7 +473,8 @@ private slots:
         QCOMPARE(settingsFile(), QByteArray("[General]\nLayout=Vertical\n[WAVE]\nScale Value= 12\n"
                                             "WAVE Device Number= 1\nWAVE Device Name=second\n"
                                             "Squelch Value= 10000\nPeak Height= 3000\nMicrophone Volume= 40000\n"
-                                            "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"));
+                                            "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"
+                                            "Follow Fast Playing=Yes\n"));
         QCOMPARE(d.GetSquelchValue(), 10000);
         QCOMPARE(d.GetPeakHeight(), 3000);
         QCOMPARE(d.GetViewScale(), 12);
@@ -566,7 +594,7 @@ private slots:
         for (QWidget* w : m_dialog->findChildren<QWidget*>())
             if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QComboBox*>(w))
                 controls << w;
-        QCOMPARE(controls.size(), 11);
+        QCOMPARE(controls.size(), 12);
         for (QWidget* w : controls)
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         QCOMPARE(find("VolumeSlider")->accessibleName(), "Recording volume");
@@ -577,8 +605,13 @@ private slots:
         QCOMPARE(find("CheckNoiseFloor")->accessibleName(), "Follow the room's noise");
         QCOMPARE(find("CheckToneCheck")->accessibleName(), "Only tones start a note");
         QCOMPARE(find("CheckJudgeWhilePlaying")->accessibleName(), "Judge while the note sounds");
-        for (const char* name : {"CalibrateButton", "CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying"})
+        QCOMPARE(find("CheckFastPlaying")->accessibleName(), "Follow fast playing");
+        for (const char* name :
+             {"CalibrateButton", "CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
             QVERIFY2(!find(name)->accessibleDescription().isEmpty(), name);
+        // The boxes explain themselves to the mouse as to a screen reader.
+        for (const char* name : {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
+            QCOMPARE(find(name)->toolTip(), find(name)->accessibleDescription());
     }
 
     // --- Calibrate ---------------------------------------------------------------------
@@ -718,22 +751,27 @@ private slots:
     void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut()
     {
         QFETCH(QString, how);
-        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe"});
+        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe",
+                        .followFastPlaying = "No"});
         auto* noiseFloor = find<QCheckBox>("CheckNoiseFloor");
         auto* toneCheck = find<QCheckBox>("CheckToneCheck");
         auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
+        auto* fast = find<QCheckBox>("CheckFastPlaying");
         QVERIFY(noiseFloor->isChecked());
         QVERIFY(!toneCheck->isChecked());
         QVERIFY(!judge->isChecked()); // only "Yes" is on
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false}));
+        QVERIFY(!fast->isChecked());
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
 
-        for (QCheckBox* box : {noiseFloor, toneCheck})
-            QTest::mouseClick(box, Qt::LeftButton);
+        // On the box, not in the empty room after its caption.
+        for (QCheckBox* box : {noiseFloor, toneCheck, fast})
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         // The scope's own listening follows at once.
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false}));
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false, true}));
         QCOMPARE(d.GetAutoNoiseFloor(), "No");
         QCOMPARE(d.GetToneCheck(), "Yes");
         QCOMPARE(d.GetJudgeWhilePlaying(), "maybe"); // untouched: as it came
+        QCOMPARE(d.GetFollowFastPlaying(), "Yes");
 
         if (how == "OK")
             click("OKButton");
@@ -747,14 +785,47 @@ private slots:
             QCOMPARE(d.GetAutoNoiseFloor(), "No");
             QCOMPARE(d.GetToneCheck(), "Yes");
             QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
+            QCOMPARE(d.GetFollowFastPlaying(), "Yes");
             QVERIFY2(settingsFile().endsWith("Microphone Volume= 30000\nAuto Noise Floor=No\nTone Check=Yes\n"
-                                             "Judge While Playing=maybe\n"),
+                                             "Judge While Playing=maybe\nFollow Fast Playing=Yes\n"),
                      settingsFile().constData());
         } else {
             QCOMPARE(d.GetAutoNoiseFloor(), "Yes");
             QCOMPARE(d.GetToneCheck(), "No");
             QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
+            QCOMPARE(d.GetFollowFastPlaying(), "No");
+            QVERIFY(!fast->isChecked());
+            QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
             QCOMPARE(settingsFile(), QByteArray("<none>"));
+        }
+    }
+
+    // A screen reader's Toggle action works each box as a click does.
+    void assistiveToolsWorkTheSwitches()
+    {
+        struct Row {
+            const char* box;
+            std::string (MicrophoneSetupDialog::*get)() const;
+            bool NoteDetector::Options::*option;
+        };
+        const Row rows[] = {
+            {"CheckNoiseFloor", &MicrophoneSetupDialog::GetAutoNoiseFloor, &NoteDetector::Options::autoNoiseFloor},
+            {"CheckToneCheck", &MicrophoneSetupDialog::GetToneCheck, &NoteDetector::Options::toneCheck},
+            {"CheckJudgeWhilePlaying", &MicrophoneSetupDialog::GetJudgeWhilePlaying,
+             &NoteDetector::Options::judgeWhilePlaying},
+            {"CheckFastPlaying", &MicrophoneSetupDialog::GetFollowFastPlaying,
+             &NoteDetector::Options::followFastPlaying},
+        };
+        for (const Row& r : rows) {
+            auto& d = open();
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(find(r.box));
+            QVERIFY2(box && box->actionInterface(), r.box);
+            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY2((d.*r.get)() == "No", r.box);
+            QVERIFY2(!(d.listeningOptions().*r.option), r.box);
+            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY2((d.*r.get)() == "Yes", r.box);
+            QVERIFY2(d.listeningOptions() == NoteDetector::Options::all(), r.box);
         }
     }
 
@@ -763,11 +834,17 @@ private slots:
     {
         auto& d = open();
         auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
+        auto* fast = find<QCheckBox>("CheckFastPlaying");
+        QCOMPARE(nextTabStop(judge), fast);
+        QCOMPARE(nextTabStop(fast), find("DevicesBox"));
         judge->setFocus();
         QTest::keyClick(judge, Qt::Key_Space);
         QCOMPARE(d.GetJudgeWhilePlaying(), "No");
+        fast->setFocus();
+        QTest::keyClick(fast, Qt::Key_Space);
+        QCOMPARE(d.GetFollowFastPlaying(), "No");
         click("StartButton");
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false}));
+        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false, false}));
     }
 };
 

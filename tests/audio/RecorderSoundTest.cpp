@@ -349,25 +349,26 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
     const Status written = writeMonoWav(wav, melody);
     ASSERT_TRUE(written) << written.error().message;
 
+    using Options = NoteDetector::Options;
     struct Case {
         std::string args;
         std::vector<std::string> indices;
+        Options options = Options::all(); // every step unless switched off
     };
     const Case cases[] = {
         {quoted(wav), {"1", "14", "28"}},
         {quoted(wav) + " --key C --squelch 5000 --peak-height 2500", {"1", "14", "28"}},
         {"--key F " + quoted(wav), {"8", "21", "-"}},
         {quoted(wav) + " --squelch 100000000", {}},
-        {quoted(wav) + " --plain", {"1", "14", "28"}},
-        {"--no-judge-while-playing --no-noise-floor --no-tone-check " + quoted(wav), {"1", "14", "28"}},
+        {quoted(wav) + " --plain", {"1", "14", "28"}, Options{}},
+        {"--no-judge-while-playing --no-noise-floor --no-tone-check " + quoted(wav), {"1", "14", "28"},
+         {.followFastPlaying = true}},
+        {quoted(wav) + " --no-fast-playing", {"1", "14", "28"}, {true, true, true, false}},
+        {"--no-fast-playing --no-judge-while-playing " + quoted(wav), {"1", "14", "28"}, {true, true, false, false}},
     };
     const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-))");
-    // All steps for real rooms unless switched off.
-    const auto withSteps = scanNotes(melody, "C", {}, NoteDetector::Options::all());
-    const auto plain = scanNotes(melody, "C");
     for (const Case& c : cases) {
-        const bool isPlain = c.args.find("--plain") != std::string::npos || c.args.find("--no-tone") != std::string::npos;
-        const auto& expected = isPlain ? plain : withSteps;
+        const auto expected = scanNotes(melody, "C", {}, c.options);
         const ToolRun r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
         EXPECT_EQ(r.err, "") << c.args;
@@ -379,7 +380,8 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
             ASSERT_TRUE(std::regex_match(out[i + 1], m, row)) << out[i + 1];
             EXPECT_NEAR(std::stod(m[1]), expected[i].time, 0.0005);
             EXPECT_NEAR(std::stod(m[2]), expected[i].position, 0.0005);
-            EXPECT_NEAR(std::stod(m[3]), kHzPerIndex * std::stod(m[2]), 0.005);
+            // Printed to two places: half a hundredth, and a hair for the double.
+            EXPECT_NEAR(std::stod(m[3]), expected[i].frequency, 0.00501);
             EXPECT_EQ(m[4].str(), std::to_string(*expected[i].band));
             EXPECT_EQ(m[5].str(), c.indices[i]) << c.args;
         }

@@ -654,28 +654,34 @@ TEST_F(SessionTest, TheDetectorRunsWithTheListeningSwitches)
         const char* autoNoiseFloor;
         const char* toneCheck;
         const char* judgeWhilePlaying;
+        const char* followFastPlaying;
         Options expected;
     };
     const Case cases[] = {
-        {"No", "No", "No", Options{}}, // the plain detector
-        {"Yes", "Yes", "Yes", Options::all()},
-        {"No", "Yes", "No", {false, true, false}},
-        {"yes", "1", "Yes", {false, false, true}}, // only "Yes" turns a step on
+        {"No", "No", "No", "No", Options{}}, // the plain detector
+        {"Yes", "Yes", "Yes", "Yes", Options::all()},
+        {"No", "Yes", "No", "No", {false, true, false, false}},
+        {"No", "No", "No", "Yes", {false, false, false, true}},
+        {"yes", "1", "Yes", "on", {false, false, true, false}}, // only "Yes" turns a step on
     };
     for (const Case& c : cases) {
         s.settings().autoNoiseFloor = c.autoNoiseFloor;
         s.settings().toneCheck = c.toneCheck;
         s.settings().judgeWhilePlaying = c.judgeWhilePlaying;
+        s.settings().followFastPlaying = c.followFastPlaying;
         s.InitializeWindow();
-        EXPECT_EQ(s.detectorOptions(), c.expected) << c.autoNoiseFloor << "/" << c.toneCheck << "/" << c.judgeWhilePlaying;
+        EXPECT_EQ(s.detectorOptions(), c.expected)
+            << c.autoNoiseFloor << "/" << c.toneCheck << "/" << c.judgeWhilePlaying << "/" << c.followFastPlaying;
     }
 
     s.settings().autoNoiseFloor = s.settings().toneCheck = s.settings().judgeWhilePlaying = "No";
+    s.settings().followFastPlaying = "No";
     s.InputButtonsClick();
     EXPECT_EQ(s.detectorOptions(), Options{});
     s.settings().toneCheck = "Yes";
+    s.settings().followFastPlaying = "Yes";
     s.HearBlock(std::vector<std::int16_t>(kBlockSamples, 0));
-    EXPECT_EQ(s.detectorOptions(), (Options{false, true, false}));
+    EXPECT_EQ(s.detectorOptions(), (Options{false, true, false, true}));
 }
 
 // ---- the pool ------------------------------------------------------------------------

@@ -395,19 +395,20 @@ private slots:
         QFile ini(m_env.workingDir.file("Fipplemate.ini"));
         const auto removed = qScopeGuard([&ini] { ini.remove(); }); // the other tests share the directory
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[WAVE]\nAuto Noise Floor=No\nTone Check=No\nJudge While Playing=No\n");
+        ini.write("[WAVE]\nAuto Noise Floor=No\nTone Check=No\nJudge While Playing=No\nFollow Fast Playing=No\n");
         ini.close();
         auto& w = open();
         QCOMPARE(w.session().detectorOptions(), NoteDetector::Options{});
         m_env.dialogs.duringSetup = [](PracticeSettings& s) {
             s.autoNoiseFloor = "Yes";
             s.judgeWhilePlaying = "Yes";
+            s.followFastPlaying = "Yes";
         };
         click("Setup");
-        QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true}));
+        QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true, true}));
         click("InputButtons");
         QVERIFY(m_env.microphone.isOpen());
-        QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true}));
+        QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true, true}));
     }
 
     // Form8's read-outs lie below its normal height, Form1's right of its

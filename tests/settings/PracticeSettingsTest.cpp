@@ -62,6 +62,7 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Auto Noise Floor", FIELD(autoNoiseFloor), std::string("Yes")},
         {"Tone Check", FIELD(toneCheck), std::string("Yes")},
         {"Judge While Playing", FIELD(judgeWhilePlaying), std::string("Yes")},
+        {"Follow Fast Playing", FIELD(followFastPlaying), std::string("Yes")},
     };
 
     const PracticeSettings s;

@@ -59,6 +59,7 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "autoNoiseFloor=" + s.autoNoiseFloor,
         "toneCheck=" + s.toneCheck,
         "judgeWhilePlaying=" + s.judgeWhilePlaying,
+        "followFastPlaying=" + s.followFastPlaying,
     };
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -141,6 +142,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"WAVE", "Auto Noise Floor", "No", TXT(autoNoiseFloor), "No"s},
         {"WAVE", "Tone Check", " no ", TXT(toneCheck), "no"s}, // kept as written; only "Yes" turns it on
         {"WAVE", "Judge While Playing", "No", TXT(judgeWhilePlaying), "No"s},
+        {"WAVE", "Follow Fast Playing", "often", TXT(followFastPlaying), "often"s}, // kept; not "Yes", so off
         {"Weighting-C", "Weight1", "3", NUM(weightC[1]), 3},
         {"Weighting-C", "Weight28", "3.5", NUM(weightC[28]), 4},
         {"Weighting-F", "Weight1", "2.5", NUM(weightF[1]), 2},
@@ -181,6 +183,7 @@ TEST(ReadINI, ListeningSwitchesMissingFromAnOlderFileAreOn)
     EXPECT_EQ(s.autoNoiseFloor, "Yes");
     EXPECT_EQ(s.toneCheck, "Yes");
     EXPECT_EQ(s.judgeWhilePlaying, "Yes");
+    EXPECT_EQ(s.followFastPlaying, "Yes");
 }
 
 TEST(ReadINI, EmptyValues)
@@ -342,6 +345,7 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
         "MIDI|Volume", "MIDI|Midi Device Number", "MIDI|Instrument Number", "MIDI|Note Duration",
         "WAVE|WAVE Device Number", "WAVE|WAVE Device Name", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
         "WAVE|Microphone Volume", "WAVE|Auto Noise Floor", "WAVE|Tone Check", "WAVE|Judge While Playing",
+        "WAVE|Follow Fast Playing",
         "Weighting-C Weighting-F|Weight", "C-ActiveNotes F-ActiveNotes|Note", "C-Fingering F-Fingering|Hole",
     };
     std::vector<std::string> table;
@@ -484,6 +488,7 @@ TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
     writeSoundKeys(p, s);
     EXPECT_EQ(p.text(), "[WAVE]\nWAVE Device Number=-1\nWAVE Device Name=\nSquelch Value= 1234\nPeak Height= 2500\nScale Value= 10\n"
                         "Microphone Volume= 30000\nAuto Noise Floor=Yes\nTone Check=No\nJudge While Playing=Yes\n"
+                        "Follow Fast Playing=Yes\n"
                         "[MIDI]\nVolume= 0\nMidi Device Number=-1\nInstrument Number= 74\nNote Duration= 1000\n");
 }
 
@@ -593,6 +598,7 @@ TEST(Writers, EverythingWrittenReadsBack)
     s.autoNoiseFloor = "No";
     s.toneCheck = "No";
     s.judgeWhilePlaying = "No";
+    s.followFastPlaying = "No";
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         s.weightC[n] = static_cast<std::int16_t>(i);

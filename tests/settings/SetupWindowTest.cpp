@@ -60,6 +60,7 @@ PracticeSettings unusual()
     s.autoNoiseFloor = "No";
     s.toneCheck = "maybe";
     s.judgeWhilePlaying = "No";
+    s.followFastPlaying = "No";
     s.volume = 99;
     s.midiDeviceNumber = 1;
     s.instrumentNumber = 12;
@@ -87,6 +88,7 @@ void expectSame(const PracticeSettings& a, const PracticeSettings& b)
     QCOMPARE(a.autoNoiseFloor, b.autoNoiseFloor);
     QCOMPARE(a.toneCheck, b.toneCheck);
     QCOMPARE(a.judgeWhilePlaying, b.judgeWhilePlaying);
+    QCOMPARE(a.followFastPlaying, b.followFastPlaying);
     QCOMPARE(a.volume, b.volume);
     QCOMPARE(a.midiDeviceNumber, b.midiDeviceNumber);
     QCOMPARE(a.instrumentNumber, b.instrumentNumber);
@@ -384,8 +386,10 @@ private slots:
         m_script = [this, &shownScale, &shownSwitches](QDialog& d) {
             auto& form4 = dynamic_cast<MicrophoneSetupDialog&>(d);
             shownScale = form4.GetViewScale();
-            shownSwitches = {form4.GetAutoNoiseFloor(), form4.GetToneCheck(), form4.GetJudgeWhilePlaying()};
+            shownSwitches = {form4.GetAutoNoiseFloor(), form4.GetToneCheck(), form4.GetJudgeWhilePlaying(),
+                             form4.GetFollowFastPlaying()};
             find<QAbstractButton>(&d, "CheckNoiseFloor")->click();
+            find<QAbstractButton>(&d, "CheckFastPlaying")->click();
             QSlider* scale = find<QSlider>(&d, "ScaleSlider");
             scale->setValue(scale->value() == scale->minimum() ? scale->maximum() : scale->minimum());
             find<QAbstractButton>(&d, "OKButton")->click();
@@ -396,12 +400,15 @@ private slots:
         QVERIFY(m_dialog->GetViewScale() != 7);
         QCOMPARE(m_dialog->GetSquelchValue(), std::int16_t(4321));
         QCOMPARE(m_dialog->GetPeakHeight(), std::int16_t(1234));
-        QCOMPARE(shownSwitches, (std::vector<std::string>{"No", "maybe", "No"}));
+        QCOMPARE(shownSwitches, (std::vector<std::string>{"No", "maybe", "No", "No"}));
         QCOMPARE(m_dialog->GetAutoNoiseFloor(), "Yes");
+        QCOMPARE(m_dialog->GetFollowFastPlaying(), "Yes");
         QCOMPARE(readBack().toneCheck, "maybe");
         QCOMPARE(readBack().judgeWhilePlaying, "No");
+        QCOMPARE(readBack().followFastPlaying, "Yes");
         QVERIFY(readFile().contains("[WAVE]"));
-        QVERIFY(readFile().contains("Auto Noise Floor=Yes\nTone Check=maybe\nJudge While Playing=No\n"));
+        QVERIFY(readFile().contains(
+            "Auto Noise Floor=Yes\nTone Check=maybe\nJudge While Playing=No\nFollow Fast Playing=Yes\n"));
     }
 
     void soundSetupBringsItsValuesBackAndCancelKeepsThem()

@@ -25,10 +25,10 @@ namespace {
 
 // The design, in twips. The controls reach 8565 across and 5985 down, more
 // than a frame and caption would leave of 8640 x 6150, so that is the
-// client area; Calibrate and the listening switches add two rows under
+// client area; Calibrate and the listening switches add three rows under
 // the scope, which move the row of buttons down.
 constexpr int kWidth = 8640;
-constexpr int kRowsAdded = 990;
+constexpr int kRowsAdded = 1320;
 constexpr int kHeight = 6150 + kRowsAdded;
 
 const QColor kLightGrey(224, 224, 224);
@@ -235,23 +235,29 @@ void MicrophoneSetupDialog::build()
     m_calibrateStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(m_calibrateStatus, 1560, 5325, 6600, 495);
 
-    // The detector's steps for real rooms, a row of their own, evenly
-    // spaced, the last one above Test.
-    auto check = [this](const char* name, const QString& caption, const QString& description, int left, int width) {
+    // The detector's steps, two rows of two: what counts as a note in a
+    // noisy room, then how soon it is named. The columns line up with the
+    // device list and the volume below.
+    auto check = [this](const char* name, const QString& caption, const QString& description, int row, int column) {
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(name);
         c->setAccessibleName(caption);
         c->setAccessibleDescription(description);
-        place(c, left, 5865, width, 330);
+        c->setToolTip(description);
+        const int left = column == 0 ? 90 : 3900;
+        place(c, left, 5865 + 330 * row, column == 0 ? 3810 : 4665, 330);
         return c;
     };
     m_checkNoiseFloor = check("CheckNoiseFloor", "Follow the room's noise",
-                              "A note also ends when it sinks back into the noise of the room", 90, 2670);
+                              "A note also ends when it sinks back into the noise of the room", 0, 0);
     m_checkToneCheck = check("CheckToneCheck", "Only tones start a note",
-                             "Breath, clicks and other noises that are no tone do not start a note", 2760, 2670);
+                             "Breath, clicks and other noises that are no tone do not start a note", 0, 1);
     m_checkJudgeWhilePlaying = check("CheckJudgeWhilePlaying", "Judge while the note sounds",
-                                     "A held note is judged while it still sounds, not only after it stops", 5430,
-                                     3135);
+                                     "A held note is judged while it still sounds, not only after it stops", 1, 0);
+    m_checkFastPlaying = check("CheckFastPlaying", "Follow fast playing",
+                               "A change of pitch or a tongued repeat is a new note, and each note is named as soon "
+                               "as it starts",
+                               1, 1);
 
     QLabel* deviceCaption = label(this, "DeviceCaption", "Input Device");
     place(deviceCaption, 90, kRowsAdded + 5310, 3645, 225);
@@ -300,19 +306,24 @@ void MicrophoneSetupDialog::build()
     connect(m_devicesBox, &QComboBox::activated, this, &MicrophoneSetupDialog::deviceChosen);
     connect(m_startButton, &QPushButton::clicked, this, &MicrophoneSetupDialog::StartButtonClick);
     connect(m_calibrateButton, &QPushButton::clicked, this, &MicrophoneSetupDialog::CalibrateButtonClick);
-    connect(m_checkNoiseFloor, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::AutoNoiseFloor, on); });
-    connect(m_checkToneCheck, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::ToneCheck, on); });
-    connect(m_checkJudgeWhilePlaying, &QCheckBox::clicked, this,
-            [this](bool on) { switchClicked(ListeningSwitch::JudgeWhilePlaying, on); });
+    // Toggled rather than clicked: an assistive tool's Toggle action sends no
+    // click.
+    connect(m_checkNoiseFloor, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::AutoNoiseFloor, on); });
+    connect(m_checkToneCheck, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::ToneCheck, on); });
+    connect(m_checkJudgeWhilePlaying, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::JudgeWhilePlaying, on); });
+    connect(m_checkFastPlaying, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::FollowFastPlaying, on); });
     connect(ok, &QPushButton::clicked, this, &MicrophoneSetupDialog::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &MicrophoneSetupDialog::reject);
 
     setTabOrder(m_calibrateButton, m_checkNoiseFloor);
     setTabOrder(m_checkNoiseFloor, m_checkToneCheck);
     setTabOrder(m_checkToneCheck, m_checkJudgeWhilePlaying);
-    setTabOrder(m_checkJudgeWhilePlaying, m_devicesBox);
+    setTabOrder(m_checkJudgeWhilePlaying, m_checkFastPlaying);
+    setTabOrder(m_checkFastPlaying, m_devicesBox);
     setTabOrder(m_devicesBox, m_volumeSlider);
     setTabOrder(m_volumeSlider, m_startButton);
     setTabOrder(m_startButton, ok);
@@ -425,6 +436,12 @@ void MicrophoneSetupDialog::SetJudgeWhilePlaying(const std::string& PassJudgeWhi
     showSwitches();
 }
 
+void MicrophoneSetupDialog::SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
+{
+    m_setup.SetFollowFastPlaying(PassFollowFastPlaying);
+    showSwitches();
+}
+
 std::int16_t MicrophoneSetupDialog::GetViewScale() const
 {
     return m_setup.values().viewScale;
@@ -471,18 +488,27 @@ std::string MicrophoneSetupDialog::GetJudgeWhilePlaying() const
     return m_setup.values().switches.judgeWhilePlaying;
 }
 
+std::string MicrophoneSetupDialog::GetFollowFastPlaying() const
+{
+    return m_setup.values().switches.followFastPlaying;
+}
+
 // --- The listening switches ----------------------------------------------------------
 
 void MicrophoneSetupDialog::showSwitches()
 {
     const ListeningSwitches& s = m_setup.values().switches;
+    // Showing a text other than "Yes" as a clear box must not turn it into "No".
+    const QSignalBlocker a(m_checkNoiseFloor), b(m_checkToneCheck), c(m_checkJudgeWhilePlaying),
+        d(m_checkFastPlaying);
     m_checkNoiseFloor->setChecked(switchedOn(s.autoNoiseFloor));
     m_checkToneCheck->setChecked(switchedOn(s.toneCheck));
     m_checkJudgeWhilePlaying->setChecked(switchedOn(s.judgeWhilePlaying));
+    m_checkFastPlaying->setChecked(switchedOn(s.followFastPlaying));
     m_listener.setOptions(m_setup.options());
 }
 
-void MicrophoneSetupDialog::switchClicked(ListeningSwitch which, bool on)
+void MicrophoneSetupDialog::switchToggled(ListeningSwitch which, bool on)
 {
     m_setup.setSwitch(which, on);
     // The scope and the note it names follow at once.
@@ -772,6 +798,7 @@ void MicrophoneSetupDialog::OKButtonClick()
     s.autoNoiseFloor = v.switches.autoNoiseFloor;
     s.toneCheck = v.switches.toneCheck;
     s.judgeWhilePlaying = v.switches.judgeWhilePlaying;
+    s.followFastPlaying = v.switches.followFastPlaying;
     const ProfileStore store(settingsFilePath());
     const Status saved = store.update([&](Profile& p) { writeMicrophoneKeys(p, s); });
     // The values still hold for this session; the learner hears why they

@@ -27,14 +27,14 @@ class MicrophoneInput;
 // the peak height, a zoom (ScaleSlider), the chosen source's recording
 // volume (VolumeSlider), the input source (DevicesBox), Test, which
 // listens and names each note heard (Label1), Calibrate, which sets both
-// thresholds just above the silent room's noise, and three check boxes
-// that switch the detector's steps for real rooms. OK writes the [WAVE]
-// keys; Cancel, Escape and the close box give back the values handed in.
+// thresholds just above the silent room's noise, and four check boxes
+// that switch the detector's steps. OK writes the [WAVE] keys; Cancel,
+// Escape and the close box give back the values handed in.
 //
 // The caller hands the values in through the Set procedures, in the order
 // SetViewScale, SetSquelchValue (which fills DevicesBox), SetPeakHeight,
 // SetMicVolume, SetWAVEDeviceNumber, SetWAVEDeviceName, the accidentals,
-// the three listening switches;
+// the four listening switches;
 // shows the dialog modally; and reads them back through the Get procedures,
 // whichever button closed it.
 //
@@ -76,6 +76,7 @@ public:
     void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
     void SetToneCheck(const std::string& PassToneCheck);
     void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
+    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying);
 
     std::int16_t GetViewScale() const;
     std::int16_t GetSquelchValue() const;
@@ -86,6 +87,7 @@ public:
     std::string GetAutoNoiseFloor() const;
     std::string GetToneCheck() const;
     std::string GetJudgeWhilePlaying() const;
+    std::string GetFollowFastPlaying() const;
 
     // Fills DevicesBox with the server's sources, the default first; with
     // none it says so and leaves Test disabled.
@@ -126,7 +128,7 @@ private:
     void endCalibration(bool measured);
     void showListeningControls();
     void showSwitches();
-    void switchClicked(ListeningSwitch which, bool on);
+    void switchToggled(ListeningSwitch which, bool on);
     void scaleMoved(int position);
     void volumeMoved(int position);
     void deviceChosen(int index);
@@ -164,6 +166,7 @@ private:
     QCheckBox* m_checkNoiseFloor = nullptr;
     QCheckBox* m_checkToneCheck = nullptr;
     QCheckBox* m_checkJudgeWhilePlaying = nullptr;
+    QCheckBox* m_checkFastPlaying = nullptr;
 };
 
 } // namespace fm

@@ -583,6 +583,7 @@ void SetupDialog::setAll(const PracticeSettings& s)
     SetAutoNoiseFloor(s.autoNoiseFloor);
     SetToneCheck(s.toneCheck);
     SetJudgeWhilePlaying(s.judgeWhilePlaying);
+    SetFollowFastPlaying(s.followFastPlaying);
     SetFingering(s.cFingering, s.fFingering, s.defaultFingering);
     SetVolume(s.volume);
     SetMidiDeviceNumber(s.midiDeviceNumber);
@@ -618,6 +619,7 @@ void SetupDialog::getAll(PracticeSettings& s) const
     s.autoNoiseFloor = GetAutoNoiseFloor();
     s.toneCheck = GetToneCheck();
     s.judgeWhilePlaying = GetJudgeWhilePlaying();
+    s.followFastPlaying = GetFollowFastPlaying();
     GetFingering(s.cFingering, s.fFingering);
     s.volume = GetVolume();
     s.midiDeviceNumber = GetMidiDeviceNumber();
@@ -706,6 +708,7 @@ void SetupDialog::MicrophoneSetupClick()
     form4->SetAutoNoiseFloor(m_values.autoNoiseFloor);
     form4->SetToneCheck(m_values.toneCheck);
     form4->SetJudgeWhilePlaying(m_values.judgeWhilePlaying);
+    form4->SetFollowFastPlaying(m_values.followFastPlaying);
     runModal(*form4);
     m_values.viewScale = form4->GetViewScale();
     m_values.squelchValue = form4->GetSquelchValue();
@@ -716,6 +719,7 @@ void SetupDialog::MicrophoneSetupClick()
     m_values.autoNoiseFloor = form4->GetAutoNoiseFloor();
     m_values.toneCheck = form4->GetToneCheck();
     m_values.judgeWhilePlaying = form4->GetJudgeWhilePlaying();
+    m_values.followFastPlaying = form4->GetFollowFastPlaying();
 }
 
 void SetupDialog::SoundSetupClick()

@@ -90,6 +90,10 @@ public:
     {
         m_values.judgeWhilePlaying = PassJudgeWhilePlaying;
     }
+    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
+    {
+        m_values.followFastPlaying = PassFollowFastPlaying;
+    }
     void SetFingering(const NoteTable<std::string>& PassC_Fingering, const NoteTable<std::string>& PassF_Fingering,
                       const NoteTable<std::string>& PassDefaultFingering);
     void SetVolume(std::int32_t PassVolume);
@@ -125,6 +129,7 @@ public:
     std::string GetAutoNoiseFloor() const { return m_values.autoNoiseFloor; }
     std::string GetToneCheck() const { return m_values.toneCheck; }
     std::string GetJudgeWhilePlaying() const { return m_values.judgeWhilePlaying; }
+    std::string GetFollowFastPlaying() const { return m_values.followFastPlaying; }
     void GetFingering(NoteTable<std::string>& PassC_Fingering, NoteTable<std::string>& PassF_Fingering) const;
     std::int32_t GetVolume() const { return m_values.volume; }
     std::int32_t GetMidiDeviceNumber() const { return m_values.midiDeviceNumber; }
