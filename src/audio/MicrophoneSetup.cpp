@@ -159,7 +159,13 @@ ScopeListener::ScopeListener()
 
 void ScopeListener::setOptions(NoteDetector::Options options)
 {
-    m_detector.setOptions(options);
+    m_options = options;
+    // While the follower names the notes, the block detector only says
+    // whether a block holds a peak; a report of its own would read as none.
+    NoteDetector::Options blocks = options;
+    if (options.followFastPlaying)
+        blocks.judgeWhilePlaying = false;
+    m_detector.setOptions(blocks);
     m_notes.setOptions(options);
 }
 
@@ -178,7 +184,7 @@ ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block,
     Heard heard;
     const std::optional<double> tracked = m_detector.track(m_magnitude, thresholds);
     heard.peakFound = m_detector.peakIndex() != 0 && !tracked;
-    if (!m_detector.options().followFastPlaying) {
+    if (!m_options.followFastPlaying) {
         heard.ended = tracked;
         return heard;
     }

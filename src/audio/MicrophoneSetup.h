@@ -185,7 +185,7 @@ public:
     void reset();
     // The steps for real rooms, as the practice window runs them.
     void setOptions(NoteDetector::Options options);
-    NoteDetector::Options options() const { return m_detector.options(); }
+    NoteDetector::Options options() const { return m_options; }
 
     struct Heard {
         bool peakFound = false;         // this block's search found a peak
@@ -202,7 +202,8 @@ private:
     std::vector<float> m_window;
     std::vector<std::int16_t> m_input;
     std::vector<double> m_magnitude;
-    NoteDetector m_detector;
+    NoteDetector::Options m_options;
+    NoteDetector m_detector;             // with followFastPlaying, only whether a block holds a peak
     NoteListener m_notes;                // only with followFastPlaying
     std::vector<ListenedNote> m_named;   // reused from block to block
 };

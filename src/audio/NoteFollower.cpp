@@ -219,7 +219,7 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
 
     // This hop alone is silence: below the squelch or the room's noise.
     hop.silent = std::sqrt(2 * hopSquares / kHop) * kMagnitudePerAmplitude <= thresholds.squelch ||
-                 (m_options.autoNoiseFloor && !m_floorLevels.empty() && hop.levelDb < m_floorDb);
+                 (m_options.autoNoiseFloor && floorKnown() && hop.levelDb < m_floorDb);
 
     // The squelch as a mean square in dB: a sine whose magnitude reaches it.
     const double squelchAmplitude = thresholds.squelch / kMagnitudePerAmplitude;
@@ -227,7 +227,7 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
     // Loud enough: the squelch, as a sine's amplitude, and the room's floor.
     const double amplitude = std::sqrt(2 * windowSquares / kWindow);
     bool loud = amplitude * kMagnitudePerAmplitude > thresholds.squelch;
-    if (m_options.autoNoiseFloor && !m_floorLevels.empty())
+    if (m_options.autoNoiseFloor && floorKnown())
         loud = loud && hop.windowDb > m_floorDb + kFloorMarginDb;
     if (loud) {
         const PeriodMeasure period = m_period.measure(m_window);
@@ -241,8 +241,9 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
     }
     m_hop = hop;
 
-    // The floor follows the windows heard while no note sounds.
-    if (m_options.autoNoiseFloor && !m_sounding && !hop.tone) {
+    // The floor follows the windows heard while no note sounds or rings:
+    // a note's own release would raise it to the level of its tail.
+    if (m_options.autoNoiseFloor && !m_sounding && m_ringLeft == 0 && !hop.tone) {
         if (static_cast<int>(m_floorLevels.size()) < kFloorHops) {
             m_floorLevels.push_back(hop.windowDb);
         } else {
@@ -251,6 +252,13 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
         }
         m_floorDb = *std::min_element(m_floorLevels.begin(), m_floorLevels.end());
     }
+}
+
+bool NoteFollower::floorKnown() const
+{
+    // A recording may start with a note: its attack's first hops are no
+    // measure of the room.
+    return static_cast<int>(m_floorLevels.size()) >= kFloorLeastHops;
 }
 
 double NoteFollower::noteCents() const
@@ -361,7 +369,7 @@ void NoteFollower::step(std::size_t at, const Report& report)
         }
         // A tail that has sunk into the noise of a room loud enough to
         // have a floor above the squelch rings no more.
-        if (m_ringLeft > 0 && !m_floorLevels.empty() && m_floorDb > m_squelchDb &&
+        if (m_ringLeft > 0 && floorKnown() && m_floorDb > m_squelchDb &&
             hop.windowDb <= m_floorDb + kFloorMarginDb)
             m_ringLeft = 0;
         if (!agree(kStartHops))

@@ -82,7 +82,9 @@ private:
     int m_levelCount = 0;
 
     // Noise floor: the quietest analysis windows while no note sounds.
-    static constexpr int kFloorHops = 512; // 3 s
+    static constexpr int kFloorHops = 512;     // 3 s
+    static constexpr int kFloorLeastHops = 32; // 186 ms heard before the floor counts
+    bool floorKnown() const;
     std::vector<double> m_floorLevels;
     int m_floorNext = 0;
     double m_floorDb = -200;

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 
 #include <vector>
 
@@ -102,22 +101,19 @@ private slots:
         std::vector<std::pair<int, int>> trill;
         for (int k = 0; k < 16; ++k)
             trill.push_back({midiNote("C", k % 2 ? upper : lower), 125});
-        // The note shown, each time it changes.
+        // The note shown, each time it changes: looked at after the window
+        // has taken each piece of sound (its handler was connected first).
         std::vector<NoteIndex> shown;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (shown.empty() ? session.currentNote() != 0 : session.currentNote() != shown.back())
+        QObject::connect(&f.microphone, &MicrophoneInput::blockReady, [&] {
+            if (!shown.empty() && session.currentNote() != shown.back())
                 shown.push_back(session.currentNote());
         });
         QTest::qWait(800);
-        shown.clear();
         shown.push_back(session.currentNote());
-        watch.start(1);
         QProcess player;
         QVERIFY(f.play(test::recorderPhrase(trill), player));
-        QVERIFY(player.waitForFinished(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(player.state() == QProcess::NotRunning, 15000);
         QTest::qWait(1000);
-        watch.stop();
         // From the note shown before, through the trill's sixteen notes.
         std::vector<NoteIndex> played;
         for (int k = 0; k < 16; ++k)

@@ -162,15 +162,30 @@ private slots:
         QCOMPARE(text("Label6"), " 1");
     }
 
+    // Judged while it sounds: by the block detector in its second block, by
+    // the note follower within its first (93 ms).
+    void heldNoteCountsOnceWhileItSounds_data()
+    {
+        QTest::addColumn<QString>("follow");
+        QTest::addColumn<int>("judgedInBlock");
+        QTest::newRow("block detector") << "No" << 2;
+        QTest::newRow("note follower") << "Yes" << 1;
+    }
     void heldNoteCountsOnceWhileItSounds()
     {
+        QFETCH(QString, follow);
+        QFETCH(int, judgedInBlock);
         auto& w = open("C", false);
+        w.session().settings().followFastPlaying = follow.toStdString();
         click("InputButtons");
         Tone tone(hzOfMidi(w.session().currentNote() + 71), kLoud);
-        m_env->microphone.feed(tone.block());
-        QCOMPARE(text("Label6"), "0");
+        for (int block = 1; block < judgedInBlock; ++block) {
+            m_env->microphone.feed(tone.block());
+            QCOMPARE(text("Label6"), "0");
+        }
         m_env->microphone.feed(tone.block());
         QCOMPARE(text("Label6"), " 1");
+        m_env->microphone.feed(tone.block());
         QCOMPARE(text("Label4"), " 1 ( 100%)");
         for (int i = 0; i < 4; ++i)
             m_env->microphone.feed(tone.block());

@@ -328,20 +328,36 @@ private slots:
         QCOMPARE(at(marker, 100), QColor(Qt::white));
     }
 
-    // Judged while it sounds, a held note is named after two blocks and
-    // stays named, with its marker, until it ends.
+    // Judged while it sounds, a held note is named after two blocks by the
+    // block detector, within its first by the note follower, and stays
+    // named until it ends; the marker stands where the note was named.
+    void heldNoteIsNamedWhileItSounds_data()
+    {
+        QTest::addColumn<QString>("follow");
+        QTest::addColumn<int>("namedInBlock");
+        QTest::newRow("block detector") << "No" << 2;
+        QTest::newRow("note follower") << "Yes" << 1;
+    }
     void heldNoteIsNamedWhileItSounds()
     {
-        open();
+        QFETCH(QString, follow);
+        QFETCH(int, namedInBlock);
+        open({.followFastPlaying = follow.toStdString()});
         click("StartButton");
         Tone tone(kFSharp5, kAmplitude);
-        m_mic->feed(tone.block());
-        QCOMPARE(label1(), "");
+        for (int block = 1; block < namedInBlock; ++block) {
+            m_mic->feed(tone.block());
+            QCOMPARE(label1(), "");
+        }
         m_mic->feed(tone.block());
         QCOMPARE(label1(), "F5#");
-        const int marker = 138; // peaks at 275 and 276
+        // The block detector's peaks at 275 and 276; the follower's period,
+        // 739.99 Hz, at position 274.9, half a pixel each.
+        const int marker = follow == "Yes" ? static_cast<int>(std::lround(kFSharp5 / kHzPerIndex / 2)) : 138;
         for (int y : {0, 100, H - 1})
             QCOMPARE(at(marker, y), kBlue);
+        m_mic->feed(tone.block());
+        QCOMPARE(label1(), "F5#");
         m_mic->feed(tone.block());
         QCOMPARE(label1(), "F5#");
         m_mic->feed(kSilence);

@@ -56,7 +56,7 @@ private:
         m_window->Load();
         PracticeSettings& s = m_window->session().settings();
         s.recorderKey = "C";
-        s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = "No";
+        s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = s.followFastPlaying = "No";
         s.soundOnError = soundOnError;
         // Two notes, so that the pool asks them in turn.
         s.cActiveNotes.fill("No");
