@@ -152,6 +152,7 @@ void NoteFollower::reset()
 {
     m_z1 = m_z2 = 0;
     m_window.assign(kWindow, 0.0F);
+    m_hopSquares.fill(0);
     m_filled = 0;
     m_hop = {};
     m_levelCount = 0;
@@ -191,14 +192,17 @@ void NoteFollower::hear(std::span<const std::int16_t> samples, NoteDetector::Thr
 
 void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
 {
+    // Each hop's sum of squares, once; the window's is the last few hops'.
     double hopSquares = 0;
-    double windowSquares = 0;
-    for (int i = 0; i < kWindow; ++i) {
+    for (int i = kWindow - kHop; i < kWindow; ++i) {
         const double s = m_window[static_cast<std::size_t>(i)];
-        windowSquares += s * s;
-        if (i >= kWindow - kHop)
-            hopSquares += s * s;
+        hopSquares += s * s;
     }
+    std::rotate(m_hopSquares.begin(), m_hopSquares.begin() + 1, m_hopSquares.end());
+    m_hopSquares.back() = hopSquares;
+    double windowSquares = 0;
+    for (const double h : m_hopSquares)
+        windowSquares += h;
     Hop hop;
     hop.levelDb = decibels(hopSquares / kHop);
     hop.windowDb = decibels(windowSquares / kWindow);

@@ -74,6 +74,7 @@ private:
     double m_z1 = 0, m_z2 = 0;
     std::vector<float> m_window; // the last kWindow filtered samples
     int m_filled = 0;            // samples of the current hop in m_window's tail
+    std::array<double, kWindow / kHop> m_hopSquares{}; // the window's hops' sums of squares, newest last
     Hop m_hop;
 
     // Recent hop levels, newest last, for the attack and dip rules.

@@ -10,7 +10,8 @@ namespace fm {
 
 namespace {
 
-// FFTW's planner is not thread-safe.
+// FFTW's planner is not thread-safe. Single precision: the correlation of
+// 16-bit samples over 1024 of them needs no more, and it halves the work.
 std::mutex& plannerLock()
 {
     static std::mutex lock;
@@ -24,14 +25,14 @@ PeriodEstimate::PeriodEstimate(int size, int minLag, int maxLag, double sampleRa
 {
     assert(size > 0 && (size & (size - 1)) == 0 && 2 * maxLag + 2 < size && minLag >= 2 && minLag < maxLag);
     const int n = 2 * size;
-    m_in = fftw_alloc_real(static_cast<std::size_t>(n));
-    auto* spectrum = fftw_alloc_complex(static_cast<std::size_t>(size) + 1);
+    m_in = fftwf_alloc_real(static_cast<std::size_t>(n));
+    auto* spectrum = fftwf_alloc_complex(static_cast<std::size_t>(size) + 1);
     m_spectrum = spectrum;
-    m_corr = fftw_alloc_real(static_cast<std::size_t>(n));
-    m_nsdf = fftw_alloc_real(2 * static_cast<std::size_t>(maxLag) + 3);
+    m_corr = fftwf_alloc_real(static_cast<std::size_t>(n));
+    m_nsdf = static_cast<double*>(fftw_malloc(sizeof(double) * (2 * static_cast<std::size_t>(maxLag) + 3)));
     const std::lock_guard guard(plannerLock());
-    m_forward = fftw_plan_dft_r2c_1d(n, m_in, spectrum, FFTW_ESTIMATE);
-    m_backward = fftw_plan_dft_c2r_1d(n, spectrum, m_corr, FFTW_ESTIMATE);
+    m_forward = fftwf_plan_dft_r2c_1d(n, m_in, spectrum, FFTW_ESTIMATE);
+    m_backward = fftwf_plan_dft_c2r_1d(n, spectrum, m_corr, FFTW_ESTIMATE);
     for (int i = 0; i < n; ++i)
         m_in[i] = 0;
 }
@@ -40,12 +41,12 @@ PeriodEstimate::~PeriodEstimate()
 {
     {
         const std::lock_guard guard(plannerLock());
-        fftw_destroy_plan(static_cast<fftw_plan>(m_forward));
-        fftw_destroy_plan(static_cast<fftw_plan>(m_backward));
+        fftwf_destroy_plan(static_cast<fftwf_plan>(m_forward));
+        fftwf_destroy_plan(static_cast<fftwf_plan>(m_backward));
     }
-    fftw_free(m_in);
-    fftw_free(m_spectrum);
-    fftw_free(m_corr);
+    fftwf_free(m_in);
+    fftwf_free(m_spectrum);
+    fftwf_free(m_corr);
     fftw_free(m_nsdf);
 }
 
@@ -55,18 +56,18 @@ PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
     double energy = 0;
     for (int i = 0; i < m_size; ++i) {
         m_in[i] = stretch[static_cast<std::size_t>(i)];
-        energy += m_in[i] * m_in[i];
+        energy += static_cast<double>(m_in[i]) * m_in[i];
     }
     if (energy <= 0)
         return {};
     // Zero-padded to twice the length, the circular correlation is the plain one.
-    fftw_execute(static_cast<fftw_plan>(m_forward));
-    auto* bins = static_cast<fftw_complex*>(m_spectrum);
+    fftwf_execute(static_cast<fftwf_plan>(m_forward));
+    auto* bins = static_cast<fftwf_complex*>(m_spectrum);
     for (int k = 0; k <= m_size; ++k) {
         bins[k][0] = bins[k][0] * bins[k][0] + bins[k][1] * bins[k][1];
         bins[k][1] = 0;
     }
-    fftw_execute(static_cast<fftw_plan>(m_backward));
+    fftwf_execute(static_cast<fftwf_plan>(m_backward));
     const double scale = 1.0 / (2.0 * m_size);
 
     // m(lag) = sum over the overlap of x(j)^2 + x(j + lag)^2, one step at a time.
@@ -75,7 +76,9 @@ PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
     // Twice the longest period too, for the octave below the one chosen.
     const int furthest = std::min(2 * m_maxLag + 2, m_size - 1);
     for (int lag = 1; lag <= furthest; ++lag) {
-        overlap -= m_in[lag - 1] * m_in[lag - 1] + m_in[m_size - lag] * m_in[m_size - lag];
+        const double leaving = m_in[lag - 1];
+        const double entering = m_in[m_size - lag];
+        overlap -= leaving * leaving + entering * entering;
         m_nsdf[lag] = overlap > 0 ? 2 * m_corr[lag] * scale / overlap : 0;
     }
     m_nsdf[0] = 1;

@@ -42,9 +42,9 @@ private:
     int m_minLag;
     int m_maxLag;
     double m_rate;
-    double* m_in = nullptr;     // 2 x size, the stretch then zeros
+    float* m_in = nullptr;      // 2 x size, the stretch then zeros
     void* m_spectrum = nullptr; // size + 1 complex bins
-    double* m_corr = nullptr;   // 2 x size: the autocorrelation by lag, scaled by 2 x size
+    float* m_corr = nullptr;    // 2 x size: the autocorrelation by lag, scaled by 2 x size
     double* m_nsdf = nullptr;   // maxLag + 2 entries
     void* m_forward = nullptr;
     void* m_backward = nullptr;

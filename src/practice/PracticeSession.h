@@ -18,11 +18,12 @@ class Clock;
 class Random;
 
 // The pieces the practice window asks the microphone for while the detector
-// follows fast playing: 11.6 ms, so a note named from its first 25-40 ms is
-// judged at most that much later, small next to the naming; smaller pieces
-// would only wake the program more often. The block detector analyses whole
+// follows fast playing: 23.2 ms, so a note named from its first 40-50 ms is
+// judged at most that much later. Pieces of 512 samples judged a note 8 ms
+// sooner (median of 30) but woke the program twice as often, for 1.4 times
+// the CPU time of listening in blocks (bench/listen-cpu.sh). The block detector analyses whole
 // blocks only, so it listens in blocks.
-inline constexpr int kFastPlayingPieceSamples = 512;
+inline constexpr int kFastPlayingPieceSamples = 1024;
 
 // The piece size to listen in with those detector options.
 constexpr int listeningPieceSamples(const NoteDetector::Options& options)
