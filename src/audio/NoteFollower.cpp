@@ -19,8 +19,9 @@ constexpr int kMaxLag = 140;
 constexpr double kHighPassHz = 200;
 
 // A sine of amplitude A gives the block detector a magnitude of about
-// kMagnitudePerAmplitude x A (its weighted 2048 samples, half of them
-// counted by the real part), so the squelch means the same to both.
+// kMagnitudePerAmplitude x A at most (its weighted 2048 samples; measured
+// 542 to 551 x A at 440, 1046 and 2093 Hz), so the squelch means about the
+// same to both.
 constexpr double kMagnitudePerAmplitude = 553;
 
 // A note's period repeats with a normalized correlation near 1 (0.95 and
