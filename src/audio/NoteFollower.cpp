@@ -36,6 +36,13 @@ constexpr double kHoldClarity = 0.5;
 // The room's noise floor: a note stands this far above the quietest
 // analysis windows of the last 3 s without a note.
 constexpr double kFloorMarginDb = 6;
+// A note that sounds holds down to this: a soft note in white noise 10 dB
+// below the notes stands only 6 dB above the quietest of the noise.
+constexpr double kHoldFloorMarginDb = 2;
+// A tail has sunk into the room's noise once a window is this close to the
+// quietest: a synthesizer's release over noise 20 dB below it lingers 4 to
+// 6 dB above for a while, still a tone.
+constexpr double kSunkMarginDb = 3;
 
 // How many hops in a row must agree on a period.
 constexpr int kStartHops = 2;  // a note from silence, once its attack settles
@@ -154,6 +161,7 @@ void NoteFollower::reset()
     m_z1 = m_z2 = 0;
     m_window.assign(kWindow, 0.0F);
     m_hopSquares.fill(0);
+    m_hopsHeard = 0;
     m_filled = 0;
     m_hop = {};
     m_levelCount = 0;
@@ -233,7 +241,7 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
     const double amplitude = std::sqrt(2 * windowSquares / kWindow);
     bool loud = amplitude * kMagnitudePerAmplitude > thresholds.squelch;
     if (m_options.autoNoiseFloor && floorKnown())
-        loud = loud && hop.windowDb > m_floorDb + kFloorMarginDb;
+        loud = loud && hop.windowDb > m_floorDb + (m_sounding ? kHoldFloorMarginDb : kFloorMarginDb);
     if (loud) {
         const PeriodMeasure period = m_period.measure(m_window);
         hop.frequency = period.frequency;
@@ -248,7 +256,9 @@ void NoteFollower::analyseHop(NoteDetector::Thresholds thresholds)
 
     // The floor follows the windows heard while no note sounds or rings:
     // a note's own release would raise it to the level of its tail.
-    if (m_options.autoNoiseFloor && !m_sounding && m_ringLeft == 0 && !hop.tone) {
+    // A window not yet filled since the start holds silence, not the room.
+    m_hopsHeard = std::min(m_hopsHeard + 1, kWindow / kHop);
+    if (m_options.autoNoiseFloor && !m_sounding && m_ringLeft == 0 && !hop.tone && m_hopsHeard >= kWindow / kHop) {
         if (static_cast<int>(m_floorLevels.size()) < kFloorHops) {
             m_floorLevels.push_back(hop.windowDb);
         } else {
@@ -307,6 +317,7 @@ void NoteFollower::endNote(std::size_t at, const Report& report)
     m_ringCents = cents;
     m_ringLeft = kRingHops;
     m_ringPeakDb = m_peakDb;
+    m_tailSunk = false;
     m_sinceEnd = 0;
     m_candidate = {};
 }
@@ -375,11 +386,19 @@ void NoteFollower::step(std::size_t at, const Report& report)
         // A tail that has sunk into the noise of a room loud enough to
         // have a floor above the squelch rings no more.
         if (m_ringLeft > 0 && floorKnown() && m_floorDb > m_squelchDb &&
-            hop.windowDb <= m_floorDb + kFloorMarginDb)
-            m_ringLeft = 0;
+            hop.windowDb <= m_floorDb + kSunkMarginDb)
+            m_tailSunk = true;
         if (!agree(kStartHops))
             return;
         const double next = candidateCents();
+        // Sunk into the noise, a tail can still swell out of it at its
+        // pitch: a note there needs an attack of its own, nothing more.
+        if (m_ringLeft > 0 && m_tailSunk) {
+            if (isRelated(next, m_ringCents) && hop.levelDb - m_leastSinceEndDb < kAttackDb)
+                return;
+            startNote(next, at, report);
+            return;
+        }
         // The last note still ringing in the room, or a period its tail
         // seems to hold (a whole multiple of its own), is no new note
         // without an attack; the same note played again comes back near

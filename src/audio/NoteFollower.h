@@ -75,6 +75,7 @@ private:
     std::vector<float> m_window; // the last kWindow filtered samples
     int m_filled = 0;            // samples of the current hop in m_window's tail
     std::array<double, kWindow / kHop> m_hopSquares{}; // the window's hops' sums of squares, newest last
+    int m_hopsHeard = 0; // up to the hops of a window
     Hop m_hop;
 
     // Recent hop levels, newest last, for the attack and dip rules.
@@ -111,6 +112,7 @@ private:
     // The note last ended, while its pitch may ring on in the room.
     double m_ringCents = 0;
     double m_ringPeakDb = -200;
+    bool m_tailSunk = false; // the tail has sunk into the room's noise
     double m_riseSinceEnd = 0; // the steepest rise heard lately since the note ended, dB
     double m_leastSinceEndDb = -200;
     std::array<std::pair<double, double>, 16> m_recent{}; // each hop's rise and level, newest last
