@@ -139,6 +139,17 @@ bool isRelated(double aCents, double bCents)
     return false;
 }
 
+// The median of at most kNoteMemory values, at least one.
+double median(const std::vector<double>& values)
+{
+    std::array<double, static_cast<std::size_t>(kNoteMemory)> copy{};
+    const auto n = values.size();
+    std::copy(values.begin(), values.end(), copy.begin());
+    const auto middle = copy.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(copy.begin(), middle, copy.begin() + static_cast<std::ptrdiff_t>(n));
+    return *middle;
+}
+
 } // namespace
 
 NoteFollower::NoteFollower() : m_period(kWindow, kMinLag, kMaxLag, kRate)
@@ -153,6 +164,7 @@ NoteFollower::NoteFollower() : m_period(kWindow, kMinLag, kMaxLag, kRate)
     m_a1 = -2 * std::cos(w) / a0;
     m_a2 = (1 - alpha) / a0;
     m_noteCents.reserve(static_cast<std::size_t>(kNoteMemory));
+    m_noteLevels.reserve(static_cast<std::size_t>(kNoteMemory));
     reset();
 }
 
@@ -172,7 +184,8 @@ void NoteFollower::reset()
     m_sounding = false;
     m_reported = false;
     m_noteCents.clear();
-    m_peakDb = m_recentPeakDb = -200;
+    m_peakDb = -200;
+    m_noteLevels.clear();
     m_dipped = false;
     m_quietHops = m_noToneHops = 0;
     m_ringLeft = 0;
@@ -278,14 +291,7 @@ bool NoteFollower::floorKnown() const
 
 double NoteFollower::noteCents() const
 {
-    if (m_noteCents.empty())
-        return m_startCents;
-    std::array<double, static_cast<std::size_t>(kNoteMemory)> copy{};
-    const auto n = m_noteCents.size();
-    std::copy(m_noteCents.begin(), m_noteCents.end(), copy.begin());
-    const auto middle = copy.begin() + static_cast<std::ptrdiff_t>(n / 2);
-    std::nth_element(copy.begin(), middle, copy.begin() + static_cast<std::ptrdiff_t>(n));
-    return *middle;
+    return m_noteCents.empty() ? m_startCents : median(m_noteCents);
 }
 
 void NoteFollower::startNote(double cents, std::size_t at, const Report& report)
@@ -295,7 +301,8 @@ void NoteFollower::startNote(double cents, std::size_t at, const Report& report)
     m_startCents = cents;
     m_noteCents.clear();
     m_noteCents.push_back(cents);
-    m_peakDb = m_recentPeakDb = m_hop.levelDb;
+    m_peakDb = m_hop.levelDb;
+    m_noteLevels.clear();
     m_dipped = false;
     m_quietHops = m_noToneHops = 0;
     m_candidate = {};
@@ -420,7 +427,9 @@ void NoteFollower::step(std::size_t at, const Report& report)
 
     // A note sounds.
     m_peakDb = std::max(m_peakDb, hop.levelDb);
-    m_recentPeakDb = std::max(m_recentPeakDb, hop.levelDb);
+    if (static_cast<double>(m_noteLevels.size()) >= kNoteMemory)
+        m_noteLevels.erase(m_noteLevels.begin());
+    m_noteLevels.push_back(hop.levelDb);
     const bool quiet = hop.silent || hop.levelDb < m_peakDb - kStopDb;
     m_quietHops = quiet ? m_quietHops + 1 : 0;
     m_noToneHops = hop.held ? 0 : m_noToneHops + 1;
@@ -436,15 +445,17 @@ void NoteFollower::step(std::size_t at, const Report& report)
             m_ringLeft = 0; // the sound goes on: between two notes, not a tail
         return;
     }
-    // Tongued again: a dip, then an attack that brings the note back to
-    // its level. A room's tail swells back too after the note stops, but
-    // stays below.
-    if (hop.levelDb <= m_recentPeakDb - kDipDb) {
+    // Tongued again: a dip below the note's usual level, then an attack
+    // that brings it back. A room's tail swells back too after the note
+    // stops, but stays below; vibrato that swells by 6 dB and more (one
+    // soundfont's) swings around the usual level, not below it.
+    const double usual = median(m_noteLevels);
+    if (hop.levelDb <= usual - kDipDb) {
         m_dipLeastDb = m_dipped ? std::min(m_dipLeastDb, hop.levelDb) : hop.levelDb;
         m_dipped = true;
     }
     if (m_dipped && m_sinceOnset <= kSwellHops && hop.levelDb - m_dipLeastDb >= kAttackDb &&
-        hop.levelDb >= m_recentPeakDb - kRetongueDb) {
+        hop.levelDb >= usual - kRetongueDb) {
         endNote(at, report);
         m_ringLeft = 0; // this attack is the next note's
         agree(kStartHops);

@@ -104,7 +104,7 @@ private:
     double m_startCents = 0;
     std::vector<double> m_noteCents; // the note's steady pitches, cents from A4
     double m_peakDb = -200;          // the note's loudest hop
-    double m_recentPeakDb = -200;    // loudest since the last dip, for the tongue rule
+    std::vector<double> m_noteLevels; // the note's recent hop levels, for the tongue rule
     bool m_dipped = false;
     double m_dipLeastDb = -200; // the quietest hop of the dip
     int m_quietHops = 0;
