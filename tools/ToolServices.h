@@ -5,6 +5,7 @@
 #include "audio/platform/SoundSources.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "practice/Clock.h"
+#include "app/ui/ModalDialogs.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"

@@ -32,8 +32,8 @@
 #include "practice/platform/ResultsPrinter.h"
 #include "practice/ui/ResultsWindow.h"
 #include "settings/PracticeSettings.h"
-#include "settings/ui/SelectNotesDialog.h"
-#include "settings/ui/SetupDialog.h"
+#include "setup/ui/SelectNotesDialog.h"
+#include "setup/ui/SetupDialog.h"
 
 namespace {
 

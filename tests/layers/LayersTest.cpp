@@ -16,7 +16,7 @@ namespace {
 // Lower ranks may be included by higher ones, never the other way round.
 // Subsystems of equal rank don't include each other.
 const std::map<std::string, int> kRank = {
-    {"common", 0}, {"settings", 10}, {"notation", 20}, {"audio", 20}, {"practice", 30}, {"app", 40},
+    {"common", 0}, {"settings", 10}, {"notation", 20}, {"audio", 20}, {"setup", 30}, {"practice", 40}, {"app", 50},
 };
 
 enum Tier { Core = 0, Platform = 1, Ui = 2 };
@@ -50,13 +50,8 @@ const char* tierName(Tier t)
     return t == Core ? "core" : t == Platform ? "platform" : "ui";
 }
 
-// Everything reads and writes settings, but the settings dialogs draw staves
-// and open the sound and microphone dialogs: they sit above notation's and
-// audio's windows, below the practice window that opens them.
 int rankOf(const Place& p)
 {
-    if (p.subsystem == "settings" && p.tier == Ui)
-        return 25;
     return kRank.at(p.subsystem);
 }
 
@@ -120,13 +115,18 @@ TEST(Layers, RulesTable)
         {"audio/NoteDetector.h", "notation/StaffLayout.h", false},
         {"notation/StaffLayout.h", "common/NoteCatalogue.h", true},
         {"notation/ui/FingeringEditorDialog.h", "settings/ProfileStore.h", true},
-        {"notation/ui/FingeringEditorDialog.h", "settings/ui/SelectNotesDialog.h", false},
-        {"settings/ui/SelectNotesDialog.h", "notation/ui/FingeringEditorDialog.h", true},
-        {"settings/ui/SetupDialog.h", "audio/ui/SoundSetupDialog.h", true},
-        {"settings/ui/SetupDialog.h", "practice/ui/PracticeWindow.h", false},
+        {"notation/ui/FingeringEditorDialog.h", "setup/ui/SelectNotesDialog.h", false},
+        {"setup/ui/SelectNotesDialog.h", "notation/ui/FingeringEditorDialog.h", true},
+        {"setup/ui/SetupDialog.h", "audio/ui/SoundSetupDialog.h", true},
+        {"setup/ui/SetupDialog.h", "practice/ui/PracticeWindow.h", false},
         {"settings/ProfileStore.h", "notation/StaffLayout.h", false},
-        {"practice/ui/PracticeWindow.h", "settings/ui/SetupDialog.h", true},
-        {"settings/ui/SelectNotesDialog.h", "common/ui/DialogSupport.h", true},
+        {"practice/ui/PracticeWindow.h", "setup/ui/SetupDialog.h", true},
+        {"app/ui/ModalDialogs.h", "setup/ui/SetupDialog.h", true},
+        {"setup/SetupChoices.h", "settings/PracticeSettings.h", true},
+        {"settings/PracticeSettings.h", "setup/SetupChoices.h", false},
+        {"audio/ui/MicrophoneSetupDialog.h", "setup/ui/SetupDialog.h", false},
+        {"notation/ui/NotationDisplay.h", "setup/NoteSelection.h", false},
+        {"setup/ui/SelectNotesDialog.h", "common/ui/DialogSupport.h", true},
         {"common/NoteCatalogue.h", "common/ui/DialogSupport.h", false},
     };
     for (const Row& r : rows)

@@ -17,6 +17,7 @@
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/Version.h"
 #include "practice/ui/Pictures.h"
+#include "app/ui/ModalDialogs.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"

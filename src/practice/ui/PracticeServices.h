@@ -35,32 +35,6 @@ public:
     virtual void setup(QWidget* owner, PracticeSettings& settings) = 0;
 };
 
-// The real ones, shown modally. Setup's own dialogs reach the devices
-// through these; all must outlive this object.
-class ModalDialogs final : public PracticeDialogs {
-public:
-    struct Devices {
-        MIDIFunctions& midi;
-        MicrophoneInput& microphone;
-        CaptureSources& sources;
-        SourceVolume& volume;
-    };
-    // `runModal` shows Setup and its dialogs; exec() when empty. Tests
-    // script it.
-    explicit ModalDialogs(Devices devices, std::function<void(QDialog&)> runModal = {});
-
-    void countdown(QWidget* owner) override;
-    void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
-                 std::int16_t total) override;
-    void setup(QWidget* owner, PracticeSettings& settings) override;
-
-private:
-    void runModal(QDialog& dialog);
-
-    Devices m_devices;
-    std::function<void(QDialog&)> m_runModal;
-};
-
 // What the practice window takes from outside, so tests can script it.
 struct PracticeServices {
     Random& random;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/NoteSelection.h"
+#include "setup/NoteSelection.h"
 
 namespace fm {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/SetupChoices.h"
+#include "setup/SetupChoices.h"
 
 namespace fm {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "common/NoteCatalogue.h"
 #include "settings/PracticeSettings.h"
-#include "settings/SetupChoices.h"
+#include "setup/SetupChoices.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -17,7 +17,7 @@
 #include "notation/ui/NotationPictures.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
-#include "settings/ui/SelectNotesDialog.h"
+#include "setup/ui/SelectNotesDialog.h"
 
 namespace fm {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/NoteCatalogue.h"
-#include "settings/NoteSelection.h"
-#include "settings/ui/FingeringExchange.h"
+#include "setup/NoteSelection.h"
+#include "setup/ui/FingeringExchange.h"
 
 class QLabel;
 class QPushButton;

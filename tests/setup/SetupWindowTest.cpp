@@ -15,8 +15,8 @@
 
 #include "audio/ui/MicrophoneSetupDialog.h"
 #include "audio/ui/SoundSetupDialog.h"
-#include "settings/ui/SelectNotesDialog.h"
-#include "settings/ui/SetupDialog.h"
+#include "setup/ui/SelectNotesDialog.h"
+#include "setup/ui/SetupDialog.h"
 #include "support/ScriptedSources.h"
 #include "support/TestServices.h"
 

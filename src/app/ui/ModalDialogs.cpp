@@ -1,4 +1,4 @@
-#include "PracticeServices.h"
+#include "ModalDialogs.h"
 
 #include "audio/MIDIFunctions.h"
 #include "audio/ui/MicrophoneSetupDialog.h"
@@ -9,8 +9,8 @@
 #include "practice/ui/HelpWindow.h"
 #include "practice/ui/ResultsWindow.h"
 #include "settings/PracticeSettings.h"
-#include "settings/ui/SelectNotesDialog.h"
-#include "settings/ui/SetupDialog.h"
+#include "setup/ui/SelectNotesDialog.h"
+#include "setup/ui/SetupDialog.h"
 
 namespace fm {
 

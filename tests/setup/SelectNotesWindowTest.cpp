@@ -17,8 +17,8 @@
 #include "notation/RangeStaves.h"
 #include "settings/PracticeSettings.h"
 #include "settings/Profile.h"
-#include "settings/ui/FingeringExchange.h"
-#include "settings/ui/SelectNotesDialog.h"
+#include "setup/ui/FingeringExchange.h"
+#include "setup/ui/SelectNotesDialog.h"
 #include "support/TestServices.h"
 
 using namespace fm;

@@ -9,8 +9,9 @@
 
 #include "audio/ui/SoundSetupDialog.h"
 #include "practice/ui/HelpWindow.h"
+#include "app/ui/ModalDialogs.h"
 #include "practice/ui/PracticeWindow.h"
-#include "settings/ui/SelectNotesDialog.h"
+#include "setup/ui/SelectNotesDialog.h"
 #include "support/ScriptedSources.h"
 #include "support/TestServices.h"
 
