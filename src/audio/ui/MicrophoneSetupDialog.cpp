@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "audio/platform/MicrophoneInput.h"
+#include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "settings/PracticeSettings.h"
@@ -39,11 +40,6 @@ const QColor kBlue(0, 0, 255);
 const QString kNoDevices = "No audio input devices detected!";
 const QString kCalibrateHint =
     "Stay quiet and press Calibrate: it listens to the room for two seconds and sets both lines just above its noise.";
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
@@ -148,7 +144,7 @@ void MicrophoneSetupDialog::build()
     auto* rules = new QFrame(this);
     rules->setObjectName("RulesFrame");
     rules->setFrameShape(QFrame::Box);
-    place(rules, 90, 45, 8460, 870);
+    placeInTwips(rules, 90, 45, 8460, 870);
     QFont rulesFont = font();
     rulesFont.setPointSizeF(9.75);
     const char* rows[3][2] = {
@@ -159,7 +155,7 @@ void MicrophoneSetupDialog::build()
     for (int r = 0; r < 3; ++r) {
         QLabel* l = label(this, rows[r][0], rows[r][1]);
         l->setFont(rulesFont);
-        place(l, 180, 90 + 255 * r, 8280, 255);
+        placeInTwips(l, 180, 90 + 255 * r, 8280, 255);
     }
 
     // A sunken edge just outside the scope, which keeps its 540 x 286.
@@ -172,11 +168,11 @@ void MicrophoneSetupDialog::build()
     auto* scope = new Scope(this, m_scopeBuff);
     m_scope = scope;
     scope->setObjectName("Scope");
-    place(scope, 90, 960, 8100, 4290);
+    placeInTwips(scope, 90, 960, 8100, 4290);
     scope->pressed = [this](Qt::MouseButton b, int y) { ScopeMouseDown(b, y); };
 
     m_label1 = label(scope, "Label1", "");
-    place(m_label1, 2850, 60, 2415, 585);
+    placeInTwips(m_label1, 2850, 60, 2415, 585);
     QFont big = font();
     big.setPointSize(24);
     big.setBold(true);
@@ -185,13 +181,13 @@ void MicrophoneSetupDialog::build()
     m_label1->setAttribute(Qt::WA_TransparentForMouseEvents);
     setNoteLabel({});
     QLabel* label13 = scopeLabel(scope, "Label13", "Squelch - Left Mouse Button", kRed);
-    place(label13, 30, 30, 2145, 255);
+    placeInTwips(label13, 30, 30, 2145, 255);
     QLabel* label14 = scopeLabel(scope, "Label14", "Peak Height- Right Mouse Button", kBlue);
-    place(label14, 5520, 30, 2475, 255);
+    placeInTwips(label14, 5520, 30, 2475, 255);
     m_label7 = scopeLabel(scope, "Label7", "Squelch Level ", kRed);
-    place(m_label7, 60, 3690, 645, 465);
+    placeInTwips(m_label7, 60, 3690, 645, 465);
     m_label4 = scopeLabel(scope, "Label4", "Peak Height", kBlue);
-    place(m_label4, 7350, 3690, 645, 465);
+    placeInTwips(m_label4, 7350, 3690, 645, 465);
     // A click on a label is a click on the scope beneath it.
     for (QLabel* l : {label13, label14, m_label7, m_label4})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -206,7 +202,7 @@ void MicrophoneSetupDialog::build()
 
     m_scaleSlider = new QSlider(Qt::Vertical, this);
     m_scaleSlider->setObjectName("ScaleSlider");
-    place(m_scaleSlider, 8280, 1200, 255, 3885);
+    placeInTwips(m_scaleSlider, 8280, 1200, 255, 3885);
     m_scaleSlider->setRange(kLeastViewScale, kMostViewScale);
     m_scaleSlider->setPageStep(5);
     // 1, zoomed out, at the top under "Out".
@@ -218,14 +214,14 @@ void MicrophoneSetupDialog::build()
     m_scaleSlider->setAccessibleDescription("Up zooms out, down zooms in");
     QLabel* out = label(this, "OutCaption", "Out");
     out->setAlignment(Qt::AlignCenter);
-    place(out, 8220, 960, 375, 225);
+    placeInTwips(out, 8220, 960, 375, 225);
     QLabel* in = label(this, "InCaption", "In");
     in->setAlignment(Qt::AlignCenter);
-    place(in, 8220, 5100, 375, 225);
+    placeInTwips(in, 8220, 5100, 375, 225);
 
     // Calibrate, and what it is doing, under the scope.
     m_calibrateButton = button(this, "CalibrateButton", "Calibrate");
-    place(m_calibrateButton, 90, 5355, 1350, 435);
+    placeInTwips(m_calibrateButton, 90, 5355, 1350, 435);
     m_calibrateButton->setAccessibleName("Calibrate to the room's noise");
     m_calibrateButton->setAccessibleDescription(
         "Listens to the quiet room for two seconds and sets the squelch and the peak height just above its noise");
@@ -233,7 +229,7 @@ void MicrophoneSetupDialog::build()
     m_calibrateStatus = label(this, "CalibrateStatus", kCalibrateHint);
     m_calibrateStatus->setWordWrap(true);
     m_calibrateStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(m_calibrateStatus, 1560, 5325, 6600, 495);
+    placeInTwips(m_calibrateStatus, 1560, 5325, 6600, 495);
 
     // The detector's steps, two rows of two: what counts as a note in a
     // noisy room, then how soon it is named. The columns line up with the
@@ -245,7 +241,7 @@ void MicrophoneSetupDialog::build()
         c->setAccessibleDescription(description);
         c->setToolTip(description);
         const int left = column == 0 ? 90 : 3900;
-        place(c, left, 5865 + 330 * row, column == 0 ? 3810 : 4665, 330);
+        placeInTwips(c, left, 5865 + 330 * row, column == 0 ? 3810 : 4665, 330);
         return c;
     };
     m_checkNoiseFloor = check("CheckNoiseFloor", "Follow the room's noise",
@@ -260,44 +256,44 @@ void MicrophoneSetupDialog::build()
                                1, 1);
 
     QLabel* deviceCaption = label(this, "DeviceCaption", "Input Device");
-    place(deviceCaption, 90, kRowsAdded + 5310, 3645, 225);
+    placeInTwips(deviceCaption, 90, kRowsAdded + 5310, 3645, 225);
     m_devicesBox = new QComboBox(this);
     m_devicesBox->setObjectName("DevicesBox");
-    place(m_devicesBox, 90, kRowsAdded + 5550, 3645, 420);
+    placeInTwips(m_devicesBox, 90, kRowsAdded + 5550, 3645, 420);
     m_devicesBox->setAccessibleName("Input device");
     deviceCaption->setBuddy(m_devicesBox);
 
     QLabel* volumeCaption = label(this, "VolumeCaption", "Volume");
     volumeCaption->setAlignment(Qt::AlignCenter);
-    place(volumeCaption, 3900, kRowsAdded + 5340, 1155, 225);
+    placeInTwips(volumeCaption, 3900, kRowsAdded + 5340, 1155, 225);
     m_volumeSlider = new QSlider(Qt::Horizontal, this);
     m_volumeSlider->setObjectName("VolumeSlider");
-    place(m_volumeSlider, 3900, kRowsAdded + 5610, 1155, 255);
+    placeInTwips(m_volumeSlider, 3900, kRowsAdded + 5610, 1155, 255);
     m_volumeSlider->setRange(0, 65535);
     m_volumeSlider->setSingleStep(655);
     m_volumeSlider->setPageStep(6554);
     m_volumeSlider->setAccessibleName("Recording volume");
     QLabel* min = label(this, "MinCaption", "Min");
-    place(min, 3840, kRowsAdded + 5880, 450, 210);
+    placeInTwips(min, 3840, kRowsAdded + 5880, 450, 210);
     QLabel* max = label(this, "MaxCaption", "Max");
     max->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(max, 4665, kRowsAdded + 5880, 450, 210);
+    placeInTwips(max, 4665, kRowsAdded + 5880, 450, 210);
 
     m_startButton = button(this, "StartButton", "Test");
-    place(m_startButton, 5430, kRowsAdded + 5490, 975, 495);
+    placeInTwips(m_startButton, 5430, kRowsAdded + 5490, 975, 495);
     m_startButton->setAccessibleName("Start listening");
     m_startButton->setEnabled(false); // until there is a source
 
     // Plain buttons at the design's places: a button box would order and
     // size them by the style.
     QPushButton* ok = button(this, "OKButton", "OK");
-    place(ok, 6510, kRowsAdded + 5490, 975, 495);
+    placeInTwips(ok, 6510, kRowsAdded + 5490, 975, 495);
     ok->setAccessibleName("OK");
     ok->setAccessibleDescription("Save the microphone settings and close");
     ok->setAutoDefault(true);
     ok->setDefault(true);
     QPushButton* cancel = button(this, "CancelButton", "Cancel");
-    place(cancel, 7590, kRowsAdded + 5490, 975, 495);
+    placeInTwips(cancel, 7590, kRowsAdded + 5490, 975, 495);
     cancel->setAccessibleName("Cancel");
     cancel->setAccessibleDescription("Undo the changes to the microphone settings, and close");
 

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include "audio/GeneralMidi.h"
+#include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "settings/ProfileStore.h"
@@ -27,18 +28,13 @@ constexpr int kClientHeight = 2490;
 // A caption sits this high just above its control.
 constexpr int kCaptionHeight = 210;
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                 Qt::Alignment align = Qt::AlignLeft)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(align | Qt::AlignBottom);
-    place(label, left, top, width, kCaptionHeight);
+    placeInTwips(label, left, top, width, kCaptionHeight);
     return label;
 }
 
@@ -47,7 +43,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    place(b, left, 1860, 975, 495);
+    placeInTwips(b, left, 1860, 975, 495);
     b->setAccessibleName(accessibleName);
     b->setAccessibleDescription(description);
     return b;
@@ -91,7 +87,7 @@ void SoundSetupDialog::build()
     QLabel* deviceCaption = caption(this, "OutDeviceCaption", "Output Device", 120, 360 - kCaptionHeight, 3615);
     m_devices = new QComboBox(this);
     m_devices->setObjectName("OutDeviceList");
-    place(m_devices, 120, 360, 3615, 420);
+    placeInTwips(m_devices, 120, 360, 3615, 420);
     m_devices->setAccessibleName("Output device");
     deviceCaption->setBuddy(m_devices);
 
@@ -99,7 +95,7 @@ void SoundSetupDialog::build()
         caption(this, "VolumeCaption", "Volume", 3930, 390 - kCaptionHeight, 1155, Qt::AlignHCenter);
     m_volume = new QSlider(Qt::Horizontal, this);
     m_volume->setObjectName("VolumeSlider");
-    place(m_volume, 3930, 390, 1155, 255);
+    placeInTwips(m_volume, 3930, 390, 1155, 255);
     m_volume->setRange(0, kVolumeSliderMax);
     m_volume->setSingleStep(1);
     m_volume->setPageStep(1);
@@ -114,7 +110,7 @@ void SoundSetupDialog::build()
     QLabel* durationCaption = caption(this, "DurationCaption", "Duration", 120, 1200 - kCaptionHeight, 1155);
     m_duration = new QLabel(kDesignDurationCaption, this);
     m_duration->setObjectName("Duration");
-    place(m_duration, 120, 1200, 1155, 375);
+    placeInTwips(m_duration, 120, 1200, 1155, 375);
     m_duration->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_duration->setAutoFillBackground(true);
     QPalette white = m_duration->palette();
@@ -131,7 +127,7 @@ void SoundSetupDialog::build()
     // lengthens it: a scroll bar's minimum is always at the top.
     m_durationScroll = new QScrollBar(Qt::Vertical, this);
     m_durationScroll->setObjectName("DurationScroll");
-    place(m_durationScroll, 1260, 1200, 375, 375);
+    placeInTwips(m_durationScroll, 1260, 1200, 375, 375);
     m_durationScroll->setRange(-kLongestNoteMs, -kShortestNoteMs);
     m_durationScroll->setSingleStep(kNoteStepMs);
     m_durationScroll->setPageStep(kNoteStepMs);
@@ -143,7 +139,7 @@ void SoundSetupDialog::build()
     QLabel* instrumentCaption = caption(this, "InstrumentCaption", "Instrument", 1800, 1200 - kCaptionHeight, 3315);
     m_instruments = new QComboBox(this);
     m_instruments->setObjectName("InstrumentList");
-    place(m_instruments, 1800, 1200, 3315, 420);
+    placeInTwips(m_instruments, 1800, 1200, 3315, 420);
     m_instruments->setPlaceholderText("Instrument");
     m_instruments->setMaxVisibleItems(16);
     for (int program = 0; program < kGeneralMidiPrograms; ++program)
@@ -156,7 +152,7 @@ void SoundSetupDialog::build()
     QLabel* noteCaption = caption(this, "NoteCaption", "Test Note", 120, 1920 - kCaptionHeight, 1455);
     m_notes = new QComboBox(this);
     m_notes->setObjectName("NoteList");
-    place(m_notes, 120, 1920, 1455, 420);
+    placeInTwips(m_notes, 120, 1920, 1455, 420);
     m_notes->setAccessibleName("Test note");
     noteCaption->setBuddy(m_notes);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtGlobal>
 
+#include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "common/ui/PictureButton.h"
@@ -27,11 +28,6 @@ constexpr int kStaffLeft = 1320;
 constexpr int kStaffTop = 180;
 // Hole picture tops by position 1..9.
 constexpr std::array<int, kHolePositionCount> kHoleTops{450, 1245, 1755, 2265, 2985, 3480, 4020, 4440, 4800};
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
 
 // The letter a picture stands for, to name what clicking it does.
 char letterOf(const std::string& state)
@@ -82,7 +78,7 @@ FingeringEditorDialog::FingeringEditorDialog(QWidget* parent, std::function<void
     const qreal dpr = devicePixelRatioF();
     auto* strip = new QLabel(this);
     strip->setObjectName("Image1");
-    strip->setGeometry(twips(kStripLeft, kStripTop, kChartWidth, kChartHeight));
+    strip->setGeometry(twipsRect(kStripLeft, kStripTop, kChartWidth, kChartHeight));
     strip->setPixmap(NotationPictures::blankStrip(false, dpr));
     strip->setAccessibleName("Fingering chart");
     strip->setAccessibleDescription("Thumb hole at the top");
@@ -96,7 +92,7 @@ FingeringEditorDialog::FingeringEditorDialog(QWidget* parent, std::function<void
             auto* hole = new PictureButton(this);
             hole->setObjectName(QString::fromStdString(std::string(hp.stem) + state));
             hole->setGeometry(
-                twips(kStripLeft, kHoleTops[static_cast<std::size_t>(position - 1)], kChartWidth, hp.height));
+                twipsRect(kStripLeft, kHoleTops[static_cast<std::size_t>(position - 1)], kChartWidth, hp.height));
             hole->setPicture(NotationPictures::hole(position, state, false, dpr));
             hole->setAccessibleName(toQString(holeAccessibleName(position, letterOf(state))));
             hole->hide();
@@ -110,22 +106,22 @@ FingeringEditorDialog::FingeringEditorDialog(QWidget* parent, std::function<void
 
     auto* hint = new QLabel("Click on the finger holes to customize fingering for this note", this);
     hint->setObjectName("Label1");
-    hint->setGeometry(twips(1260, 2940, 2235, 915));
+    hint->setGeometry(twipsRect(1260, 2940, 2235, 915));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
 
-    QPushButton* back = button(this, "Back", {}, twips(1320, 4080, 435, 495), "Previous note");
+    QPushButton* back = button(this, "Back", {}, twipsRect(1320, 4080, 435, 495), "Previous note");
     back->setIcon(triangle(true, dpr));
     back->setToolTip("Previous note");
-    QPushButton* defaults = button(this, "Default", "Default", twips(1860, 4080, 975, 495), "Default fingering");
+    QPushButton* defaults = button(this, "Default", "Default", twipsRect(1860, 4080, 975, 495), "Default fingering");
     defaults->setToolTip("Use the usual fingering for this note");
-    QPushButton* forward = button(this, "Forward", {}, twips(2940, 4080, 435, 495), "Next note");
+    QPushButton* forward = button(this, "Forward", {}, twipsRect(2940, 4080, 435, 495), "Next note");
     forward->setIcon(triangle(false, dpr));
     forward->setToolTip("Next note");
-    QPushButton* ok = button(this, "Okay", "OK", twips(1320, 4680, 975, 495), "OK");
+    QPushButton* ok = button(this, "Okay", "OK", twipsRect(1320, 4680, 975, 495), "OK");
     ok->setAccessibleDescription("Save the fingerings of all notes");
     ok->setDefault(true);
-    QPushButton* cancel = button(this, "Cancel", "Cancel", twips(2400, 4680, 975, 495), "Cancel");
+    QPushButton* cancel = button(this, "Cancel", "Cancel", twipsRect(2400, 4680, 975, 495), "Cancel");
     cancel->setAccessibleDescription("Forget the changes");
 
     connect(back, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "notation/FingeringEditor.h"
 #include "notation/ui/NotationPictures.h"
@@ -19,7 +20,7 @@ QLabel* picture(QWidget* parent, const std::string& name, int left, int top, int
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromStdString(name));
-    l->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    placeInTwips(l, left, top, width, height);
     if (!pm.isNull())
         l->setPixmap(pm);
     return l;

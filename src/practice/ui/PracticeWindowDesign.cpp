@@ -18,6 +18,7 @@
 #include "notation/ui/NotationPictures.h"
 #include "notation/StaffLayout.h"
 #include "practice/ui/ClickableLabel.h"
+#include "common/ui/TwipsPlace.h"
 #include "common/NoteCatalogue.h"
 #include "practice/ui/Pictures.h"
 #include "practice/ui/ValueLabel.h"
@@ -105,7 +106,7 @@ public:
     W* place(W* w, const char* name, Rect r)
     {
         w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+        placeInTwips(w, r.left, r.top, r.width, r.height);
         return w;
     }
 

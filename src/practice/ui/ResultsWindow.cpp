@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include "common/ui/TwipsPlace.h"
 #include "common/Version.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/DrillFigures.h"
@@ -21,11 +22,6 @@ namespace {
 
 const QColor kPaper(0xFF, 0xFF, 0xC0);
 const QColor kTitleRed(0xC0, 0x00, 0x00);
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
 
 QPixmap buttonPicture(bool print, qreal dpr)
 {
@@ -81,7 +77,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
     // The frame of lines: a box with three rules across and one down.
     auto rule = [this](int left, int top, int width, int height) {
         auto* f = new QFrame(this);
-        f->setGeometry(twips(left, top, width, height));
+        f->setGeometry(twipsRect(left, top, width, height));
         f->setAutoFillBackground(true);
         QPalette p = f->palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -130,7 +126,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
     for (const LabelPlace& s : places) {
         auto* l = new ValueLabel(s.text, this);
         l->setObjectName(s.name);
-        l->setGeometry(twips(s.left, s.top, s.width, s.height));
+        l->setGeometry(twipsRect(s.left, s.top, s.width, s.height));
         QFont f("Liberation Sans");
         f.setPointSizeF(s.points);
         f.setBold(s.bold);
@@ -157,7 +153,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
 
     m_print = new ClickableLabel(this);
     m_print->setObjectName("PrintButton");
-    m_print->setGeometry(twips(6450, 3450, 975, 495));
+    m_print->setGeometry(twipsRect(6450, 3450, 975, 495));
     m_print->setPixmap(buttonPicture(true, devicePixelRatioF()));
     m_print->setToolTip("Print the results (double-click)");
     m_print->setActivation(ClickableLabel::Activation::DoubleClick);
@@ -165,7 +161,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
     m_print->setAccessibleDescription("Double-click; asks for your name first");
     m_exit = new ClickableLabel(this);
     m_exit->setObjectName("Exit");
-    m_exit->setGeometry(twips(7530, 3450, 975, 495));
+    m_exit->setGeometry(twipsRect(7530, 3450, 975, 495));
     m_exit->setPixmap(buttonPicture(false, devicePixelRatioF()));
     m_exit->setToolTip("Close the results (double-click)");
     m_exit->setActivation(ClickableLabel::Activation::DoubleClick);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "notation/RangeStaves.h"
@@ -61,11 +62,6 @@ int staffTop(int staff)
 static_assert(kFirstStaffTop + RangeStaves::kHeight[0] + RangeStaves::kHeight[1] + RangeStaves::kHeight[2]
                   + 3 * kControlsHeight + 2 * kRowGap
               <= kBottomRowTop);
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
 
 // A triangle pointing left or right on a transparent ground.
 QPixmap arrowPicture(bool pointsLeft, const QColor& colour, qreal dpr)
@@ -179,7 +175,7 @@ void SelectNotesDialog::build()
         for (const char* key : {"C", "F"}) {
             auto* picture = new QLabel(this);
             picture->setObjectName(QString("%1Staff%2").arg(key).arg(staff));
-            place(picture, kStaffLeft, staffTop(staff), RangeStaves::kWidth, staffHeight(staff));
+            placeInTwips(picture, kStaffLeft, staffTop(staff), RangeStaves::kWidth, staffHeight(staff));
             picture->setPixmap(rangeStaffPicture(key, staff, dpr));
             const int first = RangeStaves::firstNoteOf(staff);
             const int last = RangeStaves::lastNoteOf(staff);
@@ -194,7 +190,7 @@ void SelectNotesDialog::build()
             const RangeStaves::Bar bar = RangeStaves::bar(key, note);
             auto* icon = new QLabel(this);
             icon->setObjectName(iconName(key, note));
-            place(icon, kStaffLeft + bar.left + 15, staffTop(bar.staff) + 15, bar.right - bar.left - 30,
+            placeInTwips(icon, kStaffLeft + bar.left + 15, staffTop(bar.staff) + 15, bar.right - bar.left - 30,
                   staffHeight(bar.staff) - 30);
             icon->setToolTip(iconTip(key, note));
             icon->setAccessibleName(spokenNames(key, note));
@@ -241,13 +237,13 @@ void SelectNotesDialog::build()
 
     auto* weighting = new QGroupBox("Weighting", this);
     weighting->setObjectName("WeightingFrame");
-    place(weighting, kStaffLeft, kBottomRowTop, 3240, kGroupHeight);
+    placeInTwips(weighting, kStaffLeft, kBottomRowTop, 3240, kGroupHeight);
     m_toggle = button(weighting, "AutoWeightingToggle", "Auto");
-    place(m_toggle, 150, 420, 960, 390);
+    placeInTwips(m_toggle, 150, 420, 960, 390);
     auto* maxCaption = new QLabel("Max", weighting);
     maxCaption->setObjectName("MaxCaption");
     maxCaption->setAlignment(Qt::AlignCenter);
-    place(maxCaption, 1290, 210, 600, 225);
+    placeInTwips(maxCaption, 1290, 210, 600, 225);
     m_maxReadout = new QLabel("-", weighting);
     m_maxReadout->setObjectName("MaxWeightReadout");
     m_maxReadout->setAlignment(Qt::AlignCenter);
@@ -259,30 +255,30 @@ void SelectNotesDialog::build()
         p.setColor(QPalette::WindowText, Qt::black);
         m_maxReadout->setPalette(p);
     }
-    place(m_maxReadout, 1365, 450, 450, 300);
+    placeInTwips(m_maxReadout, 1365, 450, 450, 300);
     auto* valueCaption = new QLabel("Value", weighting);
     valueCaption->setObjectName("ValueCaption");
     valueCaption->setAlignment(Qt::AlignCenter);
-    place(valueCaption, 1290, 765, 600, 225);
+    placeInTwips(valueCaption, 1290, 765, 600, 225);
     m_reset = button(weighting, "ResetWeights", "Reset");
-    place(m_reset, 2100, 420, 960, 390);
+    placeInTwips(m_reset, 2100, 420, 960, 390);
     m_reset->setAccessibleName("Reset all weights to 1");
 
     auto* select = new QGroupBox("Select Notes", this);
     select->setObjectName("SelectNotesFrame");
-    place(select, 3420, kBottomRowTop, 2190, kGroupHeight);
+    placeInTwips(select, 3420, kBottomRowTop, 2190, kGroupHeight);
     QPushButton* all = button(select, "All", "All");
-    place(all, 150, 420, 900, 390);
+    placeInTwips(all, 150, 420, 900, 390);
     all->setToolTip("Select All Notes");
     all->setAccessibleName("Select all notes");
     QPushButton* none = button(select, "None", "None");
-    place(none, 1140, 420, 900, 390);
+    placeInTwips(none, 1140, 420, 900, 390);
     none->setToolTip("Unselect All Notes");
     none->setAccessibleName("Select no notes");
 
     auto* box = new QDialogButtonBox(Qt::Vertical, this);
     box->setObjectName("OkCancel");
-    place(box, 6180, kBottomRowTop + 60, 1350, kGroupHeight - 60);
+    placeInTwips(box, 6180, kBottomRowTop + 60, 1350, kGroupHeight - 60);
     QPushButton* ok = box->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setObjectName("OK");
     ok->setToolTip("Exit and Save Changes");
@@ -314,12 +310,12 @@ void SelectNotesDialog::placeNoteControls()
         const int boxLeft = centre - kWeightBoxWidth / 2;
         NoteControls& c = m_notes[static_cast<std::size_t>(i)];
         for (QWidget* w : {static_cast<QWidget*>(c.left), static_cast<QWidget*>(c.greyLeft)})
-            place(w, boxLeft - kArrowWidth, arrowsTop, kArrowWidth, kArrowHeight);
-        place(c.weight, boxLeft, arrowsTop, kWeightBoxWidth, kArrowHeight);
+            placeInTwips(w, boxLeft - kArrowWidth, arrowsTop, kArrowWidth, kArrowHeight);
+        placeInTwips(c.weight, boxLeft, arrowsTop, kWeightBoxWidth, kArrowHeight);
         for (QWidget* w : {static_cast<QWidget*>(c.right), static_cast<QWidget*>(c.greyRight)})
-            place(w, boxLeft + kWeightBoxWidth, arrowsTop, kArrowWidth, kArrowHeight);
+            placeInTwips(w, boxLeft + kWeightBoxWidth, arrowsTop, kArrowWidth, kArrowHeight);
         const int editWidth = std::min(kEditWidth, bar.right - bar.left - 60);
-        place(c.edit, centre - editWidth / 2, arrowsTop + kArrowHeight + kControlsGap, editWidth, kEditHeight);
+        placeInTwips(c.edit, centre - editWidth / 2, arrowsTop + kArrowHeight + kControlsGap, editWidth, kEditHeight);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "audio/ui/MicrophoneSetupDialog.h"
 #include "audio/ui/SoundSetupDialog.h"
+#include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "notation/ui/NotationPictures.h"
@@ -28,11 +29,6 @@ constexpr int kClientWidth = 9315 - kFrameWidthTwips;
 constexpr int kClientHeight = 4380 - kFrameHeightTwips;
 constexpr int kRowHeight = 300;
 
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 QGroupBox* group(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
 {
     auto* box = new QGroupBox(title, parent);
@@ -40,7 +36,7 @@ QGroupBox* group(QWidget* parent, const char* name, const QString& title, int le
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
-    place(box, left, top, width, height);
+    placeInTwips(box, left, top, width, height);
     box->setAccessibleName(title);
     return box;
 }
@@ -54,7 +50,7 @@ QRadioButton* choice(QGroupBox* box, QButtonGroup* buttons, int id, const char* 
     QFont plain = r->font();
     plain.setBold(false);
     r->setFont(plain);
-    place(r, left, top, width, kRowHeight);
+    placeInTwips(r, left, top, width, kRowHeight);
     r->setAccessibleName(accessibleName);
     buttons->addButton(r, id);
     return r;
@@ -67,7 +63,7 @@ QLabel* caption(QGroupBox* box, const char* name, const QString& text, int left,
     QFont plain = label->font();
     plain.setBold(false);
     label->setFont(plain);
-    place(label, left, top, width, 240);
+    placeInTwips(label, left, top, width, 240);
     return label;
 }
 
@@ -76,7 +72,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    place(b, left, top, width, 435);
+    placeInTwips(b, left, top, width, 435);
     b->setAccessibleName(text.endsWith("...") ? text.chopped(3) : text);
     if (!tip.isEmpty()) {
         b->setToolTip(tip);
@@ -92,7 +88,7 @@ QToolButton* arrow(QGroupBox* box, const char* name, Qt::ArrowType direction, co
     b->setObjectName(name);
     b->setArrowType(direction);
     b->setAutoRepeat(false);
-    place(b, left, top, 300, kRowHeight);
+    placeInTwips(b, left, top, 300, kRowHeight);
     b->setAccessibleName(accessibleName);
     return b;
 }
@@ -107,7 +103,7 @@ QLabel* stepperBox(QGroupBox* box, const char* name, const QString& designText, 
     label->setFont(plain);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
-    place(label, left, top, width, kRowHeight);
+    placeInTwips(label, left, top, width, kRowHeight);
     label->setAccessibleName(accessibleName);
     return label;
 }
