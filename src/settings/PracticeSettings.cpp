@@ -4,12 +4,12 @@
 
 namespace fm {
 
-NoteTable<std::string> PracticeSettings::defaultFingerings()
+NoteTable<std::string> NoteChoice::defaultFingerings()
 {
     return fm::defaultFingering();
 }
 
-const std::string& PracticeSettings::preference(AccidentalPair pair) const
+const std::string& SetupChoices::preference(AccidentalPair pair) const
 {
     switch (pair) {
     case AccidentalPair::AB: return abAccidental;
@@ -19,6 +19,11 @@ const std::string& PracticeSettings::preference(AccidentalPair pair) const
     case AccidentalPair::GA: break;
     }
     return gaAccidental;
+}
+
+std::string& SetupChoices::preference(AccidentalPair pair)
+{
+    return const_cast<std::string&>(static_cast<const SetupChoices&>(*this).preference(pair));
 }
 
 } // namespace fm

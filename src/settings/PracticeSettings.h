@@ -6,18 +6,20 @@
 
 #include "common/NoteCatalogue.h"
 
-// Every preference the practice window holds, with the defaults a missing
-// settings file gives.
 namespace fm {
 
-struct PracticeSettings {
-    // [General]
+// Each dialog owns one slice: it takes the slice, and gives back the changed
+// slice on OK. The record is all the slices and what no dialog changes.
+
+// What Setup's own controls change.
+struct SetupChoices {
     std::string recorderKey = "C";
-    std::int16_t flip = 0;                // 0 thumb hole at the top, 1 at the bottom
-    std::string viewMode = "Both";        // "Notes", "Fingering" or "Both"
     std::string layout = "Horizontal";    // "Vertical" or anything else
+    std::int16_t flip = 0;                // 0 thumb hole at the top, 1 at the bottom
+    std::int16_t drillTimer = 300;        // seconds
+    std::int16_t answerDelay = 20;        // tenths of a second
+    std::int16_t answerDuration = 10;     // tenths of a second
     std::string pickaNoteSound = "Yes";
-    std::string autoWeighting = "Yes";
     std::string soundOnError = "No";
     std::string answerType = "Both";      // "Fingering", "Play" or "Both"
 
@@ -28,22 +30,40 @@ struct PracticeSettings {
     std::string fgAccidental = "F-Sharp";
     std::string gaAccidental = "A-Flat";
 
-    // [Location], twips
-    std::int16_t windowTop = 1000;
-    std::int16_t windowLeft = 1000;
+    // The accidental preference setting of a pair.
+    const std::string& preference(AccidentalPair pair) const;
+    std::string& preference(AccidentalPair pair);
 
-    // [TimeValues]
-    std::int16_t answerDelay = 20;     // tenths of a second
-    std::int16_t answerDuration = 10;  // tenths of a second
-    std::int16_t drillTimer = 300;     // seconds
+    bool operator==(const SetupChoices&) const = default;
+};
 
-    // [MIDI]
-    std::int32_t volume = 127;             // note-on velocity
-    std::int32_t midiDeviceNumber = -1;    // -1 is the built-in default device
-    std::int32_t instrumentNumber = 74;    // General MIDI program counted from 0
-    std::int16_t noteDuration = 1000;      // milliseconds
+// What Select Notes and the fingering editor change, per recorder type:
+// active flags ("Yes" takes part), weights, fingerings.
+struct NoteChoice {
+    NoteTable<std::string> cActiveNotes = filled(std::string("Yes"));
+    NoteTable<std::string> fActiveNotes = filled(std::string("Yes"));
+    NoteTable<std::int16_t> weightC = filled<std::int16_t>(1);
+    NoteTable<std::int16_t> weightF = filled<std::int16_t>(1);
+    std::string autoWeighting = "Yes";
+    NoteTable<std::string> cFingering = defaultFingerings();
+    NoteTable<std::string> fFingering = defaultFingerings();
+    NoteTable<std::string> defaultFingering = defaultFingerings();
 
-    // [WAVE]
+    bool operator==(const NoteChoice&) const = default;
+
+private:
+    template <typename T>
+    static NoteTable<T> filled(T value)
+    {
+        NoteTable<T> t;
+        t.fill(value);
+        return t;
+    }
+    static NoteTable<std::string> defaultFingerings();
+};
+
+// [WAVE]: what Microphone Setup changes.
+struct MicrophonePrefs {
     std::int32_t waveDeviceNumber = -1;   // place in Microphone Setup's list; -1 the default source
     std::string waveDeviceName;           // the chosen source's name on the sound server
     std::int32_t squelchValue = 5000;
@@ -57,27 +77,38 @@ struct PracticeSettings {
     std::string judgeWhilePlaying = "Yes"; // a held note is judged while it still sounds
     std::string followFastPlaying = "Yes"; // a change of pitch or a tongued repeat is a new note, named as it starts
 
-    // Per recorder type: active flags ("Yes" takes part), weights, fingerings.
-    NoteTable<std::string> cActiveNotes = filled(std::string("Yes"));
-    NoteTable<std::string> fActiveNotes = filled(std::string("Yes"));
-    NoteTable<std::int16_t> weightC = filled<std::int16_t>(1);
-    NoteTable<std::int16_t> weightF = filled<std::int16_t>(1);
-    NoteTable<std::string> cFingering = defaultFingerings();
-    NoteTable<std::string> fFingering = defaultFingerings();
-    NoteTable<std::string> defaultFingering = defaultFingerings();
+    bool operator==(const MicrophonePrefs&) const = default;
+};
 
-    // The accidental preference setting of a pair.
-    const std::string& preference(AccidentalPair pair) const;
+// [MIDI]: what Sound Setup changes.
+struct SoundPrefs {
+    std::int32_t volume = 127;             // note-on velocity
+    std::int32_t midiDeviceNumber = -1;    // -1 is the built-in default device
+    std::int32_t instrumentNumber = 74;    // General MIDI program counted from 0
+    std::int16_t noteDuration = 1000;      // milliseconds
 
-private:
-    template <typename T>
-    static NoteTable<T> filled(T value)
-    {
-        NoteTable<T> t;
-        t.fill(value);
-        return t;
-    }
-    static NoteTable<std::string> defaultFingerings();
+    bool operator==(const SoundPrefs&) const = default;
+};
+
+// Every preference the practice window holds, with the defaults a missing
+// settings file gives.
+struct PracticeSettings : SetupChoices, NoteChoice, MicrophonePrefs, SoundPrefs {
+    std::string viewMode = "Both";        // "Notes", "Fingering" or "Both"
+
+    // [Location], twips
+    std::int16_t windowTop = 1000;
+    std::int16_t windowLeft = 1000;
+
+    SetupChoices& setup() { return *this; }
+    const SetupChoices& setup() const { return *this; }
+    NoteChoice& notes() { return *this; }
+    const NoteChoice& notes() const { return *this; }
+    MicrophonePrefs& microphone() { return *this; }
+    const MicrophonePrefs& microphone() const { return *this; }
+    SoundPrefs& sound() { return *this; }
+    const SoundPrefs& sound() const { return *this; }
+
+    bool operator==(const PracticeSettings&) const = default;
 };
 
 } // namespace fm

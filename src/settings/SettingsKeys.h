@@ -162,11 +162,11 @@ inline constexpr KeyRow kKeys[] = {
 // Read after the keys above, row by row: the soprano section 1 to 28, then
 // the alto one.
 inline constexpr NoteRow kNotes[] = {
-    {{"Weighting-C", "Weighting-F"}, "Weight", TextToWeight, std::array{&S::weightC, &S::weightF}, "1", P,
+    {{"Weighting-C", "Weighting-F"}, "Weight", TextToWeight, std::array<NoteTable<std::int16_t> S::*, 2>{&S::weightC, &S::weightF}, "1", P,
      {SelectNotes, 2}, {.min = 1}},
-    {{"C-ActiveNotes", "F-ActiveNotes"}, "Note", Text, std::array{&S::cActiveNotes, &S::fActiveNotes}, "Yes", Verbatim,
+    {{"C-ActiveNotes", "F-ActiveNotes"}, "Note", Text, std::array<NoteTable<std::string> S::*, 2>{&S::cActiveNotes, &S::fActiveNotes}, "Yes", Verbatim,
      {SelectNotes, 3}},
-    {{"C-Fingering", "F-Fingering"}, "Hole", Text, std::array{&S::cFingering, &S::fFingering}, std::nullopt, Verbatim,
+    {{"C-Fingering", "F-Fingering"}, "Hole", Text, std::array<NoteTable<std::string> S::*, 2>{&S::cFingering, &S::fFingering}, std::nullopt, Verbatim,
      {Fingering, 1}},
 };
 

@@ -83,39 +83,4 @@ std::string accidentalValue(AccidentalPair pair, AccidentalChoice choice)
     return "Either";
 }
 
-SetupChoices setupChoicesOf(const PracticeSettings& s)
-{
-    SetupChoices c;
-    c.recorderKey = s.recorderKey;
-    c.layout = s.layout;
-    c.flip = s.flip;
-    c.drillTimer = s.drillTimer;
-    c.answerDelay = s.answerDelay;
-    c.answerDuration = s.answerDuration;
-    c.pickaNoteSound = s.pickaNoteSound;
-    c.soundOnError = s.soundOnError;
-    c.answerType = s.answerType;
-    for (AccidentalPair pair : kAllPairs)
-        c.accidental(pair) = s.preference(pair);
-    return c;
-}
-
-void applySetupChoices(PracticeSettings& s, const SetupChoices& c)
-{
-    s.recorderKey = c.recorderKey;
-    s.layout = c.layout;
-    s.flip = c.flip;
-    s.drillTimer = c.drillTimer;
-    s.answerDelay = c.answerDelay;
-    s.answerDuration = c.answerDuration;
-    s.pickaNoteSound = c.pickaNoteSound;
-    s.soundOnError = c.soundOnError;
-    s.answerType = c.answerType;
-    s.abAccidental = c.accidental(AccidentalPair::AB);
-    s.cdAccidental = c.accidental(AccidentalPair::CD);
-    s.deAccidental = c.accidental(AccidentalPair::DE);
-    s.fgAccidental = c.accidental(AccidentalPair::FG);
-    s.gaAccidental = c.accidental(AccidentalPair::GA);
-}
-
 } // namespace fm

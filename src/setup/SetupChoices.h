@@ -7,8 +7,8 @@
 #include "common/NoteCatalogue.h"
 #include "settings/PracticeSettings.h"
 
-// The values the Setup dialog's own controls change, and the arithmetic of
-// its three steppers. Plain values so the rules are testable without windows.
+// The arithmetic of Setup's three steppers and which choice a handed-in
+// accidental preference selects. Plain values, testable without windows.
 namespace fm {
 
 // Drill timer in seconds: whole minutes up to ten, five-minute steps above,
@@ -28,27 +28,5 @@ std::string answerTimeText(std::int16_t tenths);
 enum class AccidentalChoice { Sharp, Flat, Either };
 AccidentalChoice accidentalChoiceFor(AccidentalPair pair, const std::string& preference);
 std::string accidentalValue(AccidentalPair pair, AccidentalChoice choice);
-
-struct SetupChoices {
-    std::string recorderKey = "C";
-    std::string layout = "Horizontal";
-    std::int16_t flip = 0;
-    std::int16_t drillTimer = 300;
-    std::int16_t answerDelay = 20;
-    std::int16_t answerDuration = 10;
-    std::string pickaNoteSound = "Yes";
-    std::string soundOnError = "No";
-    std::string answerType = "Both";
-    std::array<std::string, 5> accidentals{"B-Flat", "C-Sharp", "E-Flat", "F-Sharp", "A-Flat"}; // by AccidentalPair
-
-    std::string& accidental(AccidentalPair pair) { return accidentals[static_cast<std::size_t>(pair)]; }
-    const std::string& accidental(AccidentalPair pair) const { return accidentals[static_cast<std::size_t>(pair)]; }
-
-    bool operator==(const SetupChoices&) const = default;
-};
-
-SetupChoices setupChoicesOf(const PracticeSettings& s);
-// Copies the choices into s; every other setting stays as it is.
-void applySetupChoices(PracticeSettings& s, const SetupChoices& c);
 
 } // namespace fm

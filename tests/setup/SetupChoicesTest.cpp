@@ -146,20 +146,20 @@ TEST(SetupChoicesValue, TakenFromAndPutBackIntoTheSettingsLeavingTheRestAlone)
     s.fgAccidental = "G-Flat";
     s.gaAccidental = "G-Sharp";
 
-    const SetupChoices c = setupChoicesOf(s);
+    const SetupChoices c = s.setup();
     EXPECT_EQ(c.recorderKey, "F");
     EXPECT_EQ(c.flip, 1);
     EXPECT_EQ(c.drillTimer, 90);
     EXPECT_EQ(c.answerType, "Play");
     for (AccidentalPair pair : kAllPairs)
-        EXPECT_EQ(c.accidental(pair), s.preference(pair));
+        EXPECT_EQ(c.preference(pair), s.preference(pair));
 
     PracticeSettings target;
     target.volume = 64;
     target.viewMode = "Notes";
     target.weightC[3] = 7;
-    applySetupChoices(target, c);
-    EXPECT_EQ(setupChoicesOf(target), c);
+    target.setup() = c;
+    EXPECT_EQ(target.setup(), c);
     EXPECT_EQ(target.volume, 64);
     EXPECT_EQ(target.viewMode, "Notes");
     EXPECT_EQ(target.weightC[3], 7);

@@ -71,7 +71,7 @@ PracticeSettings unusual()
 // The fields Setup hands back, compared as one.
 void expectSame(const PracticeSettings& a, const PracticeSettings& b)
 {
-    QCOMPARE(setupChoicesOf(a), setupChoicesOf(b));
+    QVERIFY(a.setup() == b.setup());
     QCOMPARE(a.cActiveNotes, b.cActiveNotes);
     QCOMPARE(a.fActiveNotes, b.fActiveNotes);
     QCOMPARE(a.weightC, b.weightC);

@@ -194,9 +194,7 @@ void SetupDialog::build()
         onChosen(buttons, [this, pair](int id) {
             const AccidentalChoice c =
                 id == kFirst ? AccidentalChoice::Sharp : id == kSecond ? AccidentalChoice::Flat : AccidentalChoice::Either;
-            SetupChoices current = setupChoicesOf(m_values);
-            current.accidental(pair) = accidentalValue(pair, c);
-            applySetupChoices(m_values, current);
+            m_values.preference(pair) = accidentalValue(pair, c);
         });
     }
 
@@ -297,7 +295,7 @@ void SetupDialog::build()
 
 void SetupDialog::takeEntryCopies()
 {
-    m_entry = setupChoicesOf(m_values);
+    m_entry = m_values.setup();
 }
 
 void SetupDialog::onChosen(QButtonGroup* group, std::function<void(int)> chosen)
@@ -413,31 +411,31 @@ void SetupDialog::SetAnswerType(const std::string& PassAnswerType)
 
 void SetupDialog::SetABAccidental(const std::string& PassABAccidental)
 {
-    m_values.abAccidental = m_entry.accidental(AccidentalPair::AB) = PassABAccidental;
+    m_values.abAccidental = m_entry.preference(AccidentalPair::AB) = PassABAccidental;
     showChoices();
 }
 
 void SetupDialog::SetCDAccidental(const std::string& PassCDAccidental)
 {
-    m_values.cdAccidental = m_entry.accidental(AccidentalPair::CD) = PassCDAccidental;
+    m_values.cdAccidental = m_entry.preference(AccidentalPair::CD) = PassCDAccidental;
     showChoices();
 }
 
 void SetupDialog::SetDEAccidental(const std::string& PassDEAccidental)
 {
-    m_values.deAccidental = m_entry.accidental(AccidentalPair::DE) = PassDEAccidental;
+    m_values.deAccidental = m_entry.preference(AccidentalPair::DE) = PassDEAccidental;
     showChoices();
 }
 
 void SetupDialog::SetFGAccidental(const std::string& PassFGAccidental)
 {
-    m_values.fgAccidental = m_entry.accidental(AccidentalPair::FG) = PassFGAccidental;
+    m_values.fgAccidental = m_entry.preference(AccidentalPair::FG) = PassFGAccidental;
     showChoices();
 }
 
 void SetupDialog::SetGAAccidental(const std::string& PassGAAccidental)
 {
-    m_values.gaAccidental = m_entry.accidental(AccidentalPair::GA) = PassGAAccidental;
+    m_values.gaAccidental = m_entry.preference(AccidentalPair::GA) = PassGAAccidental;
     showChoices();
 }
 
@@ -749,7 +747,7 @@ void SetupDialog::OkayClick()
 
 void SetupDialog::reject()
 {
-    applySetupChoices(m_values, m_entry);
+    m_values.setup() = m_entry;
     showChoices();
     showSteppers();
     QDialog::reject();
