@@ -9,6 +9,7 @@
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
+#include "settings/SettingsStore.h"
 
 namespace fm::tools {
 
@@ -22,11 +23,12 @@ struct ToolServices {
     SoundServerMicrophone microphone;
     ServerCaptureSources sources;
     PulseSourceVolume volume;
-    ModalDialogs dialogs{{midi, microphone, sources, volume}};
+    MemorySettingsStore settings;
+    ModalDialogs dialogs{{midi, microphone, sources, volume, settings}};
     SeededRandom random;
 
     explicit ToolServices(std::uint64_t seed) : random(seed) {}
-    PracticeServices services() { return {random, wait, midi, clock, dialogs, microphone, {}, {}, {}}; }
+    PracticeServices services() { return {random, wait, midi, clock, dialogs, microphone, settings, {}, {}, {}}; }
 };
 
 } // namespace fm::tools

@@ -37,7 +37,7 @@ private:
     PracticeWindow& open()
     {
         m_dialogs = std::make_unique<ModalDialogs>(
-            ModalDialogs::Devices{m_env->midi, m_env->microphone, *m_sources, *m_volume}, [this](QDialog& d) {
+            ModalDialogs::Devices{m_env->midi, m_env->microphone, *m_sources, *m_volume, m_env->settings}, [this](QDialog& d) {
                 m_reached << d.objectName();
                 d.show();
                 if (m_script)
@@ -49,7 +49,7 @@ private:
         m_window = std::make_unique<PracticeWindow>(
             WindowLayout::Horizontal,
             PracticeServices{services.random, services.wait, services.midi, services.clock, *m_dialogs,
-                             services.microphone, services.beep, services.warn, services.sorry});
+                             services.microphone, services.settings, services.beep, services.warn, services.sorry});
         m_window->Load();
         m_window->show();
         return *m_window;

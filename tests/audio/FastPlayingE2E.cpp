@@ -29,7 +29,7 @@ struct FollowingWindow {
         PracticeServices s = env.services();
         window = std::make_unique<PracticeWindow>(
             WindowLayout::Horizontal,
-            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.beep, s.warn, s.sorry});
+            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
         window->Load();
         window->session().settings().followFastPlaying = "Yes";
         window->session().settings().soundOnError = "No"; // a wrong answer blinks

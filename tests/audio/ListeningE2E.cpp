@@ -52,7 +52,7 @@ struct ListeningWindow {
         window = std::make_unique<PracticeWindow>(
             WindowLayout::Horizontal,
             PracticeServices{s.random, played ? static_cast<Wait&>(sleep) : s.wait, played ? *synthMidi : s.midi,
-                             s.clock, s.dialogs, microphone, s.beep, s.warn, s.sorry});
+                             s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
         window->Load();
         window->show();
         if (input == Input::Microphone)

@@ -22,6 +22,8 @@
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm::test {
 
@@ -166,13 +168,15 @@ struct TestServices {
     int beeps = 0;
     std::vector<QString> warnings;
     std::vector<QString> sorries;
+    // The settings file in the test's own working folder.
+    FileSettingsStore settings{settingsFilePath(), [this](const std::string& m) { warnings.push_back(QString::fromStdString(m)); }};
 
     PracticeServices services() { return services(microphone); }
 
     // The same, listening through another microphone (the real sound server's).
     PracticeServices services(MicrophoneInput& listening)
     {
-        return PracticeServices{random, wait, midi, clock, dialogs, listening, [this] { ++beeps; },
+        return PracticeServices{random, wait, midi, clock, dialogs, listening, settings, [this] { ++beeps; },
                                 [this](const QString& m) { warnings.push_back(m); },
                                 [this](const QString& m) { sorries.push_back(m); }};
     }

@@ -9,6 +9,7 @@ namespace fm {
 class CaptureSources;
 class MicrophoneInput;
 class MIDIFunctions;
+class SettingsStore;
 class SourceVolume;
 
 // The real ones, shown modally. Setup's own dialogs reach the devices
@@ -20,6 +21,7 @@ public:
         MicrophoneInput& microphone;
         CaptureSources& sources;
         SourceVolume& volume;
+        SettingsStore& settings;
     };
     // `runModal` shows Setup and its dialogs; exec() when empty. Tests
     // script it.

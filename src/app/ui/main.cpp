@@ -22,6 +22,8 @@
 #include "practice/Clock.h"
 #include "practice/Random.h"
 #include "practice/Wait.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -166,8 +168,12 @@ int main(int argc, char* argv[])
     fm::SoundServerMicrophone microphone;
     fm::ServerCaptureSources sources;
     fm::PulseSourceVolume volume;
-    fm::ModalDialogs dialogs({midi, microphone, sources, volume});
-    const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, fm::systemBeep(),
+    // The settings file in the folder the program starts in.
+    fm::FileSettingsStore settings(fm::settingsFilePath(), [](const std::string& message) {
+        fm::warningBox(QApplication::activeWindow())(QString::fromStdString(message));
+    });
+    fm::ModalDialogs dialogs({midi, microphone, sources, volume, settings});
+    const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, settings, fm::systemBeep(),
                                         fm::warningBox(nullptr), fm::sorryBox(nullptr)};
     fm::StartupQueries queries = fm::systemStartupQueries();
     queries.smallFonts = [smallFonts] { return smallFonts; };

@@ -18,6 +18,7 @@ class Clock;
 class MicrophoneInput;
 class MIDIFunctions;
 class Random;
+class SettingsStore;
 class SourceVolume;
 class Wait;
 struct PracticeSettings;
@@ -43,6 +44,8 @@ struct PracticeServices {
     Clock& clock;
     PracticeDialogs& dialogs;
     MicrophoneInput& microphone;
+    // The program's one settings store.
+    SettingsStore& settings;
     // The system beep, and a warning message box with the program's caption.
     std::function<void()> beep;
     std::function<void(const QString& message)> warn;
