@@ -133,12 +133,8 @@ int main(int argc, char* argv[])
                 s.cActiveNotes[static_cast<std::size_t>(n)] = s.fActiveNotes[static_cast<std::size_t>(n)] = "No";
             for (auto [n, w] : {std::pair{1, 3}, std::pair{12, 15}, std::pair{28, 2}})
                 s.weightC[static_cast<std::size_t>(n)] = s.weightF[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(w);
-            fm::SelectNotesDialog dialog(nullptr, {}, [](const QString&) {});
-            dialog.SetRecorderKey(key);
-            dialog.SetActiveNotes(s.cActiveNotes, s.fActiveNotes);
-            dialog.SetFingering(s.cFingering, s.fFingering, s.defaultFingering);
-            dialog.SetWeight(s.weightC, s.weightF);
-            dialog.SetAutoWeighting(autoWeighting);
+            s.autoWeighting = autoWeighting;
+            fm::SelectNotesDialog dialog(s.notes(), key, tools.settings, nullptr, {}, [](const QString&) {});
             dialog.show();
             const QString mode = std::string_view(autoWeighting) == "Yes" ? "auto" : "manual";
             dialog.grab().save(out.filePath(QString("Form3-%1-%2.png").arg(key, mode)));
@@ -158,14 +154,12 @@ int main(int argc, char* argv[])
         for (int i = 1; i <= fm::kNoteCount; ++i)
             table[i] = fm::defaultFingering()[i];
         for (const auto& n : notes) {
-            fm::FingeringEditorDialog editor(nullptr, [](const QString&) {});
-            editor.SetFingering(n.key, n.note, table, table);
+            fm::FingeringEditorDialog editor(n.key, n.note, table, table, tools.settings);
             editor.show();
             editor.grab().save(out.filePath(QString("Form7-%1.png").arg(n.what)));
         }
         // Reached with the keyboard, a hole shows a focus frame.
-        fm::FingeringEditorDialog editor(nullptr, [](const QString&) {});
-        editor.SetFingering("C", 17, table, table);
+        fm::FingeringEditorDialog editor("C", 17, table, table, tools.settings);
         editor.show();
         editor.activateWindow();
         QApplication::processEvents();
@@ -231,10 +225,9 @@ int main(int argc, char* argv[])
     // The Setup dialog as the settings file leaves it by default, and with
     // no MIDI output (the sound choices unavailable).
     for (const int devices : {1, 0}) {
-        fm::SetupDialog::Services services;
+        fm::SetupDialog::Services services(tools.settings);
         services.midiDeviceCount = [devices] { return devices; };
-        fm::SetupDialog setup(std::move(services));
-        setup.setAll(fm::PracticeSettings{});
+        fm::SetupDialog setup(fm::PracticeSettings{}, std::move(services));
         setup.show();
         setup.grab().save(out.filePath(devices ? "Form5.png" : "Form5-no-midi.png"));
     }

@@ -13,33 +13,17 @@ std::size_t at(int note)
 
 } // namespace
 
-NoteSelection::NoteSelection()
+NoteSelection::NoteSelection(const NoteTable<std::string>& activeNotes, const NoteTable<std::int16_t>& weights,
+                             const std::string& autoWeighting)
+    : m_active(activeNotes),
+      m_weights(weights),
+      m_autoWeighting(autoWeighting),
+      m_entryActive(activeNotes),
+      m_entryWeights(weights),
+      m_entryAutoWeighting(autoWeighting)
 {
-    m_active.fill("No");
-    m_weights.fill(1);
-    m_entryActive = m_active;
-    m_entryWeights = m_weights;
-}
-
-void NoteSelection::setActiveNotes(const NoteTable<std::string>& activeNotes)
-{
-    m_active = activeNotes;
-    m_entryActive = activeNotes;
-    // Same counters as when the weights come first; nothing is rebalanced.
+    // Counters and maximum of what came; nothing is rebalanced.
     computeMaximum();
-}
-
-void NoteSelection::setWeights(const NoteTable<std::int16_t>& weights)
-{
-    m_weights = weights;
-    m_entryWeights = weights;
-    computeMaximum();
-}
-
-void NoteSelection::setAutoWeighting(const std::string& autoWeighting)
-{
-    m_autoWeighting = autoWeighting;
-    m_entryAutoWeighting = autoWeighting;
 }
 
 bool NoteSelection::isActive(int note) const

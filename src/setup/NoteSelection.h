@@ -19,14 +19,11 @@ public:
     static constexpr int kFewestActiveNotes = 2;
     static constexpr const char* kTooFewNotesMessage = "You must select at least two notes";
 
-    NoteSelection();
-
-    // Handing in. Each takes its entry copy for Cancel. Weights are taken as
-    // they are: one above the maximum stays until the first arrow or
-    // weight-box click rebalances.
-    void setActiveNotes(const NoteTable<std::string>& activeNotes);
-    void setWeights(const NoteTable<std::int16_t>& weights);
-    void setAutoWeighting(const std::string& autoWeighting);
+    // What is handed in, kept also for Cancel. Weights are taken as they
+    // are: one above the maximum stays until the first arrow or weight-box
+    // click rebalances.
+    NoteSelection(const NoteTable<std::string>& activeNotes, const NoteTable<std::int16_t>& weights,
+                  const std::string& autoWeighting);
 
     // The learner's actions; `note` is a NoteIndex 1..28, others are ignored.
     void clickWeightBox(int note);

@@ -44,20 +44,19 @@ const QStringList kNames{"A", "AFlat", "ASharp", "B", "BFlat", "C", "CSharp", "D
 
 // The fingering editor as the Select Notes dialog drives it: hole clicks,
 // moving through the notes, and what OK, Cancel and the other ways out
-// leave in the caller's table and the settings file.
+// give back and leave in the settings file.
 class FingeringEditorWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::ScopedWorkingDir> m_dir;
+    // The test's working folder, and the settings store on its file.
+    std::unique_ptr<test::TestServices> m_env;
     std::unique_ptr<FingeringEditorDialog> m_dialog;
-    QStringList m_warnings;
     const NoteTable<std::string> m_handedIn = numbered();
 
     FingeringEditorDialog& open(const char* key, int note, const NoteTable<std::string>& table)
     {
-        m_dialog = std::make_unique<FingeringEditorDialog>(nullptr, [this](const QString& m) { m_warnings << m; });
-        m_dialog->SetFingering(key, note, table, defaultFingering());
+        m_dialog = std::make_unique<FingeringEditorDialog>(key, note, table, defaultFingering(), m_env->settings);
         m_dialog->show();
         return *m_dialog;
     }
@@ -85,13 +84,25 @@ private:
         QVERIFY2(w->isVisible(), qPrintable(name + " is hidden"));
         QTest::mouseClick(w, Qt::LeftButton);
     }
-    NoteTable<std::string> returned()
+    // The table being edited, notes 1..28.
+    NoteTable<std::string> working()
     {
         NoteTable<std::string> t{};
-        m_dialog->GetFingering(t);
+        for (int i = 1; i <= kNoteCount; ++i)
+            t[i] = m_dialog->editor().working()[i];
         return t;
     }
-    QString file(const QString& name) const { return m_dir->file(name); }
+    // What OK gave back, notes 1..28; empty entries when it gave nothing.
+    NoteTable<std::string> givenBack()
+    {
+        const NoteTable<std::string> back = m_dialog->result().value_or(NoteTable<std::string>{});
+        NoteTable<std::string> t{};
+        for (int i = 1; i <= kNoteCount; ++i)
+            t[i] = back[i];
+        return t;
+    }
+    const std::vector<QString>& warnings() const { return m_env->warnings; }
+    QString file(const QString& name) const { return m_env->workingDir.file(name); }
     void writeFile(const QByteArray& text)
     {
         QFile f(file("Fipplemate.ini"));
@@ -123,13 +134,12 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<test::ScopedWorkingDir>();
-        m_warnings.clear();
+        m_env = std::make_unique<test::TestServices>();
     }
     void cleanup()
     {
         m_dialog.reset();
-        m_dir.reset();
+        m_env.reset();
     }
 
     void designPlaces()
@@ -204,7 +214,7 @@ private slots:
             QCOMPARE(after, rest);
         }
         // Clicks stay with the dialog until the note is stored.
-        QCOMPARE(returned()[8], "OOOOOOOOO");
+        QCOMPARE(working()[8], "OOOOOOOOO");
     }
 
     // Tab reaches the holes; Space presses one, and the focus stays on the
@@ -272,7 +282,7 @@ private slots:
         click("Forward");
         click("Forward");
         QCOMPARE(visibleOf(kNames), QStringList{"CSharp"});
-        const NoteTable<std::string> t = returned();
+        const NoteTable<std::string> t = working();
         QCOMPARE(t[1], "C" + m_handedIn[1].substr(1));
         QCOMPARE(t[28], m_handedIn[28].substr(0, 8) + "C");
         for (int i = 2; i <= 27; ++i)
@@ -290,7 +300,8 @@ private slots:
         QCOMPARE(shownFingering(), QString::fromStdString(defaultFingering()[18]));
         QCOMPARE(visibleOf(kNames), QStringList{"BFlat"});
         click("Okay");
-        const NoteTable<std::string> t = returned();
+        QVERIFY(m_dialog->result());
+        const NoteTable<std::string> t = givenBack();
         QCOMPARE(t[18], defaultFingering()[18]);
         QCOMPARE(t[17], "OCC" + m_handedIn[17].substr(3));
         QCOMPARE(t[19], m_handedIn[19]);
@@ -321,12 +332,13 @@ private slots:
         click("HoleEightOpen");
         click("Okay");
         QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QVERIFY(m_warnings.isEmpty());
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QVERIFY(warnings().empty());
 
         NoteTable<std::string> expected = m_handedIn;
         expected[3][7] = 'C';
-        const NoteTable<std::string> t = returned();
+        QVERIFY(d.result());
+        const NoteTable<std::string> t = givenBack();
         QCOMPARE(t, expected);
 
         const QByteArray after = readFile();
@@ -369,8 +381,9 @@ private slots:
         else
             QVERIFY(d.close());
         QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), int(QDialog::Rejected));
-        QCOMPARE(returned(), m_handedIn);
+        QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
+        QVERIFY(!d.result());
+        QCOMPARE(working(), m_handedIn);
         QCOMPARE(readFile(), before);
     }
 
@@ -383,24 +396,27 @@ private slots:
         click("HoleOneClosed");
         find("HoleTwoClosed")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(returned()[5], "H" + m_handedIn[5].substr(1));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QVERIFY(d.result());
+        QCOMPARE(givenBack()[5], "H" + m_handedIn[5].substr(1));
         QVERIFY(readFile().contains("Hole5=H"));
     }
 
     // A file that can't be written is said, and the edits still go back.
     void failedWriteIsReported()
     {
-        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        QVERIFY(QDir(m_env->workingDir.path()).mkdir("Fipplemate.ini"));
         auto& d = open("F", 1);
         click("BellOpen");
         // Logged as well as shown.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The fingerings could not be saved to .*Fipplemate.ini"));
         click("Okay");
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY(m_warnings.front().contains(file("Fipplemate.ini")));
-        QCOMPARE(returned()[1], m_handedIn[1].substr(0, 8) + "C");
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QCOMPARE(int(warnings().size()), 1);
+        QVERIFY(warnings().front().startsWith("The fingerings could not be saved to"));
+        QVERIFY(warnings().front().contains(file("Fipplemate.ini")));
+        QVERIFY(d.result());
+        QCOMPARE(givenBack()[1], m_handedIn[1].substr(0, 8) + "C");
     }
 
     // The staff preview: ledger lines, note and sign where the editor's

@@ -13,7 +13,7 @@ namespace {
 
 using Weights = std::map<int, int>; // active NoteIndex -> weight
 
-// A selection handed in as the Setup dialog does: flags, then weights.
+// A selection handed in as the Select Notes dialog does.
 // `stored` gives weights to notes that are not active.
 NoteSelection handedIn(const Weights& active, const Weights& stored = {}, const std::string& autoWeighting = "No")
 {
@@ -27,11 +27,7 @@ NoteSelection handedIn(const Weights& active, const Weights& stored = {}, const 
         flags[static_cast<std::size_t>(note)] = "Yes";
         weights[static_cast<std::size_t>(note)] = static_cast<std::int16_t>(weight);
     }
-    NoteSelection s;
-    s.setActiveNotes(flags);
-    s.setWeights(weights);
-    s.setAutoWeighting(autoWeighting);
-    return s;
+    return NoteSelection(flags, weights, autoWeighting);
 }
 
 Weights allNotes(int weight)
@@ -223,9 +219,7 @@ TEST(NoteSelection, WeightBoxesShowActiveWeightsOnly)
     weights.fill(1);
     weights[1] = 3;
     weights[2] = 5;
-    NoteSelection s;
-    s.setActiveNotes(flags);
-    s.setWeights(weights);
+    NoteSelection s(flags, weights, "Yes");
     EXPECT_EQ(s.weightBoxText(1), "3");
     EXPECT_EQ(s.weightBoxText(2), "");
     EXPECT_EQ(s.weightBoxText(3), "1");

@@ -35,37 +35,42 @@ struct Exchange {
     std::string recorderKey;
     int note;
     std::string defaultOfNote;
+    std::string fingeringOfNote; // as handed to the editor
 };
 
 } // namespace
 
-// Form3 as the Setup dialog opens it: lists of both recorder types handed
-// in, the edited type's handed back, its keys written on OK.
+// Form3 as the Setup dialog opens it: the note choice of both recorder
+// types handed in, the edited type's lists changed, its keys saved on OK.
 class SelectNotesWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::ScopedWorkingDir> m_dir;
+    // The test's working folder, the settings store on its file, and the
+    // warnings it and the dialog show.
+    std::unique_ptr<test::TestServices> m_env;
     std::unique_ptr<SelectNotesDialog> m_dialog;
-    std::vector<QString> m_warnings;
     std::vector<Exchange> m_exchanges;
     PracticeSettings m_in; // what the Setup dialog hands in
 
+    std::vector<QString>& warnings() { return m_env->warnings; }
+    std::function<void(const QString&)> warn()
+    {
+        return [this](const QString& m) { warnings().push_back(m); };
+    }
+
     SelectNotesDialog& open(const std::string& key)
     {
-        // The scripted editor closes the thumb hole of the note it is opened on.
-        auto edit = [this](QWidget*, const std::string& recorderKey, int note, NoteTable<std::string>& fingering,
-                           const NoteTable<std::string>& defaults) {
-            m_exchanges.push_back({recorderKey, note, defaults[at(note)]});
-            fingering[at(note)][0] = fingering[at(note)][0] == 'C' ? 'O' : 'C';
+        // The scripted editor closes the thumb hole of the note it is opened
+        // on, and is closed with OK.
+        auto edit = [this](QWidget*, SettingsStore&, const std::string& recorderKey, int note,
+                           const NoteTable<std::string>& fingering, const NoteTable<std::string>& defaults) {
+            m_exchanges.push_back({recorderKey, note, defaults[at(note)], fingering[at(note)]});
+            NoteTable<std::string> edited = fingering;
+            edited[at(note)][0] = edited[at(note)][0] == 'C' ? 'O' : 'C';
+            return std::optional(edited);
         };
-        m_dialog = std::make_unique<SelectNotesDialog>(nullptr, edit,
-                                                       [this](const QString& m) { m_warnings.push_back(m); });
-        m_dialog->SetRecorderKey(key);
-        m_dialog->SetActiveNotes(m_in.cActiveNotes, m_in.fActiveNotes);
-        m_dialog->SetFingering(m_in.cFingering, m_in.fFingering, m_in.defaultFingering);
-        m_dialog->SetWeight(m_in.weightC, m_in.weightF);
-        m_dialog->SetAutoWeighting(m_in.autoWeighting);
+        m_dialog = std::make_unique<SelectNotesDialog>(m_in.notes(), key, m_env->settings, nullptr, edit, warn());
         m_dialog->show();
         return *m_dialog;
     }
@@ -93,29 +98,28 @@ private:
 
     void writeFile(const QByteArray& text)
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
     QByteArray readFile()
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<test::ScopedWorkingDir>();
+        m_env = std::make_unique<test::TestServices>();
         m_in = PracticeSettings{};
         m_in.autoWeighting = "No";
-        m_warnings.clear();
         m_exchanges.clear();
     }
     void cleanup()
     {
         m_dialog.reset();
-        m_dir.reset();
+        m_env.reset();
     }
 
     void handsBackOnlyTheEditedType_data()
@@ -132,8 +136,11 @@ private slots:
         QFETCH(QString, caption);
         handIn(m_in.cActiveNotes, m_in.weightC, {{1, 2}, {2, 1}, {3, 1}, {4, 1}});
         handIn(m_in.fActiveNotes, m_in.weightF, {{10, 3}, {11, 1}, {12, 1}, {13, 1}, {14, 1}});
-        auto& d = open(key.toStdString());
         const bool soprano = key == "C";
+        // The other type's weight and fingerings, unlike anything the dialog gives.
+        (soprano ? m_in.weightF : m_in.weightC)[6] = -7;
+        (soprano ? m_in.fFingering : m_in.cFingering).fill("untouched");
+        auto& d = open(key.toStdString());
         QCOMPARE(d.windowTitle(), caption);
         QCOMPARE(d.objectName(), "Form3");
         for (int staff = 1; staff <= 3; ++staff) {
@@ -147,23 +154,23 @@ private slots:
 
         d.WeightReadoutClick(5);
         d.AutoWeightingToggleClick();
-        NoteTable<std::string> cActive, fActive, cFingering, fFingering;
-        NoteTable<std::int16_t> cWeight, fWeight;
-        for (auto* t : {&cActive, &fActive, &cFingering, &fFingering})
-            t->fill("untouched");
-        cWeight.fill(-7);
-        fWeight.fill(-7);
-        d.GetActiveNotes(cActive, fActive);
-        d.GetWeight(cWeight, fWeight);
-        d.GetFingering(cFingering, fFingering);
-        QCOMPARE((soprano ? fActive : cActive)[6], "untouched");
+        d.OKClick();
+        const std::optional<NoteChoice> back = d.result();
+        QVERIFY(back);
+        const auto& [cActive, fActive, cWeight, fWeight, autoWeighting, cFingering, fFingering, defaults] = *back;
+        // The other type's lists come back as they were handed in.
+        QCOMPARE(soprano ? fActive : cActive, soprano ? m_in.fActiveNotes : m_in.cActiveNotes);
+        QCOMPARE(soprano ? fWeight : cWeight, soprano ? m_in.weightF : m_in.weightC);
+        QCOMPARE(soprano ? fFingering : cFingering, soprano ? m_in.fFingering : m_in.cFingering);
+        QCOMPARE((soprano ? fActive : cActive)[6], "No");
         QCOMPARE((soprano ? fWeight : cWeight)[6], -7);
         QCOMPARE((soprano ? fFingering : cFingering)[6], "untouched");
         QCOMPARE((soprano ? cActive : fActive)[6], "Yes");
         QCOMPARE((soprano ? cActive : fActive)[1], soprano ? "Yes" : "No");
         QCOMPARE((soprano ? cWeight : fWeight)[10], soprano ? 1 : 3);
         QCOMPARE((soprano ? cFingering : fFingering)[6], m_in.defaultFingering[6]);
-        QCOMPARE(d.GetAutoWeighting(), "Yes");
+        QCOMPARE(defaults, m_in.defaultFingering);
+        QCOMPARE(autoWeighting, "Yes");
     }
 
     void hoverAreasNameTheirNotes_data()
@@ -298,13 +305,13 @@ private slots:
         click("AutoWeightingToggle");
         QCOMPARE(text("AutoWeightingToggle"), "Auto");
         QCOMPARE(name("AutoWeightingToggle"), "Automatic weighting: on");
-        QCOMPARE(m_dialog->GetAutoWeighting(), "Yes");
+        QCOMPARE(m_dialog->selection().autoWeighting(), "Yes");
         arrowsShown(false);
         // Boxes, All and None work under automatic weighting too.
         click("WeightReadout_0");
         QCOMPARE(box(0), "");
         click("AutoWeightingToggle");
-        QCOMPARE(m_dialog->GetAutoWeighting(), "No");
+        QCOMPARE(m_dialog->selection().autoWeighting(), "No");
         arrowsShown(true);
     }
 
@@ -324,15 +331,19 @@ private slots:
         click("None");
         click("WeightReadout_3");
         click("OK");
-        QCOMPARE(int(m_warnings.size()), 1);
-        QCOMPARE(m_warnings.front(), "You must select at least two notes");
+        QCOMPARE(int(warnings().size()), 1);
+        QCOMPARE(warnings().front(), "You must select at least two notes");
         QVERIFY(d.isVisible());
+        QVERIFY(!d.result());
         QCOMPARE(readFile(), QByteArray("<none>"));
-        // Cancel then restores the flags as they were handed in.
+        // Cancel then restores the flags as they were handed in, and gives
+        // nothing back.
         click("Cancel");
         QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
         QCOMPARE(d.selection().activeNotes(), m_in.cActiveNotes);
+        QVERIFY(!d.result());
+        QCOMPARE(readFile(), QByteArray("<none>"));
     }
 
     void okWritesTheEditedTypesKeys_data()
@@ -355,8 +366,15 @@ private slots:
         click("RightButton_0");         // note 1: 3
         QTest::keyClick(&d, Qt::Key_Return); // Enter confirms
         QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QVERIFY(m_warnings.empty());
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QVERIFY(warnings().empty());
+        // The saved choice comes back.
+        const std::optional<NoteChoice> back = d.result();
+        QVERIFY(back);
+        QCOMPARE(back->autoWeighting, "No");
+        QCOMPARE((soprano ? back->weightC : back->weightF)[1], 3);
+        QCOMPARE((soprano ? back->cActiveNotes : back->fActiveNotes)[3], "No");
+        QCOMPARE(soprano ? back->fActiveNotes : back->cActiveNotes, soprano ? m_in.fActiveNotes : m_in.cActiveNotes);
 
         const QByteArray text = readFile();
         QVERIFY(text.startsWith("; kept by hand\r\n[General]\r\nRecorder Key=C\r\nAuto Weighting=No\r\n" + other
@@ -380,12 +398,17 @@ private slots:
     void okReportsAFailedSave()
     {
         // A folder where the file should be: it can be neither read nor replaced.
-        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        QVERIFY(QDir(m_env->workingDir.path()).mkdir("Fipplemate.ini"));
         auto& d = open("C");
+        click("WeightReadout_2"); // note 3 out
         click("OK");
-        QCOMPARE(int(m_warnings.size()), 1);
-        QVERIFY(m_warnings.front().contains(m_dir->file("Fipplemate.ini")));
-        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(int(warnings().size()), 1);
+        QVERIFY(warnings().front().startsWith("The selected notes could not be saved to"));
+        QVERIFY(warnings().front().contains(m_env->workingDir.file("Fipplemate.ini")));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        // The choice still comes back for this session.
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->cActiveNotes[3], "No");
     }
 
     void everyWayOutButOkRestores_data()
@@ -412,17 +435,18 @@ private slots:
         else
             d.close();
         QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), int(QDialog::Rejected));
-        NoteTable<std::string> cActive = m_in.cActiveNotes, fActive, cFingering = m_in.cFingering, fFingering;
-        NoteTable<std::int16_t> cWeight = m_in.weightC, fWeight;
-        d.GetActiveNotes(cActive, fActive);
-        d.GetWeight(cWeight, fWeight);
-        d.GetFingering(cFingering, fFingering);
-        QCOMPARE(fActive, m_in.fActiveNotes);
-        QCOMPARE(fWeight, m_in.weightF);
-        QCOMPARE(d.GetAutoWeighting(), "No");
-        // The editor saved its change itself: Cancel keeps it.
-        QCOMPARE(fFingering[5], "OCCCCCOOO");
+        QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
+        QCOMPARE(d.selection().activeNotes(), m_in.fActiveNotes);
+        QCOMPARE(d.selection().autoWeighting(), "No");
+        // The editor saved its change itself: Cancel keeps it, and the rest
+        // comes back as it was handed in.
+        const std::optional<NoteChoice> back = d.result();
+        QVERIFY(back);
+        QCOMPARE(back->fActiveNotes, m_in.fActiveNotes);
+        QCOMPARE(back->weightF, m_in.weightF);
+        QCOMPARE(back->autoWeighting, "No");
+        QCOMPARE(back->fFingering[5], "OCCCCCOOO");
+        QCOMPARE(back->cFingering, m_in.cFingering);
         QCOMPARE(readFile(), QByteArray("<none>"));
     }
 
@@ -434,27 +458,22 @@ private slots:
         QCOMPARE(m_exchanges.front().recorderKey, "F");
         QCOMPARE(m_exchanges.front().note, 17);
         QCOMPARE(m_exchanges.front().defaultOfNote, "HCCCCCOOO");
-        NoteTable<std::string> cFingering = m_in.cFingering, fFingering;
-        d.GetFingering(cFingering, fFingering);
-        QCOMPARE(fFingering[17], "CCCCCCOOO");
-        QCOMPARE(fFingering[16], m_in.fFingering[16]);
-        QCOMPARE(cFingering, m_in.cFingering);
+        QCOMPARE(m_exchanges.front().fingeringOfNote, m_in.fFingering[17]);
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->fFingering[17], "CCCCCCOOO");
+        QCOMPARE(d.result()->fFingering[16], m_in.fFingering[16]);
+        QCOMPARE(d.result()->cFingering, m_in.cFingering);
         // A second edit starts from the first one's result.
         click("EditButton_16");
-        d.GetFingering(cFingering, fFingering);
-        QCOMPARE(fFingering[17], "OCCCCCOOO");
+        QCOMPARE(m_exchanges.back().fingeringOfNote, "CCCCCCOOO");
+        QCOMPARE(d.result()->fFingering[17], "OCCCCCOOO");
     }
 
     // The real editor opens over the dialog; its OK saves the fingering
     // section at once, and Cancel of the Select Notes dialog keeps it.
     void editOpensTheFingeringEditor()
     {
-        SelectNotesDialog d(nullptr, editFingeringWithDialog, [this](const QString& m) { m_warnings.push_back(m); });
-        d.SetRecorderKey("F");
-        d.SetActiveNotes(m_in.cActiveNotes, m_in.fActiveNotes);
-        d.SetFingering(m_in.cFingering, m_in.fFingering, m_in.defaultFingering);
-        d.SetWeight(m_in.weightC, m_in.weightF);
-        d.SetAutoWeighting(m_in.autoWeighting);
+        SelectNotesDialog d(m_in.notes(), "F", m_env->settings, nullptr, editFingeringWithDialog, warn());
         d.show();
         QString editorName;
         QTimer::singleShot(0, [&editorName] {
@@ -469,23 +488,23 @@ private slots:
         });
         QTest::mouseClick(d.findChild<QWidget*>("EditButton_16"), Qt::LeftButton);
         QCOMPARE(editorName, "Form7");
-        NoteTable<std::string> cFingering = m_in.cFingering, fFingering = m_in.fFingering;
-        d.GetFingering(cFingering, fFingering);
-        QCOMPARE(fFingering[17], "OCCCCCOOO");
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->fFingering[17], "OCCCCCOOO");
         QTest::mouseClick(d.findChild<QWidget*>("Cancel"), Qt::LeftButton);
-        d.GetFingering(cFingering, fFingering);
-        QCOMPARE(fFingering[17], "OCCCCCOOO");
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->fFingering[17], "OCCCCCOOO");
+        QCOMPARE(d.result()->cFingering, m_in.cFingering);
         const QByteArray file = readFile();
         QVERIFY2(file.contains("[F-Fingering]") && file.contains("Hole17=OCCCCCOOO"), file.constData());
         QVERIFY(!file.contains("[C-Fingering]"));
-        QVERIFY(m_warnings.empty());
+        QVERIFY(warnings().empty());
     }
 
     void backgroundPictureWhenThere()
     {
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save(m_dir->file("Background.jpg")));
+        QVERIFY(picture.save(m_env->workingDir.file("Background.jpg")));
         auto& d = open("C");
         QVERIFY(d.autoFillBackground());
         QCOMPARE(d.palette().brush(QPalette::Window).texture().size(), QSize(8, 8));

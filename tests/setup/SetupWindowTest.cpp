@@ -103,7 +103,8 @@ class SetupWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::ScopedWorkingDir> m_dir;
+    // The test's working folder, and the settings store on its file.
+    std::unique_ptr<test::TestServices> m_env;
     std::unique_ptr<test::RecordingMidiOutput> m_output;
     std::unique_ptr<MIDIFunctions> m_midi;
     std::unique_ptr<test::ScriptedMicrophone> m_mic;
@@ -112,14 +113,13 @@ private:
     std::unique_ptr<SetupDialog> m_dialog;
     std::function<void(QDialog&)> m_script;
     QStringList m_reached; // object names of the dialogs shown
-    QStringList m_warnings;
 
     SetupDialog& open(const PracticeSettings& s = unusual())
     {
-        SetupDialog::Services services;
-        services.selectNotes = [](QWidget* owner) {
-            return std::make_unique<SelectNotesDialog>(owner, editFingeringWithDialog,
-                                                       [](const QString&) {});
+        SetupDialog::Services services(m_env->settings);
+        services.selectNotes = [this](QWidget* owner, const NoteChoice& notes, const std::string& recorderKey) {
+            return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_env->settings, owner,
+                                                       editFingeringWithDialog, [](const QString&) {});
         };
         services.microphoneSetup = [this](QWidget* owner) {
             return std::make_unique<MicrophoneSetupDialog>(
@@ -131,7 +131,6 @@ private:
             return std::make_unique<SoundSetupDialog>(*m_midi, owner, [](const QString&) {});
         };
         services.midiDeviceCount = [this] { return m_output->devices; };
-        services.warn = [this](const QString& m) { m_warnings << m; };
         services.runModal = [this](QDialog& d) {
             m_reached << d.objectName();
             d.show();
@@ -140,8 +139,7 @@ private:
             if (d.isVisible())
                 d.reject();
         };
-        m_dialog = std::make_unique<SetupDialog>(std::move(services));
-        m_dialog->setAll(s);
+        m_dialog = std::make_unique<SetupDialog>(s, std::move(services));
         m_dialog->show();
         return *m_dialog;
     }
@@ -160,26 +158,21 @@ private:
     QString text(const char* name) { return find<QLabel>(name)->text(); }
     QByteArray readFile()
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
     void writeFile(const QByteArray& bytes)
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    PracticeSettings readBack()
-    {
-        PracticeSettings s;
-        m_dialog->getAll(s);
-        return s;
-    }
+    PracticeSettings readBack() { return m_dialog->values(); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<test::ScopedWorkingDir>();
+        m_env = std::make_unique<test::TestServices>();
         m_output = std::make_unique<test::RecordingMidiOutput>();
         m_output->devices = 3;
         m_midi = std::make_unique<MIDIFunctions>(*m_output);
@@ -188,12 +181,11 @@ private slots:
         m_volume = std::make_unique<test::RecordingVolume>();
         m_script = {};
         m_reached.clear();
-        m_warnings.clear();
     }
     void cleanup()
     {
         m_dialog.reset();
-        m_dir.reset();
+        m_env.reset();
     }
 
     void looksAsDesigned()
@@ -271,6 +263,9 @@ private slots:
         click("Command6"); // 90 s: 150
         click("Command1"); // .5 sec stays
         click("Command4"); // 10.0 sec stays
+        // Setup's own choices come back with OK only.
+        QVERIFY(readBack().setup() == unusual().setup());
+        click("Okay");
         const PracticeSettings out = readBack();
         QCOMPARE(out.recorderKey, std::string("C"));
         QCOMPARE(out.layout, std::string("Horizontal"));
@@ -296,6 +291,9 @@ private slots:
         click("KeyofC_True");
         QTest::keyClick(&d, Qt::Key_Return);
         QCOMPARE(d.result(), int(QDialog::Accepted));
+        PracticeSettings chosen = unusual();
+        chosen.recorderKey = "C";
+        expectSame(d.values(), chosen);
         QCOMPARE(readFile(), QByteArray("; kept\r\n[Other]\r\nKey=1\r\n[General]\r\nNotes=Fingering\r\n"
                                         "Recorder Key=C\r\nOrientation= 1\r\nAnswer Type=Fingering\r\n"
                                         "Sound on Error=Yes\r\nLayout=Vertical\r\nPick-A-Note Sound=No\r\n"
@@ -307,16 +305,15 @@ private slots:
     // A file that cannot be written is said so; the values still come back.
     void okThatCannotSaveSaysSo()
     {
-        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        QVERIFY(QDir(m_env->workingDir.path()).mkdir("Fipplemate.ini"));
         SetupDialog& d = open();
         click("KeyofC_True");
         click("Okay");
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings[0].startsWith("The setup could not be saved to"), qPrintable(m_warnings[0]));
-        PracticeSettings back;
-        d.getAll(back);
-        QCOMPARE(back.recorderKey, std::string("C"));
+        const std::vector<QString>& warnings = m_env->warnings;
+        QCOMPARE(int(warnings.size()), 1);
+        QVERIFY2(warnings[0].startsWith("The setup could not be saved to"), qPrintable(warnings[0]));
+        QCOMPARE(d.values().recorderKey, std::string("C"));
     }
 
     void cancelEscapeAndCloseBoxRestoreAndWriteNothing_data()
@@ -360,11 +357,9 @@ private slots:
         click("SelectNotes");
         QCOMPARE(m_reached, QStringList{"Form3"});
         PracticeSettings out = readBack();
-        NoteTable<std::string> c, f;
-        m_dialog->GetFingering(c, f);
         for (int i = 1; i <= kNoteCount; ++i) {
-            QCOMPARE(c[i], unusual().cFingering[i]);
-            QCOMPARE(f[i], unusual().fFingering[i]);
+            QCOMPARE(out.cFingering[i], unusual().cFingering[i]);
+            QCOMPARE(out.fFingering[i], unusual().fFingering[i]);
             QCOMPARE(out.cActiveNotes[i], std::string("Yes"));
             QCOMPARE(out.fActiveNotes[i], unusual().fActiveNotes[i]);
         }
@@ -374,7 +369,7 @@ private slots:
         QVERIFY(!file.contains("[F-ActiveNotes]"));
         // Cancelling Setup restores the type; the notes stay chosen.
         click("Cancel");
-        QCOMPARE(m_dialog->GetRecorderKey(), std::string("F"));
+        QCOMPARE(readBack().recorderKey, std::string("F"));
         QCOMPARE(readBack().cActiveNotes[3], std::string("Yes"));
     }
 
@@ -397,12 +392,12 @@ private slots:
         click("Command9");
         QCOMPARE(m_reached, QStringList{"Form4"});
         QCOMPARE(shownScale, std::int16_t(7));
-        QVERIFY(m_dialog->GetViewScale() != 7);
-        QCOMPARE(m_dialog->GetSquelchValue(), std::int16_t(4321));
-        QCOMPARE(m_dialog->GetPeakHeight(), std::int16_t(1234));
+        QVERIFY(readBack().viewScale != 7);
+        QCOMPARE(readBack().squelchValue, 4321);
+        QCOMPARE(readBack().peakHeight, 1234);
         QCOMPARE(shownSwitches, (std::vector<std::string>{"No", "maybe", "No", "No"}));
-        QCOMPARE(m_dialog->GetAutoNoiseFloor(), "Yes");
-        QCOMPARE(m_dialog->GetFollowFastPlaying(), "Yes");
+        QCOMPARE(readBack().autoNoiseFloor, "Yes");
+        QCOMPARE(readBack().followFastPlaying, "Yes");
         QCOMPARE(readBack().toneCheck, "maybe");
         QCOMPARE(readBack().judgeWhilePlaying, "No");
         QCOMPARE(readBack().followFastPlaying, "Yes");
@@ -421,12 +416,12 @@ private slots:
         };
         click("SetupMIDI");
         QCOMPARE(m_reached, QStringList{"Form12"});
-        const std::int32_t chosen = m_dialog->GetVolume();
+        const std::int32_t chosen = readBack().volume;
         QVERIFY(chosen != 99);
-        QCOMPARE(m_dialog->GetMidiDeviceNumber(), 1);
-        QCOMPARE(m_dialog->GetInstrumentNumber(), 12);
+        QCOMPARE(readBack().midiDeviceNumber, 1);
+        QCOMPARE(readBack().instrumentNumber, 12);
         click("Cancel");
-        QCOMPARE(m_dialog->GetVolume(), chosen);
+        QCOMPARE(readBack().volume, chosen);
         QVERIFY(readFile().contains("[MIDI]"));
     }
 
@@ -448,7 +443,7 @@ private slots:
         QVERIFY(find<QAbstractButton>("AnswerTypeFingeringTrue")->isEnabled());
         click("Okay");
         QVERIFY2(readFile().contains("Pick-A-Note Sound=Yes"), readFile().constData());
-        QCOMPARE(d.GetPickaNote_Sound(), std::string("Yes"));
+        QCOMPARE(d.values().pickaNoteSound, std::string("Yes"));
     }
 };
 

@@ -74,12 +74,15 @@ public:
         if (whileResultsShow)
             whileResultsShow();
     }
-    // Setup: the script plays the learner, changing what they would.
-    void setup(QWidget*, PracticeSettings& settings) override
+    // Setup: the script plays the learner, changing what they would in
+    // the settings Setup gives back.
+    PracticeSettings setup(QWidget*, const PracticeSettings& settings) override
     {
         ++setups;
+        PracticeSettings back = settings;
         if (duringSetup)
-            duringSetup(settings);
+            duringSetup(back);
+        return back;
     }
     // Runs while the results window would be open.
     std::function<void()> whileResultsShow;

@@ -45,10 +45,12 @@ void ModalDialogs::runModal(QDialog& dialog)
         dialog.exec();
 }
 
-void ModalDialogs::setup(QWidget* owner, PracticeSettings& settings)
+PracticeSettings ModalDialogs::setup(QWidget* owner, const PracticeSettings& settings)
 {
-    SetupDialog::Services services;
-    services.selectNotes = [](QWidget* parent) { return std::make_unique<SelectNotesDialog>(parent); };
+    SetupDialog::Services services(m_devices.settings);
+    services.selectNotes = [this](QWidget* parent, const NoteChoice& notes, const std::string& recorderKey) {
+        return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_devices.settings, parent);
+    };
     services.microphoneSetup = [this](QWidget* parent) {
         return std::make_unique<MicrophoneSetupDialog>(
             MicrophoneSetupDialog::Services{m_devices.microphone, m_devices.sources, m_devices.volume, {}}, parent);
@@ -64,10 +66,8 @@ void ModalDialogs::setup(QWidget* owner, PracticeSettings& settings)
     };
     services.help = [](QWidget* parent) { HelpWindow::open(parent); };
 
-    SetupDialog form5(std::move(services), owner);
-    form5.setAll(settings);
+    SetupDialog form5(settings, std::move(services), owner);
     runModal(form5);
-    form5.getAll(settings);
 
     // Help opened from Setup belongs to Setup, so that the modal dialog lets
     // it be read; it stays open after Setup closes, with the practice window.
@@ -77,6 +77,7 @@ void ModalDialogs::setup(QWidget* owner, PracticeSettings& settings)
         help->setParent(owner, help->windowFlags());
         help->show();
     }
+    return form5.values();
 }
 
 } // namespace fm

@@ -30,7 +30,7 @@ public:
     void countdown(QWidget* owner) override;
     void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
                  std::int16_t total) override;
-    void setup(QWidget* owner, PracticeSettings& settings) override;
+    PracticeSettings setup(QWidget* owner, const PracticeSettings& settings) override;
 
 private:
     void runModal(QDialog& dialog);

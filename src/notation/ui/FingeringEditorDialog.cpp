@@ -12,8 +12,8 @@
 #include "common/ui/PictureButton.h"
 #include "notation/FingeringChart.h"
 #include "notation/ui/NotationPictures.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/PracticeSettings.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
@@ -64,10 +64,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QRec
 
 } // namespace
 
-FingeringEditorDialog::FingeringEditorDialog(QWidget* parent, std::function<void(const QString&)> warn)
+FingeringEditorDialog::FingeringEditorDialog(const std::string& recorderKey, int note,
+                                             const NoteTable<std::string>& fingering,
+                                             const NoteTable<std::string>& builtIn, SettingsStore& store,
+                                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_warn(warn ? std::move(warn) : warningBox(this))
+      m_store(store)
 {
     setObjectName("Form7");
     setWindowTitle("Fipplemate - Fingering");
@@ -143,20 +146,9 @@ FingeringEditorDialog::FingeringEditorDialog(QWidget* parent, std::function<void
         const QRect owner = parent->frameGeometry();
         move(owner.center() - QPoint(width() / 2, height() / 2));
     }
-}
 
-void FingeringEditorDialog::SetFingering(const std::string& passRecorderKey, int passFingerPos,
-                                         const NoteTable<std::string>& passFingering,
-                                         const NoteTable<std::string>& passDefaultFingering)
-{
-    m_editor.open(passRecorderKey, passFingerPos, passFingering, passDefaultFingering);
+    m_editor.open(recorderKey, note, fingering, builtIn);
     showNote();
-}
-
-void FingeringEditorDialog::GetFingering(NoteTable<std::string>& passFingering) const
-{
-    for (int i = 1; i <= kNoteCount; ++i)
-        passFingering[i] = m_editor.working()[i];
 }
 
 void FingeringEditorDialog::reject()
@@ -212,17 +204,17 @@ void FingeringEditorDialog::clickHole(int position)
 void FingeringEditorDialog::okay()
 {
     m_editor.confirm();
-    const ProfileStore store(settingsFilePath());
-    const Status saved =
-        store.update([this](Profile& p) { writeFingeringKeys(p, m_editor.recorderKey(), m_editor.working()); });
-    if (!saved) {
-        // The edited table still goes back to the caller; only the file missed it.
-        const QString message = QString("The fingerings could not be saved to \"%1\" (%2).")
-                                    .arg(QString::fromStdString(store.path().string()),
-                                         QString::fromStdString(saved.error().message));
-        qWarning("%s", qPrintable(message));
-        m_warn(message);
-    }
+    m_result = m_editor.working();
+    PracticeSettings s;
+    s.recorderKey = m_editor.recorderKey();
+    (isKeyC(s.recorderKey) ? s.cFingering : s.fFingering) = *m_result;
+    // The store tells the learner; the edited table still goes back to the
+    // caller, only the file missed it.
+    const Status saved = m_store.save(SettingsWriter::Fingering, s);
+    if (!saved)
+        qWarning("%s", SettingsStore::failureMessage(SettingsWriter::Fingering, m_store.location(),
+                                                     saved.error().message)
+                           .c_str());
     accept();
 }
 

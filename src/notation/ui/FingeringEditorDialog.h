@@ -3,8 +3,8 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "common/NoteCatalogue.h"
@@ -17,27 +17,28 @@ class QPushButton;
 namespace fm {
 
 class PictureButton;
+class SettingsStore;
 
 // Form7, "Fipplemate - Fingering": the fingering of one note of a recorder key
 // as a thumb-up chart whose holes change with each click, its name, and the
 // note on a staff. Back and Forward move through the 28 notes, Default
-// restores the shown note's built-in fingering. OK writes the whole table to
-// the key's fingering section of the settings file; Cancel, Escape and the
-// close box give the table back as it came and write nothing.
+// restores the shown note's built-in fingering. OK saves the whole table
+// through the store, to the key's fingering section, and gives it back;
+// Cancel, Escape and the close box give nothing back and save nothing.
 class FingeringEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    // `warn` shows a failure to save (a warning box captioned "Fipplemate"
-    // when none is given).
-    explicit FingeringEditorDialog(QWidget* parent = nullptr, std::function<void(const QString&)> warn = {});
-
     // The key ("C" soprano, anything else alto), the note to open on (1..28),
     // the table to edit and the built-in defaults; entries 1..28 are copied.
-    void SetFingering(const std::string& passRecorderKey, int passFingerPos,
-                      const NoteTable<std::string>& passFingering, const NoteTable<std::string>& passDefaultFingering);
-    // Copies the working table's entries 1..28 out: the edited table after
-    // OK, the table as it came after Cancel. Works after the dialog closed.
-    void GetFingering(NoteTable<std::string>& passFingering) const;
+    // The store saves OK's table and tells the learner when it cannot.
+    FingeringEditorDialog(const std::string& recorderKey, int note, const NoteTable<std::string>& fingering,
+                          const NoteTable<std::string>& defaults, SettingsStore& store, QWidget* parent = nullptr);
+
+    // The edited table after OK, also when the file missed it; nothing
+    // otherwise. QDialog::result() still gives the dialog's code.
+    const std::optional<NoteTable<std::string>>& result() const { return m_result; }
+    // The table being edited, clicks on the shown note not yet stored.
+    const FingeringEditor& editor() const { return m_editor; }
 
     // Cancel: every way of closing but OK comes here.
     void reject() override;
@@ -49,7 +50,8 @@ private:
     void okay();
 
     FingeringEditor m_editor;
-    std::function<void(const QString&)> m_warn;
+    SettingsStore& m_store;
+    std::optional<NoteTable<std::string>> m_result;
     // Each position's pictures by their state ("Open", "Closed", ...).
     std::array<std::map<std::string, PictureButton*>, kHolePositionCount> m_holes;
     StaffPictures m_staff;

@@ -31,9 +31,9 @@ public:
     virtual void countdown(QWidget* owner) = 0;
     virtual void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
                          std::int16_t total) = 0;
-    // Hands every setting to Setup, shows it, and takes every value back,
-    // whichever button closed it.
-    virtual void setup(QWidget* owner, PracticeSettings& settings) = 0;
+    // Hands the settings to Setup, shows it, and gives back the settings as
+    // Setup left them, whichever button closed it.
+    virtual PracticeSettings setup(QWidget* owner, const PracticeSettings& settings) = 0;
 };
 
 // What the practice window takes from outside, so tests can script it.

@@ -189,7 +189,7 @@ void PracticeWindow::SetupClick()
 
 void PracticeWindow::RunSetupDialog()
 {
-    m_services.dialogs.setup(this, m_session.settings());
+    m_session.settings() = m_services.dialogs.setup(this, m_session.settings());
 }
 
 void PracticeWindow::ExitClick()

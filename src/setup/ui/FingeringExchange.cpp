@@ -4,13 +4,14 @@
 
 namespace fm {
 
-void editFingeringWithDialog(QWidget* owner, const std::string& recorderKey, int note,
-                             NoteTable<std::string>& fingering, const NoteTable<std::string>& defaults)
+std::optional<NoteTable<std::string>> editFingeringWithDialog(QWidget* owner, SettingsStore& store,
+                                                              const std::string& recorderKey, int note,
+                                                              const NoteTable<std::string>& fingering,
+                                                              const NoteTable<std::string>& defaults)
 {
-    FingeringEditorDialog editor(owner);
-    editor.SetFingering(recorderKey, note, fingering, defaults);
+    FingeringEditorDialog editor(recorderKey, note, fingering, defaults, store, owner);
     editor.exec();
-    editor.GetFingering(fingering);
+    return editor.result();
 }
 
 } // namespace fm

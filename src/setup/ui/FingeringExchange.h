@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/NoteCatalogue.h"
@@ -9,17 +10,21 @@ class QWidget;
 
 namespace fm {
 
-// The fingering editor exchange of an Edit button: hands the editor the
-// recorder type, the note (NoteIndex 1..28), the fingering table and the
-// built-in defaults, shows it modally over `owner`, and reads the table back
-// into `fingering`, whichever button closed the editor. The editor saves
-// the table itself on its own OK.
-using FingeringExchange =
-    std::function<void(QWidget* owner, const std::string& recorderKey, int note, NoteTable<std::string>& fingering,
-                       const NoteTable<std::string>& defaults)>;
+class SettingsStore;
+
+// The fingering editor exchange of an Edit button: shows the editor modally
+// over `owner` on the note (NoteIndex 1..28) of the recorder type's
+// fingering table, with the built-in defaults. Gives back the edited table
+// when the editor's OK closed it, having saved it through `store`; nothing
+// when any other way closed it.
+using FingeringExchange = std::function<std::optional<NoteTable<std::string>>(
+    QWidget* owner, SettingsStore& store, const std::string& recorderKey, int note,
+    const NoteTable<std::string>& fingering, const NoteTable<std::string>& defaults)>;
 
 // The exchange with the real fingering editor dialog.
-void editFingeringWithDialog(QWidget* owner, const std::string& recorderKey, int note,
-                             NoteTable<std::string>& fingering, const NoteTable<std::string>& defaults);
+std::optional<NoteTable<std::string>> editFingeringWithDialog(QWidget* owner, SettingsStore& store,
+                                                              const std::string& recorderKey, int note,
+                                                              const NoteTable<std::string>& fingering,
+                                                              const NoteTable<std::string>& defaults);
 
 } // namespace fm

@@ -16,8 +16,7 @@
 #include "notation/RangeStaves.h"
 #include "notation/ui/RangeStaffPicture.h"
 #include "settings/PracticeSettings.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
@@ -135,6 +134,20 @@ QString spokenNames(std::string_view recorderKey, int note)
     return toQString(s);
 }
 
+// The edited type's lists in a note choice.
+NoteTable<std::string>& activeNotesOf(NoteChoice& n, std::string_view key)
+{
+    return isKeyC(key) ? n.cActiveNotes : n.fActiveNotes;
+}
+NoteTable<std::int16_t>& weightsOf(NoteChoice& n, std::string_view key)
+{
+    return isKeyC(key) ? n.weightC : n.weightF;
+}
+NoteTable<std::string>& fingeringOf(NoteChoice& n, std::string_view key)
+{
+    return isKeyC(key) ? n.cFingering : n.fFingering;
+}
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
@@ -146,23 +159,26 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-SelectNotesDialog::SelectNotesDialog(QWidget* owner, FingeringExchange editFingering,
+SelectNotesDialog::SelectNotesDialog(const NoteChoice& notes, const std::string& recorderKey, SettingsStore& store,
+                                     QWidget* owner, FingeringExchange editFingering,
                                      std::function<void(const QString&)> warn)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_handedIn(notes),
+      m_recorderKey(recorderKey),
+      m_store(store),
+      m_selection(isKeyC(recorderKey) ? notes.cActiveNotes : notes.fActiveNotes,
+                  isKeyC(recorderKey) ? notes.weightC : notes.weightF, notes.autoWeighting),
+      m_fingering(isKeyC(recorderKey) ? notes.cFingering : notes.fFingering),
       m_editFingering(std::move(editFingering)),
       m_warn(warn ? std::move(warn) : warningBox(this))
 {
     setObjectName("Form3");
-    setWindowTitle("Fipplemate - Select Notes");
     setModal(true);
     setFixedSize(twipsToPixels(kWidth - kFrameWidthTwips), twipsToPixels(kHeight - kFrameHeightTwips));
     useBackgroundPicture(this);
 
-    m_fingering.fill("");
-    m_defaultFingering.fill("");
     build();
-    SetRecorderKey("C");
-    setWindowTitle("Fipplemate - Select Notes");
+    showRecorderType();
     refresh();
 
     centreOver(this, owner);
@@ -319,9 +335,8 @@ void SelectNotesDialog::placeNoteControls()
     }
 }
 
-void SelectNotesDialog::SetRecorderKey(const std::string& PassRecorderKey)
+void SelectNotesDialog::showRecorderType()
 {
-    m_recorderKey = PassRecorderKey;
     const bool soprano = isKeyC(m_recorderKey);
     setWindowTitle(soprano ? "Fipplemate - Select Notes (Soprano/Descant Recorders)"
                            : "Fipplemate - Select Notes (Alto/Treble Recorders)");
@@ -337,56 +352,20 @@ void SelectNotesDialog::SetRecorderKey(const std::string& PassRecorderKey)
         m_fIcons[i]->setVisible(!soprano);
     }
     placeNoteControls();
-    refresh();
 }
 
-void SelectNotesDialog::SetActiveNotes(const NoteTable<std::string>& PassC_ActiveNotes,
-                                       const NoteTable<std::string>& PassF_ActiveNotes)
+std::optional<NoteChoice> SelectNotesDialog::result() const
 {
-    m_selection.setActiveNotes(isKeyC(m_recorderKey) ? PassC_ActiveNotes : PassF_ActiveNotes);
-    refresh();
-}
-
-void SelectNotesDialog::SetFingering(const NoteTable<std::string>& PassC_Fingering,
-                                     const NoteTable<std::string>& PassF_Fingering,
-                                     const NoteTable<std::string>& PassDefaultFingering)
-{
-    m_fingering = isKeyC(m_recorderKey) ? PassC_Fingering : PassF_Fingering;
-    m_defaultFingering = PassDefaultFingering;
-}
-
-void SelectNotesDialog::SetWeight(const NoteTable<std::int16_t>& PassWeightC, const NoteTable<std::int16_t>& PassWeightF)
-{
-    m_selection.setWeights(isKeyC(m_recorderKey) ? PassWeightC : PassWeightF);
-    refresh();
-}
-
-void SelectNotesDialog::SetAutoWeighting(const std::string& PassAutoWeighting)
-{
-    m_selection.setAutoWeighting(PassAutoWeighting);
-    refresh();
-}
-
-void SelectNotesDialog::GetActiveNotes(NoteTable<std::string>& PassC_ActiveNotes,
-                                       NoteTable<std::string>& PassF_ActiveNotes) const
-{
-    (isKeyC(m_recorderKey) ? PassC_ActiveNotes : PassF_ActiveNotes) = m_selection.activeNotes();
-}
-
-void SelectNotesDialog::GetWeight(NoteTable<std::int16_t>& PassWeightC, NoteTable<std::int16_t>& PassWeightF) const
-{
-    (isKeyC(m_recorderKey) ? PassWeightC : PassWeightF) = m_selection.weights();
-}
-
-void SelectNotesDialog::GetFingering(NoteTable<std::string>& PassC_Fingering,
-                                     NoteTable<std::string>& PassF_Fingering) const
-{
-    (isKeyC(m_recorderKey) ? PassC_Fingering : PassF_Fingering) = m_fingering;
-}
-
-std::string SelectNotesDialog::GetAutoWeighting() const
-{
-    return m_selection.autoWeighting();
+    if (!m_confirmed && !m_fingeringEdited)
+        return std::nullopt;
+    NoteChoice notes = m_handedIn;
+    fingeringOf(notes, m_recorderKey) = m_fingering;
+    if (m_confirmed) {
+        activeNotesOf(notes, m_recorderKey) = m_selection.activeNotes();
+        weightsOf(notes, m_recorderKey) = m_selection.weights();
+        notes.autoWeighting = m_selection.autoWeighting();
+    }
+    return notes;
 }
 
 void SelectNotesDialog::LeftButtonClick(int Index)
@@ -409,8 +388,15 @@ void SelectNotesDialog::WeightReadoutClick(int Index)
 
 void SelectNotesDialog::EditButtonClick(int Index)
 {
-    if (m_editFingering && Index >= 0 && Index < kNoteCount)
-        m_editFingering(this, m_recorderKey, Index + 1, m_fingering, m_defaultFingering);
+    if (!m_editFingering || Index < 0 || Index >= kNoteCount)
+        return;
+    if (std::optional<NoteTable<std::string>> edited =
+            m_editFingering(this, m_store, m_recorderKey, Index + 1, m_fingering, m_handedIn.defaultFingering)) {
+        // The entries of the notes; the table's unused first entry stays.
+        for (int note = 1; note <= kNoteCount; ++note)
+            m_fingering[at(note)] = (*edited)[at(note)];
+        m_fingeringEdited = true;
+    }
 }
 
 void SelectNotesDialog::AutoWeightingToggleClick()
@@ -443,22 +429,13 @@ void SelectNotesDialog::OKClick()
         m_warn(NoteSelection::kTooFewNotesMessage);
         return;
     }
+    m_confirmed = true;
     PracticeSettings s;
-    s.autoWeighting = m_selection.autoWeighting();
-    if (isKeyC(m_recorderKey)) {
-        s.weightC = m_selection.weights();
-        s.cActiveNotes = m_selection.activeNotes();
-    } else {
-        s.weightF = m_selection.weights();
-        s.fActiveNotes = m_selection.activeNotes();
-    }
-    const ProfileStore store(settingsFilePath());
-    const Status saved = store.update([&](Profile& p) { writeSelectNotesKeys(p, s, m_recorderKey); });
-    // The choice still holds for this session; the learner hears why it
-    // will not be there next time.
-    if (!saved)
-        m_warn(QString("The selected notes could not be saved to \"%1\" (%2).")
-                   .arg(QString::fromStdString(store.path().string()), QString::fromStdString(saved.error().message)));
+    s.recorderKey = m_recorderKey;
+    s.notes() = *result();
+    // The choice still holds for this session when the file misses it; the
+    // store tells the learner why it will not be there next time.
+    (void)m_store.save(SettingsWriter::SelectNotes, s);
     accept();
 }
 

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/NoteCatalogue.h"
+#include "settings/PracticeSettings.h"
 #include "setup/NoteSelection.h"
 #include "setup/ui/FingeringExchange.h"
 
@@ -17,11 +19,13 @@ class QToolButton;
 
 namespace fm {
 
+class SettingsStore;
+
 // Form3: which notes of one recorder type are practised, their weights,
 // automatic weighting, and (through the fingering editor) their fingerings.
-// The Setup dialog hands in the lists of both recorder types; the dialog
-// works on those of the type set by SetRecorderKey, which comes first, and
-// hands back only those. OK writes them to the settings file.
+// The Setup dialog hands in the note choice of both recorder types and the
+// type to edit; the dialog changes only that type's lists. OK saves them
+// through the store.
 //
 // Per-note controls are control arrays with index NoteIndex - 1 (0..27),
 // named with the index after an underscore: "LeftButton_0" ..
@@ -36,25 +40,22 @@ namespace fm {
 class SelectNotesDialog : public QDialog {
     Q_OBJECT
 public:
-    // `editFingering` runs the fingering editor exchange of an Edit button;
-    // `warn` shows a warning message box (the two-note rule, a failed save).
-    explicit SelectNotesDialog(QWidget* owner = nullptr, FingeringExchange editFingering = editFingeringWithDialog,
-                               std::function<void(const QString&)> warn = {});
+    // `recorderKey` is the type edited: "C" the soprano, any other text the
+    // alto. The store saves OK's choice; the editor's OK saves the
+    // fingerings with it. `editFingering` runs the fingering editor exchange
+    // of an Edit button; `warn` shows a warning message box (the two-note
+    // rule).
+    SelectNotesDialog(const NoteChoice& notes, const std::string& recorderKey, SettingsStore& store,
+                      QWidget* owner = nullptr, FingeringExchange editFingering = editFingeringWithDialog,
+                      std::function<void(const QString&)> warn = {});
 
-    // "C" is the soprano recorder, any other text the alto.
-    void SetRecorderKey(const std::string& PassRecorderKey);
-    void SetActiveNotes(const NoteTable<std::string>& PassC_ActiveNotes,
-                        const NoteTable<std::string>& PassF_ActiveNotes);
-    void SetFingering(const NoteTable<std::string>& PassC_Fingering, const NoteTable<std::string>& PassF_Fingering,
-                      const NoteTable<std::string>& PassDefaultFingering);
-    void SetWeight(const NoteTable<std::int16_t>& PassWeightC, const NoteTable<std::int16_t>& PassWeightF);
-    void SetAutoWeighting(const std::string& PassAutoWeighting);
-
-    // Each fills only the caller's list of the edited type.
-    void GetActiveNotes(NoteTable<std::string>& PassC_ActiveNotes, NoteTable<std::string>& PassF_ActiveNotes) const;
-    void GetWeight(NoteTable<std::int16_t>& PassWeightC, NoteTable<std::int16_t>& PassWeightF) const;
-    void GetFingering(NoteTable<std::string>& PassC_Fingering, NoteTable<std::string>& PassF_Fingering) const;
-    std::string GetAutoWeighting() const;
+    // What the OKs kept, which they saved: after OK, the note choice with
+    // the edited type's flags, weights, switch and fingerings. Otherwise,
+    // when the fingering editor's OK changed fingerings, the note choice as
+    // handed in with those; else nothing. The other type's lists always
+    // come back as handed in. QDialog::result() still gives the dialog's
+    // code.
+    std::optional<NoteChoice> result() const;
 
     // What the controls do; Index is the control-array index 0..27.
     void LeftButtonClick(int Index);
@@ -73,7 +74,8 @@ public:
 
 public slots:
     // Cancel, Escape and the close box: flags, weights and the switch go
-    // back to what was handed in. Fingerings stay: the editor saved them.
+    // back to what was handed in, and nothing is saved. Fingerings stay:
+    // the editor saved them.
     void reject() override;
 
 private:
@@ -87,15 +89,22 @@ private:
     };
 
     void build();
+    // Shows the staves and hover areas of the edited type, and places the
+    // note controls under its bars.
+    void showRecorderType();
     void placeNoteControls();
     // Shows the selection: weight boxes, arrows, read-out, toggle, names.
     void refresh();
     QString noteName(int note) const;
 
+    const NoteChoice m_handedIn;
+    const std::string m_recorderKey;
+    SettingsStore& m_store;
     NoteSelection m_selection;
-    std::string m_recorderKey = "C";
+    // The edited type's fingerings, as the editor's OK left them.
     NoteTable<std::string> m_fingering;
-    NoteTable<std::string> m_defaultFingering;
+    bool m_fingeringEdited = false;
+    bool m_confirmed = false;
     FingeringExchange m_editFingering;
     std::function<void(const QString&)> m_warn;
 

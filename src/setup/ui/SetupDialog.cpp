@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
-
-#include <utility>
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 #include "audio/ui/MicrophoneSetupDialog.h"
 #include "audio/ui/SoundSetupDialog.h"
@@ -16,9 +16,10 @@
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "notation/ui/NotationPictures.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
+#include "setup/SetupChoices.h"
 #include "setup/ui/SelectNotesDialog.h"
+#include "setup/ui/SetupStepper.h"
 
 namespace fm {
 
@@ -81,33 +82,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
     return b;
 }
 
-QToolButton* arrow(QGroupBox* box, const char* name, Qt::ArrowType direction, const QString& accessibleName,
-                   int left, int top)
-{
-    auto* b = new QToolButton(box);
-    b->setObjectName(name);
-    b->setArrowType(direction);
-    b->setAutoRepeat(false);
-    placeInTwips(b, left, top, 300, kRowHeight);
-    b->setAccessibleName(accessibleName);
-    return b;
-}
-
-QLabel* stepperBox(QGroupBox* box, const char* name, const QString& designText, const QString& accessibleName,
-                   int left, int top, int width)
-{
-    auto* label = new QLabel(designText, box);
-    label->setObjectName(name);
-    QFont plain = label->font();
-    plain.setBold(false);
-    label->setFont(plain);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    placeInTwips(label, left, top, width, kRowHeight);
-    label->setAccessibleName(accessibleName);
-    return label;
-}
-
 struct AccidentalRow {
     AccidentalPair pair;
     const char* label;
@@ -139,22 +113,21 @@ void check(QButtonGroup* buttons, int id)
 
 } // namespace
 
-SetupDialog::SetupDialog(Services services, QWidget* owner)
+SetupDialog::SetupDialog(const PracticeSettings& settings, Services services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_services(std::move(services))
+      m_services(std::move(services)),
+      m_values(settings),
+      m_confirmed(settings.setup()),
+      m_soundAvailable(!m_services.midiDeviceCount || m_services.midiDeviceCount() > 0)
 {
-    if (!m_services.warn)
-        m_services.warn = warningBox(this);
     setObjectName("Form5");
     setWindowTitle("Fipplemate - Setup");
     setModal(true);
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     useBackgroundPicture(this);
     build();
-    takeEntryCopies();
     showChoices();
-    showSteppers();
 }
 
 SetupDialog::~SetupDialog() = default;
@@ -209,11 +182,8 @@ void SetupDialog::build()
 
     QGroupBox* timed = group(this, "TimedDrillFrame", "Timed Drill", 3060, 1020, 1950, 900);
     caption(timed, "TimerLabel", "Timer", 150, 240, 1700);
-    auto* timerDown = arrow(timed, "Command5", Qt::LeftArrow, "Shorter drill timer", 150, 520);
-    m_timerBox = stepperBox(timed, "Label17", " 5 min", "Drill timer", 480, 520, 990);
-    auto* timerUp = arrow(timed, "Command6", Qt::RightArrow, "Longer drill timer", 1500, 520);
-    connect(timerDown, &QToolButton::clicked, this, &SetupDialog::TimerDownClick);
-    connect(timerUp, &QToolButton::clicked, this, &SetupDialog::TimerUpClick);
+    m_steppers[0] = new SetupStepper(timed, {"Command5", "Label17", "Command6", "drill timer", 150, 520, 990},
+                                     {drillTimerDown, drillTimerUp, drillTimerText}, m_values.drillTimer);
 
     QGroupBox* pick = group(this, "PickANoteFrame", "Pick-A-Note", 3060, 1980, 1950, 1140);
     m_pickaNoteGroup = pick;
@@ -229,17 +199,12 @@ void SetupDialog::build()
     // Third column: Follow Me.
     QGroupBox* follow = group(this, "FollowMeFrame", "Follow Me", 5130, 60, 2040, 3060);
     caption(follow, "AnswerDelayLabel", "Answer Delay", 150, 240, 1800);
-    auto* delayDown = arrow(follow, "Command1", Qt::LeftArrow, "Shorter answer delay", 150, 520);
-    m_delayBox = stepperBox(follow, "Label13", "1.5 sec", "Answer delay", 480, 520, 1080);
-    auto* delayUp = arrow(follow, "Command2", Qt::RightArrow, "Longer answer delay", 1590, 520);
+    const SetupStepper::Rules answerTime{answerTimeDown, answerTimeUp, answerTimeText};
+    m_steppers[1] = new SetupStepper(follow, {"Command1", "Label13", "Command2", "answer delay", 150, 520, 1080},
+                                     answerTime, m_values.answerDelay);
     caption(follow, "AnswerDurationLabel", "Answer Duration", 150, 900, 1800);
-    auto* durationDown = arrow(follow, "Command3", Qt::LeftArrow, "Shorter answer duration", 150, 1180);
-    m_durationBox = stepperBox(follow, "Label14", "1.5 sec", "Answer duration", 480, 1180, 1080);
-    auto* durationUp = arrow(follow, "Command4", Qt::RightArrow, "Longer answer duration", 1590, 1180);
-    connect(delayDown, &QToolButton::clicked, this, &SetupDialog::AnswerDelayDownClick);
-    connect(delayUp, &QToolButton::clicked, this, &SetupDialog::AnswerDelayUpClick);
-    connect(durationDown, &QToolButton::clicked, this, &SetupDialog::AnswerDurationDownClick);
-    connect(durationUp, &QToolButton::clicked, this, &SetupDialog::AnswerDurationUpClick);
+    m_steppers[2] = new SetupStepper(follow, {"Command3", "Label14", "Command4", "answer duration", 150, 1180, 1080},
+                                     answerTime, m_values.answerDuration);
     caption(follow, "AnswerTypeLabel", "Answer Type", 150, 1620, 1800);
     m_answerType = new QButtonGroup(this);
     choice(follow, m_answerType, kFirst, "AnswerTypeFingeringTrue", "Fingering", "Answer by fingering", 150, 1900,
@@ -293,9 +258,11 @@ void SetupDialog::build()
     connect(cancel, &QPushButton::clicked, this, &SetupDialog::reject);
 }
 
-void SetupDialog::takeEntryCopies()
+PracticeSettings SetupDialog::values() const
 {
-    m_entry = m_values.setup();
+    PracticeSettings record = m_values;
+    record.setup() = m_confirmed;
+    return record;
 }
 
 void SetupDialog::onChosen(QButtonGroup* group, std::function<void(int)> chosen)
@@ -350,311 +317,8 @@ void SetupDialog::showSoundAvailability()
 
 void SetupDialog::showSteppers()
 {
-    m_timerBox->setText(toQString(drillTimerText(m_values.drillTimer)));
-    m_delayBox->setText(toQString(answerTimeText(m_values.answerDelay)));
-    m_durationBox->setText(toQString(answerTimeText(m_values.answerDuration)));
-}
-
-void SetupDialog::SetRecorderKey(const std::string& PassRecorderKey)
-{
-    m_values.recorderKey = m_entry.recorderKey = PassRecorderKey;
-    showChoices();
-}
-
-void SetupDialog::SetLayout(const std::string& PassLayout)
-{
-    m_values.layout = m_entry.layout = PassLayout;
-    showChoices();
-}
-
-void SetupDialog::SetFlip(std::int16_t PassFlip)
-{
-    m_values.flip = m_entry.flip = PassFlip;
-    showChoices();
-}
-
-void SetupDialog::SetDrillTimer(std::int16_t PassDrillTimer)
-{
-    m_values.drillTimer = m_entry.drillTimer = PassDrillTimer;
-    showSteppers();
-}
-
-void SetupDialog::SetAnswerDelay(std::int16_t PassAnswerDelay)
-{
-    m_values.answerDelay = m_entry.answerDelay = PassAnswerDelay;
-    showSteppers();
-}
-
-void SetupDialog::SetAnswerDuration(std::int16_t PassAnswerDuration)
-{
-    m_values.answerDuration = m_entry.answerDuration = PassAnswerDuration;
-    showSteppers();
-}
-
-void SetupDialog::SetPickaNote_Sound(const std::string& PassPickaNote_Sound)
-{
-    m_values.pickaNoteSound = m_entry.pickaNoteSound = PassPickaNote_Sound;
-    showChoices();
-}
-
-void SetupDialog::SetSoundonError(const std::string& PassSoundonError)
-{
-    m_values.soundOnError = m_entry.soundOnError = PassSoundonError;
-    showChoices();
-}
-
-void SetupDialog::SetAnswerType(const std::string& PassAnswerType)
-{
-    m_values.answerType = m_entry.answerType = PassAnswerType;
-    showChoices();
-}
-
-void SetupDialog::SetABAccidental(const std::string& PassABAccidental)
-{
-    m_values.abAccidental = m_entry.preference(AccidentalPair::AB) = PassABAccidental;
-    showChoices();
-}
-
-void SetupDialog::SetCDAccidental(const std::string& PassCDAccidental)
-{
-    m_values.cdAccidental = m_entry.preference(AccidentalPair::CD) = PassCDAccidental;
-    showChoices();
-}
-
-void SetupDialog::SetDEAccidental(const std::string& PassDEAccidental)
-{
-    m_values.deAccidental = m_entry.preference(AccidentalPair::DE) = PassDEAccidental;
-    showChoices();
-}
-
-void SetupDialog::SetFGAccidental(const std::string& PassFGAccidental)
-{
-    m_values.fgAccidental = m_entry.preference(AccidentalPair::FG) = PassFGAccidental;
-    showChoices();
-}
-
-void SetupDialog::SetGAAccidental(const std::string& PassGAAccidental)
-{
-    m_values.gaAccidental = m_entry.preference(AccidentalPair::GA) = PassGAAccidental;
-    showChoices();
-}
-
-void SetupDialog::SetActiveNotes(const NoteTable<std::string>& PassC_ActiveNotes,
-                                 const NoteTable<std::string>& PassF_ActiveNotes)
-{
-    for (int i = 1; i <= kNoteCount; ++i) {
-        m_values.cActiveNotes[i] = PassC_ActiveNotes[i];
-        m_values.fActiveNotes[i] = PassF_ActiveNotes[i];
-    }
-}
-
-void SetupDialog::SetWeight(const NoteTable<std::int16_t>& PassWeightC, const NoteTable<std::int16_t>& PassWeightF)
-{
-    for (int i = 1; i <= kNoteCount; ++i) {
-        m_values.weightC[i] = PassWeightC[i];
-        m_values.weightF[i] = PassWeightF[i];
-    }
-}
-
-void SetupDialog::SetAutoWeighting(const std::string& PassAutoWeighting)
-{
-    m_values.autoWeighting = PassAutoWeighting;
-}
-
-void SetupDialog::SetSquelchValue(std::int32_t PassSquelchValue)
-{
-    m_values.squelchValue = PassSquelchValue;
-}
-
-void SetupDialog::SetViewScale(std::int16_t PassViewScale)
-{
-    m_values.viewScale = PassViewScale;
-}
-
-void SetupDialog::SetPeakHeight(std::int32_t PassPeakHeight)
-{
-    m_values.peakHeight = PassPeakHeight;
-}
-
-void SetupDialog::SetMicVolume(std::int32_t PassMicVolume)
-{
-    m_values.micVolume = PassMicVolume;
-}
-
-void SetupDialog::SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber)
-{
-    m_values.waveDeviceNumber = PassWAVEDeviceNumber;
-}
-
-void SetupDialog::SetWAVEDeviceName(const std::string& PassWAVEDeviceName)
-{
-    m_values.waveDeviceName = PassWAVEDeviceName;
-}
-
-void SetupDialog::SetFingering(const NoteTable<std::string>& PassC_Fingering,
-                               const NoteTable<std::string>& PassF_Fingering,
-                               const NoteTable<std::string>& PassDefaultFingering)
-{
-    for (int i = 1; i <= kNoteCount; ++i) {
-        m_values.cFingering[i] = PassC_Fingering[i];
-        m_values.fFingering[i] = PassF_Fingering[i];
-        m_values.defaultFingering[i] = PassDefaultFingering[i];
-    }
-}
-
-void SetupDialog::SetVolume(std::int32_t PassVolume)
-{
-    m_values.volume = PassVolume;
-}
-
-void SetupDialog::SetMidiDeviceNumber(std::int32_t PassMidiDeviceNumber)
-{
-    m_values.midiDeviceNumber = PassMidiDeviceNumber;
-    m_soundAvailable = !m_services.midiDeviceCount || m_services.midiDeviceCount() > 0;
-    showChoices();
-}
-
-void SetupDialog::SetInstrumentNumber(std::int32_t PassInstrumentNumber)
-{
-    m_values.instrumentNumber = PassInstrumentNumber;
-}
-
-void SetupDialog::SetNoteDuration(std::int16_t PassNoteDuration)
-{
-    m_values.noteDuration = PassNoteDuration;
-}
-
-void SetupDialog::GetActiveNotes(NoteTable<std::string>& PassC_ActiveNotes,
-                                 NoteTable<std::string>& PassF_ActiveNotes) const
-{
-    for (int i = 1; i <= kNoteCount; ++i) {
-        PassC_ActiveNotes[i] = m_values.cActiveNotes[i];
-        PassF_ActiveNotes[i] = m_values.fActiveNotes[i];
-    }
-}
-
-void SetupDialog::GetWeight(NoteTable<std::int16_t>& PassWeightC, NoteTable<std::int16_t>& PassWeightF) const
-{
-    for (int i = 1; i <= kNoteCount; ++i) {
-        PassWeightC[i] = m_values.weightC[i];
-        PassWeightF[i] = m_values.weightF[i];
-    }
-}
-
-void SetupDialog::GetFingering(NoteTable<std::string>& PassC_Fingering, NoteTable<std::string>& PassF_Fingering) const
-{
-    for (int i = 1; i <= kNoteCount; ++i) {
-        PassC_Fingering[i] = m_values.cFingering[i];
-        PassF_Fingering[i] = m_values.fFingering[i];
-    }
-}
-
-void SetupDialog::setAll(const PracticeSettings& s)
-{
-    SetRecorderKey(s.recorderKey);
-    SetLayout(s.layout);
-    SetFlip(s.flip);
-    SetDrillTimer(s.drillTimer);
-    SetAnswerDelay(s.answerDelay);
-    SetAnswerDuration(s.answerDuration);
-    SetPickaNote_Sound(s.pickaNoteSound);
-    SetSoundonError(s.soundOnError);
-    SetAnswerType(s.answerType);
-    SetABAccidental(s.abAccidental);
-    SetCDAccidental(s.cdAccidental);
-    SetDEAccidental(s.deAccidental);
-    SetFGAccidental(s.fgAccidental);
-    SetGAAccidental(s.gaAccidental);
-    SetActiveNotes(s.cActiveNotes, s.fActiveNotes);
-    SetWeight(s.weightC, s.weightF);
-    SetAutoWeighting(s.autoWeighting);
-    SetSquelchValue(s.squelchValue);
-    SetViewScale(s.viewScale);
-    SetPeakHeight(s.peakHeight);
-    SetMicVolume(s.micVolume);
-    SetWAVEDeviceNumber(s.waveDeviceNumber);
-    SetWAVEDeviceName(s.waveDeviceName);
-    SetAutoNoiseFloor(s.autoNoiseFloor);
-    SetToneCheck(s.toneCheck);
-    SetJudgeWhilePlaying(s.judgeWhilePlaying);
-    SetFollowFastPlaying(s.followFastPlaying);
-    SetFingering(s.cFingering, s.fFingering, s.defaultFingering);
-    SetVolume(s.volume);
-    SetMidiDeviceNumber(s.midiDeviceNumber);
-    SetInstrumentNumber(s.instrumentNumber);
-    SetNoteDuration(s.noteDuration);
-}
-
-void SetupDialog::getAll(PracticeSettings& s) const
-{
-    s.recorderKey = GetRecorderKey();
-    s.layout = GetLayout();
-    s.flip = GetFlip();
-    s.drillTimer = GetDrillTimer();
-    s.answerDelay = GetAnswerDelay();
-    s.answerDuration = GetAnswerDuration();
-    s.pickaNoteSound = GetPickaNote_Sound();
-    s.soundOnError = GetSoundonError();
-    s.answerType = GetAnswerType();
-    s.abAccidental = GetABAccidental();
-    s.cdAccidental = GetCDAccidental();
-    s.deAccidental = GetDEAccidental();
-    s.fgAccidental = GetFGAccidental();
-    s.gaAccidental = GetGAAccidental();
-    GetActiveNotes(s.cActiveNotes, s.fActiveNotes);
-    GetWeight(s.weightC, s.weightF);
-    s.autoWeighting = GetAutoWeighting();
-    s.squelchValue = GetSquelchValue();
-    s.viewScale = GetViewScale();
-    s.peakHeight = GetPeakHeight();
-    s.micVolume = GetMicVolume();
-    s.waveDeviceNumber = GetWAVEDeviceNumber();
-    s.waveDeviceName = GetWAVEDeviceName();
-    s.autoNoiseFloor = GetAutoNoiseFloor();
-    s.toneCheck = GetToneCheck();
-    s.judgeWhilePlaying = GetJudgeWhilePlaying();
-    s.followFastPlaying = GetFollowFastPlaying();
-    GetFingering(s.cFingering, s.fFingering);
-    s.volume = GetVolume();
-    s.midiDeviceNumber = GetMidiDeviceNumber();
-    s.instrumentNumber = GetInstrumentNumber();
-    s.noteDuration = GetNoteDuration();
-}
-
-void SetupDialog::TimerDownClick()
-{
-    m_values.drillTimer = drillTimerDown(m_values.drillTimer);
-    showSteppers();
-}
-
-void SetupDialog::TimerUpClick()
-{
-    m_values.drillTimer = drillTimerUp(m_values.drillTimer);
-    showSteppers();
-}
-
-void SetupDialog::AnswerDelayDownClick()
-{
-    m_values.answerDelay = answerTimeDown(m_values.answerDelay);
-    showSteppers();
-}
-
-void SetupDialog::AnswerDelayUpClick()
-{
-    m_values.answerDelay = answerTimeUp(m_values.answerDelay);
-    showSteppers();
-}
-
-void SetupDialog::AnswerDurationDownClick()
-{
-    m_values.answerDuration = answerTimeDown(m_values.answerDuration);
-    showSteppers();
-}
-
-void SetupDialog::AnswerDurationUpClick()
-{
-    m_values.answerDuration = answerTimeUp(m_values.answerDuration);
-    showSteppers();
+    for (SetupStepper* stepper : m_steppers)
+        stepper->show();
 }
 
 void SetupDialog::runModal(QDialog& dialog)
@@ -669,18 +333,11 @@ void SetupDialog::SelectNotesClick()
 {
     if (!m_services.selectNotes)
         return;
-    std::unique_ptr<SelectNotesDialog> form3 = m_services.selectNotes(this);
     // The type selected now, which may differ from the practice window's.
-    form3->SetRecorderKey(m_values.recorderKey);
-    form3->SetActiveNotes(m_values.cActiveNotes, m_values.fActiveNotes);
-    form3->SetFingering(m_values.cFingering, m_values.fFingering, m_values.defaultFingering);
-    form3->SetWeight(m_values.weightC, m_values.weightF);
-    form3->SetAutoWeighting(m_values.autoWeighting);
+    std::unique_ptr<SelectNotesDialog> form3 = m_services.selectNotes(this, m_values.notes(), m_values.recorderKey);
     runModal(*form3);
-    form3->GetActiveNotes(m_values.cActiveNotes, m_values.fActiveNotes);
-    form3->GetWeight(m_values.weightC, m_values.weightF);
-    form3->GetFingering(m_values.cFingering, m_values.fFingering);
-    m_values.autoWeighting = form3->GetAutoWeighting();
+    if (std::optional<NoteChoice> chosen = form3->result())
+        m_values.notes() = std::move(*chosen);
 }
 
 void SetupDialog::MicrophoneSetupClick()
@@ -735,19 +392,16 @@ void SetupDialog::SoundSetupClick()
 
 void SetupDialog::OkayClick()
 {
-    const ProfileStore store(settingsFilePath());
-    const Status saved = store.update([&](Profile& p) { writeSetupKeys(p, m_values); });
-    // The values still go back to the practice window; only the file missed them.
-    if (!saved)
-        m_services.warn(QString("The setup could not be saved to \"%1\" (%2).")
-                            .arg(QString::fromStdString(store.path().string()),
-                                 QString::fromStdString(saved.error().message)));
+    m_confirmed = m_values.setup();
+    // The store tells the learner when the file misses them; the values
+    // still go back to the practice window.
+    (void)m_services.settings.save(SettingsWriter::Setup, m_values);
     accept();
 }
 
 void SetupDialog::reject()
 {
-    m_values.setup() = m_entry;
+    m_values.setup() = m_confirmed;
     showChoices();
     showSteppers();
     QDialog::reject();
