@@ -6,9 +6,12 @@
 
 #include "common/Fingering.h"
 #include "notation/FingeringEditor.h"
+#include "support/Fingerings.h"
 
 namespace fm {
 namespace {
+
+using fm::test::numbered;
 
 // ---- hole pictures and clicks --------------------------------------------------
 
@@ -112,20 +115,6 @@ TEST(EditorHoles, AccessibleNamesSayWhatAClickDoes)
 
 // ---- the editor ------------------------------------------------------------------
 
-// Every note's fingering made distinct so that a note stored in the wrong
-// place shows.
-NoteTable<std::string> numbered()
-{
-    NoteTable<std::string> t{};
-    for (int i = 1; i <= kNoteCount; ++i) {
-        std::string s(9, 'O');
-        for (int bit = 0; bit < 5; ++bit)
-            if (i & (1 << bit))
-                s[static_cast<std::size_t>(1 + bit)] = 'C';
-        t[i] = s;
-    }
-    return t;
-}
 
 std::string holes(const FingeringEditor& e)
 {

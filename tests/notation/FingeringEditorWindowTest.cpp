@@ -10,25 +10,16 @@
 #include "common/Fingering.h"
 #include "notation/ui/FingeringEditorDialog.h"
 #include "settings/Profile.h"
+#include "support/Find.h"
+#include "support/Fingerings.h"
 #include "support/TestServices.h"
+#include "support/WaysOut.h"
 
 using namespace fm;
 
 namespace {
 
-// Every note's fingering distinct, so that an entry in the wrong place shows.
-NoteTable<std::string> numbered()
-{
-    NoteTable<std::string> t{};
-    for (int i = 1; i <= kNoteCount; ++i) {
-        std::string s(9, 'O');
-        for (int bit = 0; bit < 5; ++bit)
-            if (i & (1 << bit))
-                s[static_cast<std::size_t>(1 + bit)] = 'C';
-        t[i] = s;
-    }
-    return t;
-}
+using fm::test::numbered;
 
 const QStringList kHolePictures{
     "HoleOneOpen",  "HoleOneClosed",  "HoleOnePinched", "HoleTwoOpen",    "HoleTwoClosed",   "HoleThreeOpen",
@@ -61,14 +52,8 @@ private:
         return *m_dialog;
     }
     FingeringEditorDialog& open(const char* key, int note) { return open(key, note, m_handedIn); }
-    QWidget* find(const QString& name)
-    {
-        auto* w = m_dialog->findChild<QWidget*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    bool shown(const QString& name) { return find(name)->isVisible(); }
+    QWidget* find(const QString& name) { return test::findIn(m_dialog.get(), name); }
+    bool shown(const QString& name) { return test::shownIn(m_dialog.get(), name); }
     QStringList visibleOf(const QStringList& names)
     {
         QStringList out;
@@ -353,16 +338,10 @@ private slots:
     }
 
     // Every way out but OK: the table as it came, nothing written.
-    void otherWaysOutForgetTheEdits_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel") << "Cancel";
-        QTest::newRow("Escape") << "Escape";
-        QTest::newRow("close box") << "close";
-    }
+    void otherWaysOutForgetTheEdits_data() { test::addWaysOut(); }
     void otherWaysOutForgetTheEdits()
     {
-        QFETCH(QString, how);
+        QFETCH(test::WayOut, way);
         const QByteArray before = "[C-Fingering]\nHole1=OOOOOOOOO\n";
         writeFile(before);
         auto& d = open("C", 27);
@@ -374,14 +353,7 @@ private slots:
         click("Default");
         click("Forward");
         click("HoleThreeOpen");
-        if (how == "Cancel")
-            click("Cancel");
-        else if (how == "Escape")
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            QVERIFY(d.close());
-        QVERIFY(!d.isVisible());
-        QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
+        test::leave(d, way, "Cancel");
         QVERIFY(!d.result());
         QCOMPARE(working(), m_handedIn);
         QCOMPARE(readFile(), before);

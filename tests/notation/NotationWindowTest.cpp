@@ -6,6 +6,7 @@
 
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
+#include "support/Find.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -28,14 +29,8 @@ private:
         m_window->show();
         return *m_window;
     }
-    QWidget* find(const QString& name)
-    {
-        auto* w = m_window->findChild<QWidget*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-    bool shown(const QString& name) { return find(name)->isVisible(); }
+    QWidget* find(const QString& name) { return test::findIn(m_window.get(), name); }
+    bool shown(const QString& name) { return test::shownIn(m_window.get(), name); }
     // Offset of a control's top from the staff picture's top, in twips.
     int topFromStaff(const QString& name) { return (find(name)->y() - find("StaffPicture")->y()) * 15; }
     // Every visible control among the given names.

@@ -20,6 +20,7 @@
 #include "setup/ui/FingeringExchange.h"
 #include "setup/ui/SelectNotesDialog.h"
 #include "support/TestServices.h"
+#include "support/WaysOut.h"
 
 using namespace fm;
 
@@ -411,16 +412,10 @@ private slots:
         QCOMPARE(d.result()->cActiveNotes[3], "No");
     }
 
-    void everyWayOutButOkRestores_data()
-    {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Cancel") << 0;
-        QTest::newRow("Escape") << 1;
-        QTest::newRow("close box") << 2;
-    }
+    void everyWayOutButOkRestores_data() { test::addWaysOut(); }
     void everyWayOutButOkRestores()
     {
-        QFETCH(int, way);
+        QFETCH(test::WayOut, way);
         handIn(m_in.fActiveNotes, m_in.weightF, {{1, 3}, {2, 1}, {3, 1}, {4, 1}, {20, 2}});
         m_in.weightF[9] = 6; // stored for a note left out
         auto& d = open("F");
@@ -428,14 +423,7 @@ private slots:
         click("RightButton_0");
         click("AutoWeightingToggle");
         click("EditButton_4");
-        if (way == 0)
-            click("Cancel");
-        else if (way == 1)
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
-        QVERIFY(!d.isVisible());
-        QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
+        test::leave(d, way, "Cancel");
         QCOMPARE(d.selection().activeNotes(), m_in.fActiveNotes);
         QCOMPARE(d.selection().autoWeighting(), "No");
         // The editor saved its change itself: Cancel keeps it, and the rest

@@ -19,6 +19,7 @@
 #include "setup/ui/SetupDialog.h"
 #include "support/ScriptedSources.h"
 #include "support/TestServices.h"
+#include "support/WaysOut.h"
 
 using namespace fm;
 
@@ -316,28 +317,16 @@ private slots:
         QCOMPARE(d.values().recorderKey, std::string("C"));
     }
 
-    void cancelEscapeAndCloseBoxRestoreAndWriteNothing_data()
-    {
-        QTest::addColumn<int>("way");
-        QTest::newRow("Cancel") << 0;
-        QTest::newRow("Escape") << 1;
-        QTest::newRow("close box") << 2;
-    }
+    void cancelEscapeAndCloseBoxRestoreAndWriteNothing_data() { test::addWaysOut(); }
     void cancelEscapeAndCloseBoxRestoreAndWriteNothing()
     {
-        QFETCH(int, way);
+        QFETCH(test::WayOut, way);
         const PracticeSettings in = unusual();
         SetupDialog& d = open(in);
         for (const char* name : {"KeyofC_True", "Horizontal_True", "ThumbUp_True", "AnswerTypePlayTrue",
                                  "ABEitherTrue", "Command6", "Command2", "Command3"})
             click(name);
-        if (way == 0)
-            click("Cancel");
-        else if (way == 1)
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
-        QVERIFY(!d.isVisible());
+        test::leave(d, way, "Cancel");
         QCOMPARE(readFile(), QByteArray("<none>"));
         expectSame(readBack(), in);
         QVERIFY(checked("KeyofF_True"));
