@@ -121,14 +121,21 @@ private:
             return std::make_unique<SelectNotesDialog>(owner, editFingeringWithDialog,
                                                        [](const QString&) {});
         };
-        services.microphoneSetup = [this](QWidget* owner) {
+        // The device dialogs save to the settings file in the test's folder.
+        auto devicesStore = std::make_shared<FileSettingsStore>(
+            settingsFilePath(), [this](const std::string& m) { m_warnings << QString::fromStdString(m); });
+        services.microphoneSetup = [this, devicesStore](const MicrophonePrefs& prefs,
+                                                        const AccidentalPreferences& accidentals, QWidget* owner) {
             return std::make_unique<MicrophoneSetupDialog>(
-                MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume,
+                prefs, accidentals,
+                MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume, *devicesStore,
                                                 [](QMessageBox::Icon, const QString&, const QString&) {}},
                 owner);
         };
-        services.soundSetup = [this](QWidget* owner) {
-            return std::make_unique<SoundSetupDialog>(*m_midi, owner, [](const QString&) {});
+        services.soundSetup = [this, devicesStore](const SoundPrefs& prefs, const std::string& recorderKey,
+                                                   QWidget* owner) {
+            return std::make_unique<SoundSetupDialog>(
+                prefs, recorderKey, SoundSetupDialog::Services{*m_midi, *devicesStore, [](const QString&) {}}, owner);
         };
         services.midiDeviceCount = [this] { return m_output->devices; };
         services.warn = [this](const QString& m) { m_warnings << m; };
@@ -384,10 +391,9 @@ private slots:
         std::int16_t shownScale = 0;
         std::vector<std::string> shownSwitches;
         m_script = [this, &shownScale, &shownSwitches](QDialog& d) {
-            auto& form4 = dynamic_cast<MicrophoneSetupDialog&>(d);
-            shownScale = form4.GetViewScale();
-            shownSwitches = {form4.GetAutoNoiseFloor(), form4.GetToneCheck(), form4.GetJudgeWhilePlaying(),
-                             form4.GetFollowFastPlaying()};
+            const MicrophonePrefs& shown = dynamic_cast<MicrophoneSetupDialog&>(d).editing();
+            shownScale = shown.viewScale;
+            shownSwitches = {shown.autoNoiseFloor, shown.toneCheck, shown.judgeWhilePlaying, shown.followFastPlaying};
             find<QAbstractButton>(&d, "CheckNoiseFloor")->click();
             find<QAbstractButton>(&d, "CheckFastPlaying")->click();
             QSlider* scale = find<QSlider>(&d, "ScaleSlider");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/HeardNote.h"
 #include "common/NoteCatalogue.h"
 #include "settings/PracticeSettings.h"
 #include "setup/SetupChoices.h"
@@ -44,8 +45,13 @@ public:
     // MIDI output devices when SetMidiDeviceNumber runs.
     struct Services {
         std::function<std::unique_ptr<SelectNotesDialog>(QWidget* owner)> selectNotes;
-        std::function<std::unique_ptr<MicrophoneSetupDialog>(QWidget* owner)> microphoneSetup;
-        std::function<std::unique_ptr<SoundSetupDialog>(QWidget* owner)> soundSetup;
+        // Each is handed its slice, and what it needs to know of the rest.
+        std::function<std::unique_ptr<MicrophoneSetupDialog>(
+            const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals, QWidget* owner)>
+            microphoneSetup;
+        std::function<std::unique_ptr<SoundSetupDialog>(const SoundPrefs& prefs, const std::string& recorderKey,
+                                                        QWidget* owner)>
+            soundSetup;
         std::function<int()> midiDeviceCount;
         std::function<void(QDialog&)> runModal;
         // The About dialog and the help, from their buttons; nothing when empty.
