@@ -32,6 +32,7 @@
 #include "audio/platform/SoundSources.h"
 #include "audio/ui/MicrophoneSetupDialog.h"
 #include "common/ui/DialogSupport.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -110,15 +111,15 @@ int main(int argc, char* argv[])
     fm::SoundServerMicrophone microphone;
     fm::ServerCaptureSources sources;
     fm::PulseSourceVolume volume;
-    fm::MicrophoneSetupDialog dialog({microphone, sources, volume, [](QMessageBox::Icon, const QString& c, const QString& t) {
+    fm::MemorySettingsStore settings; // the learner's file stays as it is
+    fm::MicrophonePrefs prefs;
+    prefs.viewScale = static_cast<std::int16_t>(viewScale);
+    prefs.micVolume = micVolume;
+    fm::MicrophoneSetupDialog dialog(prefs, fm::accidentalPreferences(fm::SetupChoices{}),
+                                     {microphone, sources, volume, settings,
+                                      [](QMessageBox::Icon, const QString& c, const QString& t) {
                                           std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
                                       }});
-    dialog.SetViewScale(static_cast<std::int16_t>(viewScale));
-    dialog.SetSquelchValue(5000);
-    dialog.SetPeakHeight(2500);
-    dialog.SetMicVolume(micVolume);
-    dialog.SetWAVEDeviceNumber(-1);
-    dialog.SetWAVEDeviceName("");
     dialog.show();
     int blocks = 0;
     QObject::connect(&microphone, &fm::MicrophoneInput::blockReady, [&] { ++blocks; });

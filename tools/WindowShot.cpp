@@ -178,12 +178,12 @@ int main(int argc, char* argv[])
             const char* what;
         } setups[]{{"C", 127, 74, 1000, "C"}, {"F", 100, 0, 1500, "F-piano"}};
         for (const auto& s : setups) {
-            fm::SoundSetupDialog sound(tools.midi, nullptr, [](const QString&) {});
-            sound.SetVolume(s.volume);
-            sound.SetMidiDeviceNumber(-1);
-            sound.SetInstrumentNumber(s.instrument);
-            sound.SetNoteDuration(s.duration);
-            sound.SetRecorderKey(s.key);
+            fm::SoundPrefs prefs;
+            prefs.volume = s.volume;
+            prefs.midiDeviceNumber = -1;
+            prefs.instrumentNumber = s.instrument;
+            prefs.noteDuration = s.duration;
+            fm::SoundSetupDialog sound(prefs, s.key, {tools.midi, tools.settings, [](const QString&) {}});
             sound.show();
             sound.grab().save(out.filePath(QString("Form12-%1.png").arg(s.what)));
         }
@@ -194,14 +194,11 @@ int main(int argc, char* argv[])
         ShotMicrophone microphone;
         ShotSources sources;
         ShotVolume volume;
-        fm::MicrophoneSetupDialog dialog({microphone, sources, volume, [](QMessageBox::Icon, const QString&, const QString&) {}});
-        dialog.SetViewScale(10);
-        dialog.SetSquelchValue(5000);
-        dialog.SetPeakHeight(2500);
-        dialog.SetMicVolume(30000);
-        dialog.SetWAVEDeviceNumber(-1);
-        dialog.SetWAVEDeviceName("");
-        dialog.SetFGAccidental("Either");
+        fm::SetupChoices choices;
+        choices.fgAccidental = "Either";
+        fm::MicrophoneSetupDialog dialog(
+            fm::MicrophonePrefs{}, fm::accidentalPreferences(choices),
+            {microphone, sources, volume, tools.settings, [](QMessageBox::Icon, const QString&, const QString&) {}});
         dialog.show();
         dialog.grab().save(out.filePath("Form4.png"));
         dialog.StartButtonClick();

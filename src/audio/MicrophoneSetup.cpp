@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace fm {
 
@@ -102,24 +103,14 @@ std::string switchSetting(bool on)
     return on ? "Yes" : "No";
 }
 
-ListeningSwitches listeningSwitchesOf(const PracticeSettings& s)
-{
-    return {s.autoNoiseFloor, s.toneCheck, s.judgeWhilePlaying, s.followFastPlaying};
-}
-
-NoteDetector::Options detectorOptions(const ListeningSwitches& switches)
+NoteDetector::Options detectorOptions(const MicrophonePrefs& prefs)
 {
     NoteDetector::Options o;
-    o.autoNoiseFloor = switchedOn(switches.autoNoiseFloor);
-    o.toneCheck = switchedOn(switches.toneCheck);
-    o.judgeWhilePlaying = switchedOn(switches.judgeWhilePlaying);
-    o.followFastPlaying = switchedOn(switches.followFastPlaying);
+    o.autoNoiseFloor = switchedOn(prefs.autoNoiseFloor);
+    o.toneCheck = switchedOn(prefs.toneCheck);
+    o.judgeWhilePlaying = switchedOn(prefs.judgeWhilePlaying);
+    o.followFastPlaying = switchedOn(prefs.followFastPlaying);
     return o;
-}
-
-NoteDetector::Options detectorOptions(const PracticeSettings& s)
-{
-    return detectorOptions(listeningSwitchesOf(s));
 }
 
 Thresholds calibratedThresholds(double noiseFloor)
@@ -195,111 +186,23 @@ ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block,
     return heard;
 }
 
-namespace {
-
-// Band 0 is F4, MIDI note 65; each band one semitone up.
-constexpr int kFirstBandMidi = 65;
-
-struct PitchClass {
-    char letter;                         // the natural's letter, or the sharp's
-    std::optional<AccidentalPair> pair;  // an accidental: its pair
-    char flatLetter = 0;
-};
-
-constexpr std::array<PitchClass, 12> kPitchClasses{{
-    {'C', std::nullopt},
-    {'C', AccidentalPair::CD, 'D'},
-    {'D', std::nullopt},
-    {'D', AccidentalPair::DE, 'E'},
-    {'E', std::nullopt},
-    {'F', std::nullopt},
-    {'F', AccidentalPair::FG, 'G'},
-    {'G', std::nullopt},
-    {'G', AccidentalPair::GA, 'A'},
-    {'A', std::nullopt},
-    {'A', AccidentalPair::AB, 'B'},
-    {'B', std::nullopt},
-}};
-
-} // namespace
-
-std::string heardNoteName(double position, const AccidentalPreferences& preferences)
-{
-    const auto band = pitchBand(kHzPerIndex * position);
-    if (!band)
-        return {};
-    const int midi = kFirstBandMidi + *band;
-    const PitchClass& pc = kPitchClasses[static_cast<std::size_t>(midi % 12)];
-    // No pair spans B to C, so both names share the octave.
-    const std::string octave = std::to_string(midi / 12 - 1);
-    if (!pc.pair)
-        return pc.letter + octave;
-    const std::string sharp = pc.letter + octave + "#";
-    const std::string flat = pc.flatLetter + octave + "b";
-    const PairInfo& info = pairInfo(*pc.pair);
-    const std::string& preference = preferences[static_cast<std::size_t>(*pc.pair)];
-    if (preference == info.sharpName)
-        return sharp;
-    if (preference == info.flatName)
-        return flat;
-    return sharp + "/" + flat;
-}
-
 std::string sourceToOpen(const ChosenSource& source)
 {
     return source.number == -1 ? std::string() : source.name;
 }
 
-void MicrophoneSetup::SetViewScale(std::int16_t PassViewScale)
+MicrophoneSetup::MicrophoneSetup(const MicrophonePrefs& handedIn) : m_values(handedIn)
 {
+    setThresholds(detectorThresholds(handedIn));
+    m_handedIn = m_values;
     // The slider shows only 1..19; Cancel gives back what came.
-    m_saved.viewScale = PassViewScale;
-    m_values.viewScale = static_cast<std::int16_t>(clampViewScale(PassViewScale));
+    m_values.viewScale = static_cast<std::int16_t>(clampViewScale(handedIn.viewScale));
 }
 
-void MicrophoneSetup::SetSquelchValue(std::int32_t PassSquelchValue)
+void MicrophoneSetup::setThresholds(Thresholds t)
 {
-    m_values.squelchValue = m_saved.squelchValue = heldThreshold(PassSquelchValue);
-}
-
-void MicrophoneSetup::SetPeakHeight(std::int32_t PassPeakHeight)
-{
-    m_values.peakHeight = m_saved.peakHeight = heldThreshold(PassPeakHeight);
-}
-
-void MicrophoneSetup::SetMicVolume(std::int32_t PassMicVolume)
-{
-    m_values.micVolume = m_saved.micVolume = PassMicVolume;
-}
-
-void MicrophoneSetup::SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber)
-{
-    m_values.source.number = m_saved.source.number = PassWAVEDeviceNumber;
-}
-
-void MicrophoneSetup::SetWAVEDeviceName(const std::string& PassWAVEDeviceName)
-{
-    m_values.source.name = m_saved.source.name = PassWAVEDeviceName;
-}
-
-void MicrophoneSetup::SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor)
-{
-    m_values.switches.autoNoiseFloor = m_saved.switches.autoNoiseFloor = PassAutoNoiseFloor;
-}
-
-void MicrophoneSetup::SetToneCheck(const std::string& PassToneCheck)
-{
-    m_values.switches.toneCheck = m_saved.switches.toneCheck = PassToneCheck;
-}
-
-void MicrophoneSetup::SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying)
-{
-    m_values.switches.judgeWhilePlaying = m_saved.switches.judgeWhilePlaying = PassJudgeWhilePlaying;
-}
-
-void MicrophoneSetup::SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
-{
-    m_values.switches.followFastPlaying = m_saved.switches.followFastPlaying = PassFollowFastPlaying;
+    m_values.squelchValue = heldThreshold(t.squelch);
+    m_values.peakHeight = heldThreshold(t.peakHeight);
 }
 
 void MicrophoneSetup::moveScale(int position)
@@ -314,35 +217,33 @@ void MicrophoneSetup::moveVolume(std::int32_t position)
 
 void MicrophoneSetup::click(ScopeButton button, int y, int height)
 {
-    const Thresholds t = scopeClick(thresholds(), button, y, height, divisor());
-    m_values.squelchValue = t.squelch;
-    m_values.peakHeight = t.peakHeight;
+    setThresholds(scopeClick(thresholds(), button, y, height, divisor()));
 }
 
 void MicrophoneSetup::choose(ChosenSource source)
 {
-    m_values.source = std::move(source);
+    m_values.waveDeviceNumber = source.number;
+    m_values.waveDeviceName = std::move(source.name);
 }
 
 void MicrophoneSetup::setSwitch(ListeningSwitch which, bool on)
 {
-    ListeningSwitches& s = m_values.switches;
-    std::string& setting = which == ListeningSwitch::AutoNoiseFloor      ? s.autoNoiseFloor
-                           : which == ListeningSwitch::ToneCheck         ? s.toneCheck
-                           : which == ListeningSwitch::JudgeWhilePlaying ? s.judgeWhilePlaying
-                                                                         : s.followFastPlaying;
+    MicrophonePrefs& p = m_values;
+    std::string& setting = which == ListeningSwitch::AutoNoiseFloor      ? p.autoNoiseFloor
+                           : which == ListeningSwitch::ToneCheck         ? p.toneCheck
+                           : which == ListeningSwitch::JudgeWhilePlaying ? p.judgeWhilePlaying
+                                                                         : p.followFastPlaying;
     setting = switchSetting(on);
 }
 
 void MicrophoneSetup::calibrate(Thresholds t)
 {
-    m_values.squelchValue = heldThreshold(t.squelch);
-    m_values.peakHeight = heldThreshold(t.peakHeight);
+    setThresholds(t);
 }
 
 void MicrophoneSetup::cancel()
 {
-    m_values = m_saved;
+    m_values = m_handedIn;
 }
 
 } // namespace fm

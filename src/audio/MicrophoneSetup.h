@@ -10,13 +10,12 @@
 #include "audio/AudioFFT.h"
 #include "audio/NoteDetector.h"
 #include "audio/NoteListener.h"
-#include "common/NoteCatalogue.h"
 #include "settings/PracticeSettings.h"
 
 // The Microphone Setup dialog's rules as values: what it is handed and what
-// Cancel gives back, the clicks that set the two detection thresholds, the
-// zoom, the picture of the scope, its own listening, and the name of a
-// heard note. The dialog only draws these.
+// Cancel goes back to, the clicks that set the two detection thresholds, the
+// zoom, the picture of the scope and its own listening. The dialog only
+// draws these; the name of a heard note is in HeardNote.h.
 namespace fm {
 
 // --- Zoom --------------------------------------------------------------------
@@ -31,8 +30,8 @@ int scaleDivisor(int viewScale);
 
 // --- The thresholds set with the mouse -----------------------------------------
 
-// The dialog hands both back as 16-bit values, and a click high in the scope
-// at a coarse scale gives up to f x H (about 54000).
+// Both stay within a 16-bit value, as they always have: a click high in the
+// scope at a coarse scale would give up to f x H (about 54000).
 inline constexpr std::int32_t kMostThreshold = 32767;
 inline constexpr std::int32_t kLeastSquelch = 500;
 inline constexpr std::int32_t kLeastPeakHeight = 250;
@@ -105,25 +104,15 @@ inline double noteMarkerX(double position)
 
 // --- The listening switches ----------------------------------------------------------
 
-// The detector's steps for real rooms as the settings hold them, "Yes" or
-// "No". Only "Yes" turns a step on, as with the other Yes/No keys; a text
-// is kept as it came until its box is clicked.
-struct ListeningSwitches {
-    std::string autoNoiseFloor = "Yes";
-    std::string toneCheck = "Yes";
-    std::string judgeWhilePlaying = "Yes";
-    std::string followFastPlaying = "Yes";
-    friend bool operator==(const ListeningSwitches&, const ListeningSwitches&) = default;
-};
-
+// The detector's steps for real rooms are kept as the settings hold them,
+// "Yes" or "No". Only "Yes" turns a step on, as with the other Yes/No keys;
+// a text is kept as it came until its box is clicked.
 enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying, FollowFastPlaying };
 
 bool switchedOn(const std::string& setting);
 std::string switchSetting(bool on);
-ListeningSwitches listeningSwitchesOf(const PracticeSettings& s);
-NoteDetector::Options detectorOptions(const ListeningSwitches& switches);
-// What the practice window's detector runs with.
-NoteDetector::Options detectorOptions(const PracticeSettings& s);
+// What the detector runs with, in the practice window and in the dialog.
+NoteDetector::Options detectorOptions(const MicrophonePrefs& prefs);
 
 // --- Calibration ------------------------------------------------------------------------
 
@@ -208,17 +197,6 @@ private:
     std::vector<ListenedNote> m_named;   // reused from block to block
 };
 
-// --- The name of the heard note ------------------------------------------------------
-
-// The five accidental preferences, indexed by AccidentalPair.
-using AccidentalPreferences = std::array<std::string, kAllPairs.size()>;
-
-// Label1's text for an ended note's average position, whatever the recorder:
-// a natural note's name ("F4" .. "D7"), or an accidental by its pair's
-// preference: the sharp ("F5#"), the flat ("G5b"), or for any other
-// preference both ("F5#/G5b"). Empty outside every band.
-std::string heardNoteName(double position, const AccidentalPreferences& preferences);
-
 // --- The values the dialog edits -----------------------------------------------------
 
 // The input source the program listens to: its place in the dialog's list
@@ -233,32 +211,19 @@ struct ChosenSource {
 // The source to open: the default (empty) unless another one was chosen.
 std::string sourceToOpen(const ChosenSource& source);
 
-struct MicrophoneValues {
-    std::int32_t squelchValue = 5000;
-    std::int32_t peakHeight = 2500;
-    std::int16_t viewScale = 10;
-    std::int32_t micVolume = 30000;
-    ChosenSource source;
-    ListeningSwitches switches;
-    friend bool operator==(const MicrophoneValues&, const MicrophoneValues&) = default;
-};
+// The thresholds the detector runs with, as the [WAVE] slice holds them.
+inline Thresholds detectorThresholds(const MicrophonePrefs& prefs)
+{
+    return {prefs.squelchValue, prefs.peakHeight};
+}
 
-// The dialog's values with the copies its Set procedures keep, which Cancel
-// restores. The thresholds are held to 0..32767 whenever they are set, as
-// they go back as 16-bit values; the view scale is held to 1..19 but its
-// copy keeps what was handed in.
+// The [WAVE] slice as the dialog's controls change it, and the slice Cancel
+// goes back to. Both thresholds are held to 0..kMostThreshold from the
+// start, as the mouse sets them; the view scale is held to the slider's
+// 1..19, but Cancel gives back the scale that came.
 class MicrophoneSetup {
 public:
-    void SetViewScale(std::int16_t PassViewScale);
-    void SetSquelchValue(std::int32_t PassSquelchValue);
-    void SetPeakHeight(std::int32_t PassPeakHeight);
-    void SetMicVolume(std::int32_t PassMicVolume);
-    void SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber);
-    void SetWAVEDeviceName(const std::string& PassWAVEDeviceName);
-    void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
-    void SetToneCheck(const std::string& PassToneCheck);
-    void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
-    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying);
+    explicit MicrophoneSetup(const MicrophonePrefs& handedIn = {});
 
     // The controls: a slider moved (the view scale is clamped to 1..19, the
     // volume to the slider's range by the caller), a click into the scope,
@@ -271,17 +236,21 @@ public:
     // Calibrate's result.
     void calibrate(Thresholds t);
 
-    // Cancel: every value back to what its Set procedure was handed.
+    // Cancel: every value back to what was handed in.
     void cancel();
 
-    const MicrophoneValues& values() const { return m_values; }
-    Thresholds thresholds() const { return {m_values.squelchValue, m_values.peakHeight}; }
+    const MicrophonePrefs& values() const { return m_values; }
+    Thresholds thresholds() const { return detectorThresholds(m_values); }
     int divisor() const { return scaleDivisor(m_values.viewScale); }
-    NoteDetector::Options options() const { return detectorOptions(m_values.switches); }
+    NoteDetector::Options options() const { return detectorOptions(m_values); }
+    // The source Test and Calibrate listen to.
+    std::string source() const { return sourceToOpen({m_values.waveDeviceNumber, m_values.waveDeviceName}); }
 
 private:
-    MicrophoneValues m_values;
-    MicrophoneValues m_saved;
+    void setThresholds(Thresholds t);
+
+    MicrophonePrefs m_values;
+    MicrophonePrefs m_handedIn;
 };
 
 } // namespace fm

@@ -16,7 +16,7 @@ constexpr int kMaxLag = 140;
 
 // Below the lowest note: mains hum and the low rumble of breath and rooms
 // go, a recorder's fundamental stays.
-constexpr double kHighPassHz = 200;
+constexpr double kHighpassHz = 200;
 
 // A sine of amplitude A gives the block detector a magnitude of about
 // kMagnitudePerAmplitude x A at most (its weighted 2048 samples; measured
@@ -155,7 +155,7 @@ double median(const std::vector<double>& values)
 NoteFollower::NoteFollower() : m_period(kWindow, kMinLag, kMaxLag, kRate)
 {
     // Butterworth high-pass (RBJ's cookbook, Q = 1/sqrt 2).
-    const double w = 2 * std::numbers::pi * kHighPassHz / kRate;
+    const double w = 2 * std::numbers::pi * kHighpassHz / kRate;
     const double alpha = std::sin(w) / std::numbers::sqrt2;
     const double a0 = 1 + alpha;
     m_b0 = (1 + std::cos(w)) / 2 / a0;

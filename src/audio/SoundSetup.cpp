@@ -7,7 +7,6 @@
 #include "audio/GeneralMidi.h"
 #include "common/NoteCatalogue.h"
 #include "common/NumberFormat.h"
-#include "settings/PracticeSettings.h"
 #include "settings/SettingsFile.h"
 
 namespace fm {
@@ -91,38 +90,25 @@ int instrumentEntry(std::int32_t instrumentNumber)
     return std::clamp(instrumentNumber, 0, kGeneralMidiPrograms - 1);
 }
 
-void SoundSetup::SetVolume(std::int32_t passVolume)
+SoundSetup::SoundSetup(MIDIFunctions& midi, const SoundPrefs& handedIn, std::string recorderKey)
+    : m_midi(midi), m_values(handedIn), m_handedIn(handedIn), m_key(std::move(recorderKey))
 {
-    m_values.volume = m_saved.volume = passVolume;
-    moveVolumeSlider(volumeSliderPosition(passVolume));
-}
-
-void SoundSetup::SetMidiDeviceNumber(std::int32_t passMidiDeviceNumber)
-{
-    m_values.midiDeviceNumber = m_saved.midiDeviceNumber = passMidiDeviceNumber;
-}
-
-Status SoundSetup::SetInstrumentNumber(std::int32_t passInstrumentNumber)
-{
-    m_values.instrumentNumber = m_saved.instrumentNumber = passInstrumentNumber;
-    return chooseInstrument(instrumentEntry(passInstrumentNumber));
-}
-
-void SoundSetup::SetNoteDuration(std::int16_t passNoteDuration)
-{
-    m_values.noteDuration = m_saved.noteDuration = passNoteDuration;
-}
-
-Status SoundSetup::SetRecorderKey(std::string passRecorderKey)
-{
-    m_key = std::move(passRecorderKey);
-    m_devices = listOutputDevices(m_midi.output());
-    Status opened;
-    if (const auto entry = deviceEntry(m_devices, m_values.midiDeviceNumber))
-        opened = chooseDevice(m_devices[*entry].number);
-    changeDuration(m_values.noteDuration);
+    moveVolumeSlider(volumeSliderPosition(handedIn.volume));
+    changeDuration(handedIn.noteDuration);
     m_testNotes = testNoteNames(m_key);
-    return opened;
+}
+
+Status SoundSetup::openStoredInstrument()
+{
+    return chooseInstrument(instrumentEntry(m_values.instrumentNumber));
+}
+
+Status SoundSetup::openListedDevice()
+{
+    m_devices = listOutputDevices(m_midi.output());
+    if (const auto entry = deviceEntry(m_devices, m_values.midiDeviceNumber))
+        return chooseDevice(m_devices[*entry].number);
+    return {};
 }
 
 Status SoundSetup::chooseInstrument(int entry)
@@ -176,21 +162,18 @@ void SoundSetup::release()
     m_midi.CloseMIDIPort();
 }
 
-Status SoundSetup::confirm(const ProfileStore& store)
+Status SoundSetup::confirm(SettingsStore& store)
 {
     release();
-    PracticeSettings s;
-    s.volume = m_values.volume;
-    s.midiDeviceNumber = m_values.midiDeviceNumber;
-    s.instrumentNumber = m_values.instrumentNumber;
-    s.noteDuration = m_values.noteDuration;
-    return store.update([&](Profile& p) { writeSoundKeys(p, s); });
+    PracticeSettings record;
+    record.sound() = m_values;
+    return store.save(SettingsWriter::Sound, record);
 }
 
 void SoundSetup::cancel()
 {
     release();
-    m_values = m_saved;
+    m_values = m_handedIn;
 }
 
 } // namespace fm

@@ -9,7 +9,8 @@
 
 #include "audio/MIDIFunctions.h"
 #include "common/Result.h"
-#include "settings/ProfileStore.h"
+#include "settings/PracticeSettings.h"
+#include "settings/SettingsStore.h"
 
 // The Sound Setup dialog without its widgets: the values it hands back, the
 // arithmetic of its controls, its lists, and what each choice does to the
@@ -29,10 +30,8 @@ inline constexpr int kLongestNoteMs = 2000;
 inline constexpr int kNoteStepMs = 100;
 // Durations the scroll bar cannot show are held to its ends.
 std::int16_t clampNoteDuration(int milliseconds);
-// " 1000 ms": the settings file's number style B and the unit. The label
-// shows "1000 ms" until the dialog is set up.
+// " 1000 ms": the settings file's number style B and the unit.
 std::string durationCaption(int milliseconds);
-inline constexpr const char* kDesignDurationCaption = "1000 ms";
 
 // The 28 test notes of the recorder, NoteIndex 1 first: "C5", "C#/Db5", …
 // "D#/Eb7" for key "C", "F4", "F#/Gb4", … "G#/Ab6" for any other key.
@@ -61,36 +60,28 @@ std::optional<std::size_t> deviceEntry(const std::vector<OutputDevice>& devices,
 // 0..127 show as the nearest one.
 int instrumentEntry(std::int32_t instrumentNumber);
 
+// The [MIDI] slice as the dialog's controls change it, and the slice Cancel
+// goes back to.
 class SoundSetup {
 public:
-    struct Values {
-        std::int32_t volume = 127;           // note velocity
-        std::int32_t midiDeviceNumber = -1;  // -1 the default device
-        std::int32_t instrumentNumber = 74;  // General MIDI program from 0
-        std::int16_t noteDuration = 1000;    // milliseconds
-        bool operator==(const Values&) const = default;
-    };
+    // The volume takes the slider's step and the duration the scroll bar's
+    // range at once; Cancel gives back both as they came. The test notes are
+    // those of `recorderKey`.
+    SoundSetup(MIDIFunctions& midi, const SoundPrefs& handedIn, std::string recorderKey);
 
-    explicit SoundSetup(MIDIFunctions& midi) : m_midi(midi) {}
+    // As the dialog opens, in this order: the stored instrument's entry opens
+    // the stored device with its program change; then the devices are listed
+    // and the entry that shows the stored device opens it again (or the one
+    // it falls back to). Nothing opens with an empty list.
+    Status openStoredInstrument();
+    Status openListedDevice();
 
-    // The Set procedures: each value and its saved copy, in the order the
-    // Setup dialog calls them. The volume then takes the slider's step.
-    void SetVolume(std::int32_t passVolume);
-    void SetMidiDeviceNumber(std::int32_t passMidiDeviceNumber);
-    // Chooses the program's entry, which opens the stored device.
-    Status SetInstrumentNumber(std::int32_t passInstrumentNumber);
-    void SetNoteDuration(std::int16_t passNoteDuration);
-    // Lists the devices and chooses the stored one, or the one it falls back
-    // to (opening the device again), shows the duration and fills the test
-    // notes of the key.
-    Status SetRecorderKey(std::string passRecorderKey);
-
-    const Values& values() const { return m_values; }
+    const SoundPrefs& values() const { return m_values; }
     const std::string& recorderKey() const { return m_key; }
+    // Empty until openListedDevice().
     const std::vector<OutputDevice>& devices() const { return m_devices; }
     const std::vector<std::string>& testNotes() const { return m_testNotes; }
     int volumeSlider() const { return volumeSliderPosition(m_values.volume); }
-    // Empty before SetRecorderKey: the label keeps its design text then.
     const std::string& durationText() const { return m_durationText; }
 
     // The controls. A choice closes the device and opens the chosen one with
@@ -110,9 +101,9 @@ public:
     void endTestNote();
     bool testNoteSounding() const { return m_sounding.has_value(); }
 
-    // OK: the device closes, and the four keys go to the settings file even
-    // when nothing changed. On failure, why the file was not written.
-    Status confirm(const ProfileStore& store);
+    // OK: the device closes, and the four keys are saved even when nothing
+    // changed. A failed save is told by the store and comes back.
+    Status confirm(SettingsStore& store);
     // Cancel: the device closes and the values are those handed in.
     void cancel();
     // Ends the test note and closes the device; for every way out.
@@ -122,9 +113,9 @@ private:
     Status reopen();
 
     MIDIFunctions& m_midi;
-    Values m_values;
-    Values m_saved;
-    std::string m_key = "C";
+    SoundPrefs m_values;
+    SoundPrefs m_handedIn;
+    std::string m_key;
     std::vector<OutputDevice> m_devices;
     std::vector<std::string> m_testNotes;
     std::string m_durationText;

@@ -484,7 +484,7 @@ std::vector<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16
     // The settings may have changed since listening started.
     listenAsSet();
     m_heard.clear();
-    m_listener.hear(samples, {m_settings.squelchValue, m_settings.peakHeight}, m_heard);
+    m_listener.hear(samples, detectorThresholds(m_settings), m_heard);
     for (const ListenedNote& note : m_heard) {
         switch (m_mode) {
         case PracticeMode::NoteDriller:

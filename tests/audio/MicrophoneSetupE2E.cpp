@@ -87,26 +87,25 @@ struct Player {
 };
 
 // The dialog on the real microphone, source list and mixer, handed its
-// values as the Setup dialog would.
+// values as the Setup dialog would; it saves to `settings`, in memory unless
+// a test gives its own.
 struct RealDialog {
     SoundServerMicrophone microphone;
     ServerCaptureSources sources;
     PulseSourceVolume volume;
+    MemorySettingsStore memory;
     QStringList messages;
     std::unique_ptr<MicrophoneSetupDialog> dialog;
 
-    explicit RealDialog(std::int32_t micVolume = 65536)
+    explicit RealDialog(std::int32_t micVolume = 65536, SettingsStore* settings = nullptr)
     {
-        dialog = std::make_unique<MicrophoneSetupDialog>(MicrophoneSetupDialog::Services{
-            microphone, sources, volume,
-            [this](QMessageBox::Icon, const QString& caption, const QString& text) { messages << caption + ": " + text; }});
-        dialog->SetViewScale(10);
-        dialog->SetSquelchValue(5000);
-        dialog->SetPeakHeight(2500);
-        dialog->SetMicVolume(micVolume);
-        dialog->SetWAVEDeviceNumber(-1);
-        dialog->SetWAVEDeviceName("");
-        dialog->SetFGAccidental("F-Sharp");
+        MicrophonePrefs prefs;
+        prefs.micVolume = micVolume;
+        dialog = std::make_unique<MicrophoneSetupDialog>(
+            prefs, accidentalPreferences(SetupChoices{}),
+            MicrophoneSetupDialog::Services{
+                microphone, sources, volume, settings ? *settings : memory,
+                [this](QMessageBox::Icon, const QString& caption, const QString& text) { messages << caption + ": " + text; }});
         dialog->show();
     }
     template <typename T = QWidget>
@@ -250,7 +249,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(moveAndCount() >= 3, 15000);
         slider->setValue(50000);
         QTRY_COMPARE_WITH_TIMEOUT(sourceVolume("virtmic"), 50000, 5000);
-        QCOMPARE(real.dialog->GetMicVolume(), 50000);
+        QCOMPARE(real.dialog->editing().micVolume, 50000);
         QVERIFY(real.messages.isEmpty());
     }
 
@@ -275,7 +274,7 @@ private slots:
 
         test::TestServices env; // the working directory, and the window's doubles
         {
-            RealDialog real;
+            RealDialog real(65536, &env.settings);
             auto* box = real.find<QComboBox>("DevicesBox");
             QCOMPARE(box->itemText(0), "VirtualMic");
             const int second = box->findText("SecondMic");
@@ -284,8 +283,9 @@ private slots:
             while (box->currentIndex() < second)
                 QTest::keyClick(box, Qt::Key_Down);
             QTest::mouseClick(real.find("OKButton"), Qt::LeftButton);
-            QCOMPARE(real.dialog->GetWAVEDeviceName(), "secondmic");
-            QCOMPARE(real.dialog->GetWAVEDeviceNumber(), second);
+            QVERIFY(real.dialog->result());
+            QCOMPARE(real.dialog->result()->waveDeviceName, "secondmic");
+            QCOMPARE(real.dialog->result()->waveDeviceNumber, second);
             QTRY_COMPARE_WITH_TIMEOUT(sourceVolume("secondmic"), 65536, 5000);
         }
         QFile ini(env.workingDir.file("Fipplemate.ini"));
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(noise.play("nullsink", noiseFile));
 
         {
-            RealDialog real;
+            RealDialog real(65536, &env.settings);
             // What the practice window's analysis makes of the blocks
             // Calibrate listens to, the first ones after its click.
             NoteDetector practice;
@@ -358,8 +358,8 @@ private slots:
             QCOMPARE(calibrationBlocks, kCalibrationBlocks);
             QVERIFY(real.dialog->testing());
             QVERIFY2(loudest > 5000, qPrintable(QString::number(loudest)));
-            QCOMPARE(real.dialog->GetSquelchValue(), int(std::ceil(kCalibrationMargin * loudest)));
-            QCOMPARE(real.dialog->GetPeakHeight(), int(std::ceil(loudest)));
+            QCOMPARE(real.dialog->editing().squelchValue, int(std::ceil(kCalibrationMargin * loudest)));
+            QCOMPARE(real.dialog->editing().peakHeight, int(std::ceil(loudest)));
             QTest::mouseClick(real.find("OKButton"), Qt::LeftButton);
             QVERIFY(real.messages.isEmpty());
         }

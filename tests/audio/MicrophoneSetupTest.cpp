@@ -1,9 +1,10 @@
 // The Microphone Setup dialog's rules without a window: the zoom, the
 // clicks that set the thresholds, the scope's picture and bars, its own
-// listening, the heard note's name, what Cancel gives back, the listening
-// switches and Calibrate's rule.
+// listening, what Cancel goes back to, the listening switches and
+// Calibrate's rule.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/HeardNote.h"
 #include "audio/MicrophoneSetup.h"
 #include "audio/NoteListener.h"
 #include "support/Noise.h"
@@ -164,7 +166,7 @@ const std::vector<std::int16_t> kSilence(kBlockSamples, 0);
 TEST(MicrophoneListening, ANoteIsFollowedAndNamedWhenItEnds)
 {
     ScopeListener listener;
-    AccidentalPreferences prefs{"B-Flat", "C-Sharp", "E-Flat", "G-Flat", "A-Flat"};
+    const AccidentalPreferences prefs{"B-Flat", "C-Sharp", "E-Flat", "G-Flat", "A-Flat"};
     const Thresholds t{5000, 2500};
     EXPECT_FALSE(listener.analyse(kSilence, t).peakFound);
 
@@ -253,73 +255,23 @@ TEST(MicrophoneListening, TheDialogsOwnWeighting)
     EXPECT_LT(dialogPeak, 0.6 * practicePeak);
 }
 
-TEST(HeardNoteName, EveryBandByPreference)
-{
-    struct Row {
-        double hz;
-        const char* natural; // or empty for an accidental
-        const char* sharp = "";
-        const char* flat = "";
-    };
-    const Row rows[] = {
-        {349.23, "F4"},        {369.99, "", "F4#", "G4b"}, {392.00, "G4"},  {415.30, "", "G4#", "A4b"},
-        {440.00, "A4"},        {466.16, "", "A4#", "B4b"}, {493.88, "B4"},  {523.25, "C5"},
-        {554.37, "", "C5#", "D5b"}, {587.33, "D5"},       {622.25, "", "D5#", "E5b"}, {659.26, "E5"},
-        {698.46, "F5"},        {739.99, "", "F5#", "G5b"}, {783.99, "G5"},  {830.61, "", "G5#", "A5b"},
-        {880.00, "A5"},        {932.33, "", "A5#", "B5b"}, {987.77, "B5"},  {1046.50, "C6"},
-        {1108.73, "", "C6#", "D6b"}, {1174.66, "D6"},     {1244.51, "", "D6#", "E6b"}, {1318.51, "E6"},
-        {1396.91, "F6"},       {1479.98, "", "F6#", "G6b"}, {1567.98, "G6"}, {1661.22, "", "G6#", "A6b"},
-        {1760.00, "A6"},       {1864.66, "", "A6#", "B6b"}, {1975.53, "B6"}, {2093.00, "C7"},
-        {2217.46, "", "C7#", "D7b"}, {2349.32, "D7"},     {2489.02, "", "D7#", "E7b"},
-    };
-    const AccidentalPreferences sharps{"A-Sharp", "C-Sharp", "D-Sharp", "F-Sharp", "G-Sharp"};
-    const AccidentalPreferences flats{"B-Flat", "D-Flat", "E-Flat", "G-Flat", "A-Flat"};
-    const AccidentalPreferences either{"Either", "Either", "Either", "Either", "Either"};
-    const AccidentalPreferences unknown{"", "c-sharp", "X", "F-Sharp ", "Yes"};
-    for (const Row& r : rows) {
-        const double position = r.hz / kHzPerIndex;
-        const std::string natural = r.natural;
-        if (!natural.empty()) {
-            for (const auto* prefs : {&sharps, &flats, &either})
-                EXPECT_EQ(heardNoteName(position, *prefs), natural) << r.hz;
-            continue;
-        }
-        const std::string both = std::string(r.sharp) + "/" + r.flat;
-        EXPECT_EQ(heardNoteName(position, sharps), r.sharp) << r.hz;
-        EXPECT_EQ(heardNoteName(position, flats), r.flat) << r.hz;
-        EXPECT_EQ(heardNoteName(position, either), both) << r.hz;
-        EXPECT_EQ(heardNoteName(position, unknown), both) << r.hz;
-    }
-    // Outside every band, and on a bound.
-    for (double hz : {300.0, 338.85, 359.61, 2559.0, 3000.0})
-        EXPECT_EQ(heardNoteName(hz / kHzPerIndex, either), "") << hz;
-}
-
-TEST(HeardNoteName, EachPairReadsItsOwnPreference)
-{
-    // Only F#/Gb flat: the other pairs' sharps stay sharp.
-    const AccidentalPreferences prefs{"A-Sharp", "C-Sharp", "D-Sharp", "G-Flat", "G-Sharp"};
-    const std::pair<double, const char*> cases[] = {
-        {739.99, "G5b"}, {369.99, "G4b"}, {830.61, "G5#"}, {466.16, "A4#"}, {554.37, "C5#"}, {622.25, "D5#"},
-    };
-    for (const auto& [hz, name] : cases)
-        EXPECT_EQ(heardNoteName(hz / kHzPerIndex, prefs), name) << hz;
-}
-
 TEST(MicrophoneValuesTest, CancelGivesBackWhatWasHandedIn)
 {
-    MicrophoneSetup setup;
-    setup.SetViewScale(25);
-    setup.SetSquelchValue(40000);
-    setup.SetPeakHeight(-3);
-    setup.SetMicVolume(30000);
-    setup.SetWAVEDeviceNumber(2);
-    setup.SetWAVEDeviceName("usb-mic");
-    const MicrophoneValues handedIn = setup.values();
-    // Held as they are set: the zoom to the slider, the thresholds to 16 bits.
+    MicrophonePrefs in;
+    in.viewScale = 25;
+    in.squelchValue = 40000;
+    in.peakHeight = -3;
+    in.micVolume = 30000;
+    in.waveDeviceNumber = 2;
+    in.waveDeviceName = "usb-mic";
+    MicrophoneSetup setup(in);
+    const MicrophonePrefs handedIn = setup.values();
+    // Held as they come: the zoom to the slider, the thresholds to 16 bits.
     EXPECT_EQ(handedIn.viewScale, 19);
     EXPECT_EQ(handedIn.squelchValue, 32767);
     EXPECT_EQ(handedIn.peakHeight, 0);
+    EXPECT_EQ(setup.thresholds().squelch, 32767);
+    EXPECT_EQ(setup.source(), "usb-mic");
 
     setup.moveScale(10);
     setup.click(ScopeButton::Left, H - 100, H);
@@ -328,20 +280,18 @@ TEST(MicrophoneValuesTest, CancelGivesBackWhatWasHandedIn)
     setup.choose({-1, ""});
     EXPECT_EQ(setup.values().squelchValue, 10000);
     EXPECT_EQ(setup.values().peakHeight, 3000);
+    EXPECT_EQ(setup.source(), "");
 
     setup.cancel();
-    MicrophoneValues expected = handedIn;
+    MicrophonePrefs expected = handedIn;
     expected.viewScale = 25; // the copy keeps what came
     EXPECT_EQ(setup.values(), expected);
 }
 
 TEST(MicrophoneValuesTest, ClicksUseTheCurrentZoom)
 {
-    MicrophoneSetup setup;
-    setup.SetViewScale(10);
-    setup.SetSquelchValue(5000);
-    setup.SetPeakHeight(2500);
-    setup.moveScale(1); // f 190
+    MicrophoneSetup setup; // scale 10, squelch 5000, peak height 2500
+    setup.moveScale(1);    // f 190
     setup.click(ScopeButton::Left, H - 100, H);
     EXPECT_EQ(setup.values().squelchValue, 19000);
     setup.moveScale(0); // held to 1
@@ -349,19 +299,35 @@ TEST(MicrophoneValuesTest, ClicksUseTheCurrentZoom)
     EXPECT_EQ(setup.divisor(), 190);
 }
 
+// The four switches of a slice, in the order of the check boxes.
+MicrophonePrefs withSwitches(const char* noiseFloor, const char* toneCheck, const char* judge, const char* fast)
+{
+    MicrophonePrefs p;
+    p.autoNoiseFloor = noiseFloor;
+    p.toneCheck = toneCheck;
+    p.judgeWhilePlaying = judge;
+    p.followFastPlaying = fast;
+    return p;
+}
+
+std::array<std::string, 4> switchesOf(const MicrophonePrefs& p)
+{
+    return {p.autoNoiseFloor, p.toneCheck, p.judgeWhilePlaying, p.followFastPlaying};
+}
+
 TEST(ListeningSwitchesTest, OnlyYesTurnsAStepOn)
 {
     using Options = NoteDetector::Options;
-    const std::pair<ListeningSwitches, Options> cases[] = {
+    const std::pair<MicrophonePrefs, Options> cases[] = {
         {{}, Options::all()},
-        {{"No", "No", "No", "No"}, Options{}},
-        {{"Yes", "No", "Yes", "No"}, {true, false, true, false}},
-        {{"No", "No", "No", "Yes"}, {false, false, false, true}}, // each switch on its own
-        {{"yes", "", "Yes ", "YES"}, {false, false, false, false}}, // as the other Yes/No keys: the exact text only
+        {withSwitches("No", "No", "No", "No"), Options{}},
+        {withSwitches("Yes", "No", "Yes", "No"), {true, false, true, false}},
+        {withSwitches("No", "No", "No", "Yes"), {false, false, false, true}}, // each switch on its own
+        {withSwitches("yes", "", "Yes ", "YES"), {false, false, false, false}}, // as the other Yes/No keys: the exact text only
     };
-    for (const auto& [switches, options] : cases)
-        EXPECT_EQ(detectorOptions(switches), options) << switches.autoNoiseFloor << "/" << switches.toneCheck << "/"
-                                                      << switches.judgeWhilePlaying << "/" << switches.followFastPlaying;
+    for (const auto& [prefs, options] : cases)
+        EXPECT_EQ(detectorOptions(prefs), options) << prefs.autoNoiseFloor << "/" << prefs.toneCheck << "/"
+                                                   << prefs.judgeWhilePlaying << "/" << prefs.followFastPlaying;
 
     PracticeSettings s;
     s.toneCheck = "No";
@@ -372,21 +338,17 @@ TEST(ListeningSwitchesTest, OnlyYesTurnsAStepOn)
 
 TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
 {
-    MicrophoneSetup setup;
-    setup.SetAutoNoiseFloor("Yes");
-    setup.SetToneCheck("maybe");
-    setup.SetJudgeWhilePlaying("No");
-    setup.SetFollowFastPlaying("often");
-    const MicrophoneValues handedIn = setup.values();
+    MicrophoneSetup setup(withSwitches("Yes", "maybe", "No", "often"));
+    const MicrophonePrefs handedIn = setup.values();
     EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false, false}));
 
     setup.setSwitch(ListeningSwitch::AutoNoiseFloor, false);
     setup.setSwitch(ListeningSwitch::JudgeWhilePlaying, true);
-    EXPECT_EQ(setup.values().switches, (ListeningSwitches{"No", "maybe", "Yes", "often"}));
+    EXPECT_EQ(switchesOf(setup.values()), (std::array<std::string, 4>{"No", "maybe", "Yes", "often"}));
     setup.setSwitch(ListeningSwitch::ToneCheck, false);
-    EXPECT_EQ(setup.values().switches.toneCheck, "No");
+    EXPECT_EQ(setup.values().toneCheck, "No");
     setup.setSwitch(ListeningSwitch::FollowFastPlaying, true);
-    EXPECT_EQ(setup.values().switches.followFastPlaying, "Yes");
+    EXPECT_EQ(setup.values().followFastPlaying, "Yes");
     EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true, true}));
 
     setup.cancel();
@@ -497,9 +459,7 @@ TEST(CalibrationTest, CalibratedDetectorIgnoresTheNoiseAndHearsATone)
 
 TEST(MicrophoneValuesTest, CalibrateSetsBothThresholdsAndCancelUndoesIt)
 {
-    MicrophoneSetup setup;
-    setup.SetSquelchValue(5000);
-    setup.SetPeakHeight(2500);
+    MicrophoneSetup setup; // squelch 5000, peak height 2500
     setup.calibrate(calibratedThresholds(1500));
     EXPECT_EQ(setup.thresholds().squelch, 3000);
     EXPECT_EQ(setup.thresholds().peakHeight, 1500);

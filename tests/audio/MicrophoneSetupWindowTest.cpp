@@ -1,7 +1,4 @@
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,164 +9,36 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
-#include "audio/ui/MicrophoneSetupDialog.h"
-#include "support/Noise.h"
-#include "support/ScriptedSources.h"
-#include "support/TestServices.h"
-#include "support/Tone.h"
+#include "audio/MicrophoneSetupFixture.h"
+#include "support/WaysOut.h"
 
 using namespace fm;
-using fm::test::Tone;
+using namespace fm::test;
 
 namespace {
 
 constexpr int H = kScopeHeight;
 
-
-// At amplitude 100 the dialog sees a magnitude of about 20000: 200 pixels
-// at the default zoom.
-constexpr double kAmplitude = 100;
-const std::vector<std::int16_t> kSilence(kBlockSamples, 0);
-constexpr double kFSharp5 = 739.99;
-
-struct Message {
-    QMessageBox::Icon icon;
-    QString caption;
-    QString text;
-    bool operator==(const Message&) const = default;
-};
-
-// What the Setup dialog hands in.
-struct HandedIn {
-    std::int16_t viewScale = 10;
-    std::int32_t squelch = 5000;
-    std::int32_t peakHeight = 2500;
-    std::int32_t micVolume = 30000;
-    std::int32_t deviceNumber = -1;
-    std::string deviceName = "";
-    std::string fg = "F-Sharp";
-    std::string autoNoiseFloor = "Yes";
-    std::string toneCheck = "Yes";
-    std::string judgeWhilePlaying = "Yes";
-    std::string followFastPlaying = "Yes";
-};
-
-QColor kRed(255, 0, 0), kBlue(0, 0, 255), kLightGrey(224, 224, 224), kGrey(128, 128, 128);
-
 } // namespace
 
-// The dialog offscreen with a scripted microphone, source list and mixer,
-// handed its values as the Setup dialog would.
-class MicrophoneSetupWindowTest : public QObject {
+// The dialog's design, its scope and what the mouse sets in it, Test, the
+// sources and their volume, and every way out. Calibrate and the listening
+// switches are in MicrophoneSetupRoomWindowTest.
+class MicrophoneSetupWindowTest : public QObject, public MicrophoneSetupFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::ScopedWorkingDir> m_dir;
-    std::unique_ptr<test::ScriptedMicrophone> m_mic;
-    std::unique_ptr<test::ScriptedSources> m_sources;
-    std::unique_ptr<test::RecordingVolume> m_volume;
-    std::vector<Message> m_messages;
-    std::unique_ptr<MicrophoneSetupDialog> m_dialog;
-
-    MicrophoneSetupDialog& open(const HandedIn& v = {})
-    {
-        m_dialog = std::make_unique<MicrophoneSetupDialog>(MicrophoneSetupDialog::Services{
-            *m_mic, *m_sources, *m_volume,
-            [this](QMessageBox::Icon icon, const QString& caption, const QString& text) {
-                m_messages.push_back({icon, caption, text});
-            }});
-        MicrophoneSetupDialog& d = *m_dialog;
-        d.SetViewScale(v.viewScale);
-        d.SetSquelchValue(v.squelch);
-        d.SetPeakHeight(v.peakHeight);
-        d.SetMicVolume(v.micVolume);
-        d.SetWAVEDeviceNumber(v.deviceNumber);
-        d.SetWAVEDeviceName(v.deviceName);
-        d.SetABAccidental("B-Flat");
-        d.SetCDAccidental("C-Sharp");
-        d.SetDEAccidental("E-Flat");
-        d.SetFGAccidental(v.fg);
-        d.SetGAAccidental("A-Flat");
-        d.SetAutoNoiseFloor(v.autoNoiseFloor);
-        d.SetToneCheck(v.toneCheck);
-        d.SetJudgeWhilePlaying(v.judgeWhilePlaying);
-        d.SetFollowFastPlaying(v.followFastPlaying);
-        d.show();
-        return d;
-    }
-    template <typename T = QWidget>
-    T* find(const char* name)
-    {
-        auto* w = m_dialog->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-    QWidget* scope() { return find("Scope"); }
-    QString label1() { return find<QLabel>("Label1")->text(); }
-    void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
-    // Where Tab goes from `w`.
-    static QWidget* nextTabStop(QWidget* w)
-    {
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-        return w;
-    }
-    void clickScope(Qt::MouseButton button, int y, int x = 300) { QTest::mouseClick(scope(), button, {}, QPoint(x, y)); }
-    QColor at(int x, int y) { return m_dialog->scopeImage().pixelColor(x, y); }
-    // Rows in which every pixel but `except` has the colour.
-    QList<int> rowsOf(const QColor& colour, int except = -1)
-    {
-        QList<int> rows;
-        for (int y = 0; y < H; ++y) {
-            bool all = true;
-            for (int x = 0; x < kScopeWidth && all; ++x)
-                all = x == except || at(x, y) == colour;
-            if (all)
-                rows << y;
-        }
-        return rows;
-    }
-    void play(double hz, int blocks = 3)
-    {
-        Tone tone(hz, kAmplitude);
-        for (int i = 0; i < blocks; ++i)
-            m_mic->feed(tone.block());
-        m_mic->feed(kSilence);
-    }
-    QByteArray settingsFile()
-    {
-        QFile f(m_dir->file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
     void writeSettingsFile(const QByteArray& text)
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<test::ScopedWorkingDir>();
-        m_mic = std::make_unique<test::ScriptedMicrophone>();
-        m_sources = std::make_unique<test::ScriptedSources>();
-        m_sources->sources = {{"virtmic", "VirtualMic"}, {"second", "Second Mic"}, {"third", "Third Mic"}};
-        m_volume = std::make_unique<test::RecordingVolume>();
-        m_messages.clear();
-    }
-    void cleanup()
-    {
-        m_dialog.reset();
-        m_volume.reset();
-        m_sources.reset();
-        m_mic.reset();
-        m_dir.reset();
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void designPlaces()
     {
@@ -220,7 +89,7 @@ private slots:
         QCOMPARE(find<QSlider>("ScaleSlider")->maximum(), 19);
         QCOMPARE(find<QAbstractButton>("StartButton")->text(), "Test");
         QVERIFY(m_messages.empty());
-        QVERIFY(!m_mic->isOpen());
+        QVERIFY(!mic().isOpen());
     }
 
     void scopeLinesAtTheDefaults()
@@ -249,24 +118,24 @@ private slots:
     {
         auto& d = open();
         clickScope(Qt::LeftButton, H - 100);
-        QCOMPARE(d.GetSquelchValue(), 10000);
-        QCOMPARE(d.GetPeakHeight(), 2500);
+        QCOMPARE(d.editing().squelchValue, 10000);
+        QCOMPARE(d.editing().peakHeight, 2500);
         QCOMPARE(rowsOf(kRed, 507), QList<int>{H - 100});
         QCOMPARE(find("Label7")->y(), H - 100 - 30);
         // Above the squelch line: the peak height stops 250 below it.
         clickScope(Qt::RightButton, 5);
-        QCOMPARE(d.GetPeakHeight(), 9750);
+        QCOMPARE(d.editing().peakHeight, 9750);
         QCOMPARE(rowsOf(kBlue), QList<int>{189}); // 286 - 97.5, rounded
         QVERIFY(scope()->accessibleName().startsWith("Spectrum: squelch 10000, peak height 9750;"));
         // At the bottom: both least values.
         clickScope(Qt::LeftButton, H - 1);
-        QCOMPARE(d.GetSquelchValue(), 500);
-        QCOMPARE(d.GetPeakHeight(), 250);
+        QCOMPARE(d.editing().squelchValue, 500);
+        QCOMPARE(d.editing().peakHeight, 250);
         // The labels on the scope let the click through.
         QTest::mouseClick(find("Label13"), Qt::LeftButton, {}, QPoint(10, 8));
-        QCOMPARE(d.GetSquelchValue(), 100 * (H - 10));
+        QCOMPARE(d.editing().squelchValue, 100 * (H - 10));
         QTest::mouseClick(scope(), Qt::MiddleButton, {}, QPoint(300, 200));
-        QCOMPARE(d.GetSquelchValue(), 100 * (H - 10));
+        QCOMPARE(d.editing().squelchValue, 100 * (H - 10));
     }
 
     void zoom()
@@ -274,17 +143,19 @@ private slots:
         auto& d = open({.viewScale = 25});
         auto* slider = find<QSlider>("ScaleSlider");
         QCOMPARE(slider->value(), 19);
-        QCOMPARE(d.GetViewScale(), 19);
+        QCOMPARE(d.editing().viewScale, 19);
         // f = 10: the squelch line is off the top, the peak height 250 up.
         QCOMPARE(rowsOf(kRed, 507), QList<int>{});
         QCOMPARE(rowsOf(kBlue), QList<int>{H - 250});
         slider->setValue(1); // f = 190
-        QCOMPARE(d.GetViewScale(), 1);
+        QCOMPARE(d.editing().viewScale, 1);
         QCOMPARE(rowsOf(kRed, 507), QList<int>{H - 26}); // 5000 / 190 = 26.3
         clickScope(Qt::LeftButton, H - 100);
-        QCOMPARE(d.GetSquelchValue(), 19000);
+        QCOMPARE(d.editing().squelchValue, 19000);
         d.reject();
-        QCOMPARE(d.GetViewScale(), 25);
+        // Nothing comes back; the controls go back to the scale that came.
+        QVERIFY(!d.result());
+        QCOMPARE(d.editing().viewScale, 25);
     }
 
     void heardNoteIsNamed_data()
@@ -303,17 +174,17 @@ private slots:
         open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No",
               .followFastPlaying = "No"});
         click("StartButton");
-        QVERIFY(m_mic->isOpen());
+        QVERIFY(mic().isOpen());
         Tone tone(kFSharp5, kAmplitude);
-        m_mic->feed(tone.block());
+        mic().feed(tone.block());
         // The bar of index 275 (739.99 Hz) at x = 275 / 2 + 1, 200 px tall.
         const int bar = 275 / 2 + 1;
         QCOMPARE(at(bar, H - 140), QColor(Qt::black));
         QCOMPARE(at(bar + 1, H - 140), QColor(Qt::black));
         QCOMPARE(at(bar + 10, H - 140), QColor(Qt::white));
         QCOMPARE(label1(), "");
-        m_mic->feed(tone.block());
-        m_mic->feed(kSilence);
+        mic().feed(tone.block());
+        mic().feed(kSilence);
         QCOMPARE(label1(), name);
         QCOMPARE(find("Label1")->accessibleName(), "Note heard: " + name);
         // The ended note's average position is marked over the full height:
@@ -323,7 +194,7 @@ private slots:
             QCOMPARE(at(marker, y), kBlue);
         QCOMPARE(at(bar + 1, H - 140), QColor(Qt::white)); // silence: no bar beside the marker
         // The next block without a peak empties the name and the marker.
-        m_mic->feed(kSilence);
+        mic().feed(kSilence);
         QCOMPARE(label1(), "");
         QCOMPARE(at(marker, 100), QColor(Qt::white));
     }
@@ -346,21 +217,21 @@ private slots:
         click("StartButton");
         Tone tone(kFSharp5, kAmplitude);
         for (int block = 1; block < namedInBlock; ++block) {
-            m_mic->feed(tone.block());
+            mic().feed(tone.block());
             QCOMPARE(label1(), "");
         }
-        m_mic->feed(tone.block());
+        mic().feed(tone.block());
         QCOMPARE(label1(), "F5#");
         // The block detector's peaks at 275 and 276; the follower's period,
         // 739.99 Hz, at position 274.9, half a pixel each.
         const int marker = follow == "Yes" ? static_cast<int>(std::lround(kFSharp5 / kHzPerIndex / 2)) : 138;
         for (int y : {0, 100, H - 1})
             QCOMPARE(at(marker, y), kBlue);
-        m_mic->feed(tone.block());
+        mic().feed(tone.block());
         QCOMPARE(label1(), "F5#");
-        m_mic->feed(tone.block());
+        mic().feed(tone.block());
         QCOMPARE(label1(), "F5#");
-        m_mic->feed(kSilence);
+        mic().feed(kSilence);
         QCOMPARE(label1(), "");
         QCOMPARE(at(marker, 100), QColor(Qt::white));
     }
@@ -373,25 +244,25 @@ private slots:
         QVERIFY(start->isEnabled());
         click("StartButton");
         QVERIFY(m_dialog->testing());
-        QCOMPARE(m_mic->openedSources, std::vector<std::string>{""});
+        QCOMPARE(mic().openedSources, std::vector<std::string>{""});
         QVERIFY(!find("DevicesBox")->isEnabled());
         QCOMPARE(start->accessibleName(), "Stop listening");
         QCOMPARE(start->text(), "Stop");
         click("StartButton");
         QVERIFY(!m_dialog->testing());
-        QVERIFY(!m_mic->isOpen());
+        QVERIFY(!mic().isOpen());
         QVERIFY(find("DevicesBox")->isEnabled());
         QCOMPARE(start->accessibleName(), "Start listening");
         // Blocks that come while not listening draw nothing.
         const QImage before = m_dialog->scopeImage();
-        m_mic->feed(Tone(kFSharp5, kAmplitude).block());
+        mic().feed(Tone(kFSharp5, kAmplitude).block());
         QCOMPARE(m_dialog->scopeImage(), before);
     }
 
     void testCannotOpen()
     {
         open();
-        m_mic->opens = false;
+        mic().opens = false;
         click("StartButton");
         QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Sorry...", "No audio input devices detected!"}}));
         QVERIFY(!m_dialog->testing());
@@ -403,7 +274,7 @@ private slots:
     {
         open();
         click("StartButton");
-        m_mic->fail("The microphone stopped delivering sound.");
+        mic().fail("The microphone stopped delivering sound.");
         QVERIFY(!m_dialog->testing());
         QCOMPARE(find<QAbstractButton>("StartButton")->text(), "Test");
         QCOMPARE(m_messages.size(), 1u);
@@ -420,12 +291,14 @@ private slots:
         QVERIFY(!find("StartButton")->isEnabled());
         QVERIFY(!find("DevicesBox")->isEnabled());
         click("StartButton");
-        QCOMPARE(m_mic->openCalls, 0);
+        QCOMPARE(mic().openCalls, 0);
         clickScope(Qt::LeftButton, H - 60);
         click("OKButton");
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.GetWAVEDeviceNumber(), 2);
-        QCOMPARE(d.GetWAVEDeviceName(), "usb-mic");
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->waveDeviceNumber, 2);
+        QCOMPARE(d.result()->waveDeviceName, "usb-mic");
+        QCOMPARE(d.result()->squelchValue, 6000);
         QVERIFY(settingsFile().contains("Squelch Value= 6000\n"));
         QCOMPARE(m_messages.size(), 1u);
     }
@@ -446,17 +319,17 @@ private slots:
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(box->currentIndex(), 1);
-        QCOMPARE(d.GetWAVEDeviceNumber(), 1);
-        QCOMPARE(d.GetWAVEDeviceName(), "second");
+        QCOMPARE(d.editing().waveDeviceNumber, 1);
+        QCOMPARE(d.editing().waveDeviceName, "second");
         click("StartButton");
-        QCOMPARE(m_mic->openedSources, std::vector<std::string>{"second"});
+        QCOMPARE(mic().openedSources, std::vector<std::string>{"second"});
         click("StartButton");
         // The default entry stands for whichever source is the default.
         QTest::keyClick(box, Qt::Key_Up);
-        QCOMPARE(d.GetWAVEDeviceNumber(), -1);
-        QCOMPARE(d.GetWAVEDeviceName(), "");
+        QCOMPARE(d.editing().waveDeviceNumber, -1);
+        QCOMPARE(d.editing().waveDeviceName, "");
         click("StartButton");
-        QCOMPARE(m_mic->openedSources.back(), "");
+        QCOMPARE(mic().openedSources.back(), "");
     }
 
     void goneSourceShowsTheDefaultSilently()
@@ -466,8 +339,9 @@ private slots:
         QVERIFY(m_messages.empty());
         // Carried through unless another is chosen.
         click("OKButton");
-        QCOMPARE(d.GetWAVEDeviceNumber(), 1);
-        QCOMPARE(d.GetWAVEDeviceName(), "unplugged");
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->waveDeviceNumber, 1);
+        QCOMPARE(d.result()->waveDeviceName, "unplugged");
     }
 
     void okWritesTheWaveKeys()
@@ -483,31 +357,40 @@ private slots:
         QTest::keyClick(box, Qt::Key_Down);
         click("StartButton");
         click("OKButton");
-        QVERIFY(!m_mic->isOpen());
-        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!mic().isOpen());
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
         QVERIFY(!d.isVisible());
         QCOMPARE(settingsFile(), QByteArray("[General]\nLayout=Vertical\n[WAVE]\nScale Value= 12\n"
                                             "WAVE Device Number= 1\nWAVE Device Name=second\n"
                                             "Squelch Value= 10000\nPeak Height= 3000\nMicrophone Volume= 40000\n"
                                             "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"
                                             "Follow Fast Playing=Yes\n"));
-        QCOMPARE(d.GetSquelchValue(), 10000);
-        QCOMPARE(d.GetPeakHeight(), 3000);
-        QCOMPARE(d.GetViewScale(), 12);
-        QCOMPARE(d.GetMicVolume(), 40000);
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->squelchValue, 10000);
+        QCOMPARE(d.result()->peakHeight, 3000);
+        QCOMPARE(d.result()->viewScale, 12);
+        QCOMPARE(d.result()->micVolume, 40000);
+        QCOMPARE(d.result()->waveDeviceNumber, 1);
+        QCOMPARE(d.result()->waveDeviceName, "second");
         QVERIFY(m_messages.empty());
+        QVERIFY(m_env->warnings.empty());
     }
 
+    // The store tells it, once; the values still come back.
     void okSaysWhenItCannotWrite()
     {
-        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        QVERIFY(QDir(m_env->workingDir.path()).mkdir("Fipplemate.ini"));
         auto& d = open();
+        clickScope(Qt::LeftButton, H - 100);
         click("OKButton");
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(m_messages.size(), 1u);
-        QCOMPARE(m_messages[0].caption, "Fipplemate");
-        QVERIFY2(m_messages[0].text.startsWith("The microphone settings could not be saved to"),
-                 qPrintable(m_messages[0].text));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QCOMPARE(m_env->warnings.size(), 1u);
+        QVERIFY2(m_env->warnings[0].startsWith("The microphone settings could not be saved to \""),
+                 qPrintable(m_env->warnings[0]));
+        QVERIFY(m_env->warnings[0].contains("Fipplemate.ini"));
+        QVERIFY(m_messages.empty());
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->squelchValue, 10000);
     }
 
     void enterConfirms()
@@ -515,20 +398,15 @@ private slots:
         auto& d = open();
         find("ScaleSlider")->setFocus();
         QTest::keyClick(find("ScaleSlider"), Qt::Key_Return);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QVERIFY(d.result());
         QVERIFY(settingsFile().contains("Scale Value= 10\n"));
     }
 
-    void everyOtherWayOutRestores_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel") << "Cancel";
-        QTest::newRow("Escape") << "Escape";
-        QTest::newRow("close box") << "close box";
-    }
+    void everyOtherWayOutRestores_data() { test::addWaysOut(); }
     void everyOtherWayOutRestores()
     {
-        QFETCH(QString, how);
+        QFETCH(test::WayOut, way);
         auto& d = open({.viewScale = 7, .squelch = 6000, .peakHeight = 1000, .micVolume = 20000,
                         .deviceNumber = 2, .deviceName = "third"});
         clickScope(Qt::LeftButton, 10);
@@ -539,23 +417,19 @@ private slots:
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Up);
         click("StartButton");
-        QVERIFY(m_mic->isOpen());
-        if (how == "Cancel")
-            click("CancelButton");
-        else if (how == "Escape")
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
-        QCOMPARE(d.result(), int(QDialog::Rejected));
-        QVERIFY(!d.isVisible());
-        QVERIFY(!m_mic->isOpen());
-        QCOMPARE(d.GetViewScale(), 7);
-        QCOMPARE(d.GetSquelchValue(), 6000);
-        QCOMPARE(d.GetPeakHeight(), 1000);
-        QCOMPARE(d.GetMicVolume(), 20000);
-        QCOMPARE(d.GetWAVEDeviceNumber(), 2);
-        QCOMPARE(d.GetWAVEDeviceName(), "third");
+        QVERIFY(mic().isOpen());
+        test::leave(d, way, "CancelButton");
+        QVERIFY(!mic().isOpen());
+        // Nothing comes back or is saved; the controls go back to what came.
+        QVERIFY(!d.result());
+        QCOMPARE(d.editing().viewScale, 7);
+        QCOMPARE(d.editing().squelchValue, 6000);
+        QCOMPARE(d.editing().peakHeight, 1000);
+        QCOMPARE(d.editing().micVolume, 20000);
+        QCOMPARE(d.editing().waveDeviceNumber, 2);
+        QCOMPARE(d.editing().waveDeviceName, "third");
         QCOMPARE(settingsFile(), QByteArray("<none>"));
+        QVERIFY(m_env->warnings.empty());
         // The mixer keeps the last volume the slider set.
         QCOMPARE(m_volume->set.back(), (std::pair<std::string, std::int32_t>{"second", 50000}));
     }
@@ -571,7 +445,7 @@ private slots:
         using Set = std::vector<std::pair<std::string, std::int32_t>>;
         QCOMPARE(m_volume->set, (Set{{"third", 30000}}));
         slider->setValue(65536);
-        QCOMPARE(d.GetMicVolume(), 65536);
+        QCOMPARE(d.editing().micVolume, 65536);
         auto* box = find<QComboBox>("DevicesBox");
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Home);
@@ -583,9 +457,10 @@ private slots:
     {
         auto& d = open({.micVolume = 70000});
         QCOMPARE(find<QSlider>("VolumeSlider")->value(), 65536);
-        QCOMPARE(d.GetMicVolume(), 65536);
+        QCOMPARE(d.editing().micVolume, 65536);
         d.reject();
-        QCOMPARE(d.GetMicVolume(), 70000);
+        QVERIFY(!d.result());
+        QCOMPARE(d.editing().micVolume, 70000);
     }
 
     void mixerThatCannotOpen()
@@ -596,9 +471,11 @@ private slots:
         auto* slider = find<QSlider>("VolumeSlider");
         QCOMPARE(slider->maximum(), 65535);
         slider->setValue(100);
-        QCOMPARE(d.GetMicVolume(), 100);
+        QCOMPARE(d.editing().micVolume, 100);
+        // Tried once: moving on neither tries again nor says it again.
+        slider->setValue(200);
+        QCOMPARE(d.editing().micVolume, 200);
         QVERIFY(m_volume->set.empty());
-        d.SetMicVolume(200);
         QCOMPARE(m_messages.size(), 1u);
         QCOMPARE(m_volume->openCalls, 1);
     }
@@ -628,239 +505,6 @@ private slots:
         // The boxes explain themselves to the mouse as to a screen reader.
         for (const char* name : {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
             QCOMPARE(find(name)->toolTip(), find(name)->accessibleDescription());
-    }
-
-    // --- Calibrate ---------------------------------------------------------------------
-
-    void calibrateSetsTheThresholdsAboveTheNoise_data()
-    {
-        QTest::addColumn<bool>("testRunning");
-        QTest::newRow("Test not running") << false;
-        QTest::newRow("Test running") << true;
-    }
-    void calibrateSetsTheThresholdsAboveTheNoise()
-    {
-        QFETCH(bool, testRunning);
-        auto& d = open();
-        if (testRunning)
-            click("StartButton");
-        auto* calibrate = find<QPushButton>("CalibrateButton");
-        QCOMPARE(calibrate->text(), "Calibrate");
-        click("CalibrateButton");
-        QVERIFY(d.calibrating());
-        QVERIFY(m_mic->isOpen());
-        QCOMPARE(m_mic->openCalls, 1);
-        QVERIFY(!calibrate->isEnabled());
-        QCOMPARE(calibrate->text(), QString("Listening\u2026"));
-        QCOMPARE(calibrate->accessibleName(), "Listening to the room: stay quiet");
-        QVERIFY(find<QLabel>("CalibrateStatus")->text().contains("stay quiet"));
-        QVERIFY(!find("StartButton")->isEnabled());
-        QVERIFY(!find("DevicesBox")->isEnabled());
-
-        // The room as the practice window hears it: the loudest over the
-        // peak search's span.
-        test::Noise noise(100);
-        NoteDetector practice;
-        double loudest = 0;
-        for (int i = 0; i < kCalibrationBlocks; ++i) {
-            QCOMPARE(d.GetSquelchValue(), 5000);
-            const std::vector<std::int16_t> block = noise.block();
-            practice.analyze(block, {});
-            for (int k = kSearchFirstIndex; k <= kSearchLastIndex; ++k)
-                loudest = std::max(loudest, practice.magnitude()[static_cast<std::size_t>(k)]);
-            m_mic->feed(block);
-        }
-        QVERIFY(!d.calibrating());
-        QVERIFY2(loudest > 5000 && loudest < 10000, qPrintable(QString::number(loudest)));
-        const int squelch = d.GetSquelchValue();
-        const int peakHeight = d.GetPeakHeight();
-        QCOMPARE(squelch, int(std::ceil(kCalibrationMargin * loudest)));
-        QCOMPARE(peakHeight, int(std::ceil(loudest)));
-
-        // Listening is as it was; the scope shows the new lines.
-        QCOMPARE(m_mic->isOpen(), testRunning);
-        QCOMPARE(d.testing(), testRunning);
-        QVERIFY(calibrate->isEnabled());
-        QCOMPARE(calibrate->text(), "Calibrate");
-        QCOMPARE(calibrate->accessibleName(), "Calibrate to the room's noise");
-        QVERIFY(find("StartButton")->isEnabled());
-        QCOMPARE(find("DevicesBox")->isEnabled(), !testRunning);
-        QCOMPARE(rowsOf(kRed, 507), QList<int>{H - int(std::lround(squelch / 100.0))});
-        QCOMPARE(rowsOf(kBlue), QList<int>{H - int(std::lround(peakHeight / 100.0))});
-        QVERIFY2(find<QLabel>("CalibrateStatus")->text().contains(QString::number(squelch)),
-                 qPrintable(find<QLabel>("CalibrateStatus")->text()));
-        QVERIFY(scope()->accessibleName().contains(QString("squelch %1").arg(squelch)));
-
-        // Later blocks change nothing; OK keeps the result.
-        m_mic->feed(test::Noise(1000, 7).block());
-        QCOMPARE(d.GetSquelchValue(), squelch);
-        click("OKButton");
-        QVERIFY(settingsFile().contains(QString("Squelch Value= %1\n").arg(squelch).toLatin1()));
-        QVERIFY(m_messages.empty());
-    }
-
-    // A room louder than the thresholds can go: both as high as they may.
-    void calibrateInALoudRoom()
-    {
-        auto& d = open();
-        click("CalibrateButton");
-        test::Noise noise(2000);
-        for (int i = 0; i < kCalibrationBlocks; ++i)
-            m_mic->feed(noise.block());
-        QCOMPARE(d.GetSquelchValue(), kMostThreshold);
-        QCOMPARE(d.GetPeakHeight(), kMostThreshold - kThresholdGap);
-        QVERIFY(find<QLabel>("CalibrateStatus")->text().contains("very loud"));
-    }
-
-    void calibrateThatCannotOpenTheMicrophone()
-    {
-        auto& d = open();
-        m_mic->opens = false;
-        click("CalibrateButton");
-        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Sorry...", "No audio input devices detected!"}}));
-        QVERIFY(!d.calibrating());
-        QVERIFY(find("CalibrateButton")->isEnabled());
-        QVERIFY(find("StartButton")->isEnabled());
-    }
-
-    // Leaving while Calibrate listens, or losing the microphone, ends it
-    // without a result.
-    void calibrationCutShort_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Cancel") << "Cancel";
-        QTest::newRow("OK") << "OK";
-        QTest::newRow("microphone lost") << "microphone lost";
-    }
-    void calibrationCutShort()
-    {
-        QFETCH(QString, how);
-        auto& d = open();
-        click("CalibrateButton");
-        test::Noise noise(100);
-        for (int i = 0; i < kCalibrationBlocks / 2; ++i)
-            m_mic->feed(noise.block());
-        if (how == "Cancel")
-            click("CancelButton");
-        else if (how == "OK")
-            click("OKButton");
-        else
-            m_mic->fail("The microphone stopped delivering sound.");
-        QVERIFY(!d.calibrating());
-        QVERIFY(!m_mic->isOpen());
-        QCOMPARE(d.GetSquelchValue(), 5000);
-        QCOMPARE(d.GetPeakHeight(), 2500);
-        QCOMPARE(find<QPushButton>("CalibrateButton")->text(), "Calibrate");
-        QCOMPARE(m_messages.size(), how == "microphone lost" ? 1u : 0u);
-    }
-
-    // --- The listening switches -----------------------------------------------------------
-
-    void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("OK") << "OK";
-        QTest::newRow("Cancel") << "Cancel";
-        QTest::newRow("Escape") << "Escape";
-        QTest::newRow("close box") << "close box";
-    }
-    void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut()
-    {
-        QFETCH(QString, how);
-        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe",
-                        .followFastPlaying = "No"});
-        auto* noiseFloor = find<QCheckBox>("CheckNoiseFloor");
-        auto* toneCheck = find<QCheckBox>("CheckToneCheck");
-        auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
-        auto* fast = find<QCheckBox>("CheckFastPlaying");
-        QVERIFY(noiseFloor->isChecked());
-        QVERIFY(!toneCheck->isChecked());
-        QVERIFY(!judge->isChecked()); // only "Yes" is on
-        QVERIFY(!fast->isChecked());
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
-
-        // On the box, not in the empty room after its caption.
-        for (QCheckBox* box : {noiseFloor, toneCheck, fast})
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        // The scope's own listening follows at once.
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false, true}));
-        QCOMPARE(d.GetAutoNoiseFloor(), "No");
-        QCOMPARE(d.GetToneCheck(), "Yes");
-        QCOMPARE(d.GetJudgeWhilePlaying(), "maybe"); // untouched: as it came
-        QCOMPARE(d.GetFollowFastPlaying(), "Yes");
-
-        if (how == "OK")
-            click("OKButton");
-        else if (how == "Cancel")
-            click("CancelButton");
-        else if (how == "Escape")
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
-        if (how == "OK") {
-            QCOMPARE(d.GetAutoNoiseFloor(), "No");
-            QCOMPARE(d.GetToneCheck(), "Yes");
-            QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
-            QCOMPARE(d.GetFollowFastPlaying(), "Yes");
-            QVERIFY2(settingsFile().endsWith("Microphone Volume= 30000\nAuto Noise Floor=No\nTone Check=Yes\n"
-                                             "Judge While Playing=maybe\nFollow Fast Playing=Yes\n"),
-                     settingsFile().constData());
-        } else {
-            QCOMPARE(d.GetAutoNoiseFloor(), "Yes");
-            QCOMPARE(d.GetToneCheck(), "No");
-            QCOMPARE(d.GetJudgeWhilePlaying(), "maybe");
-            QCOMPARE(d.GetFollowFastPlaying(), "No");
-            QVERIFY(!fast->isChecked());
-            QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
-            QCOMPARE(settingsFile(), QByteArray("<none>"));
-        }
-    }
-
-    // A screen reader's Toggle action works each box as a click does.
-    void assistiveToolsWorkTheSwitches()
-    {
-        struct Row {
-            const char* box;
-            std::string (MicrophoneSetupDialog::*get)() const;
-            bool NoteDetector::Options::*option;
-        };
-        const Row rows[] = {
-            {"CheckNoiseFloor", &MicrophoneSetupDialog::GetAutoNoiseFloor, &NoteDetector::Options::autoNoiseFloor},
-            {"CheckToneCheck", &MicrophoneSetupDialog::GetToneCheck, &NoteDetector::Options::toneCheck},
-            {"CheckJudgeWhilePlaying", &MicrophoneSetupDialog::GetJudgeWhilePlaying,
-             &NoteDetector::Options::judgeWhilePlaying},
-            {"CheckFastPlaying", &MicrophoneSetupDialog::GetFollowFastPlaying,
-             &NoteDetector::Options::followFastPlaying},
-        };
-        for (const Row& r : rows) {
-            auto& d = open();
-            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(find(r.box));
-            QVERIFY2(box && box->actionInterface(), r.box);
-            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-            QVERIFY2((d.*r.get)() == "No", r.box);
-            QVERIFY2(!(d.listeningOptions().*r.option), r.box);
-            box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-            QVERIFY2((d.*r.get)() == "Yes", r.box);
-            QVERIFY2(d.listeningOptions() == NoteDetector::Options::all(), r.box);
-        }
-    }
-
-    // The space bar works the boxes too, and Test listens as they say.
-    void keyboardWorksTheSwitches()
-    {
-        auto& d = open();
-        auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
-        auto* fast = find<QCheckBox>("CheckFastPlaying");
-        QCOMPARE(nextTabStop(judge), fast);
-        QCOMPARE(nextTabStop(fast), find("DevicesBox"));
-        judge->setFocus();
-        QTest::keyClick(judge, Qt::Key_Space);
-        QCOMPARE(d.GetJudgeWhilePlaying(), "No");
-        fast->setFocus();
-        QTest::keyClick(fast, Qt::Key_Space);
-        QCOMPARE(d.GetFollowFastPlaying(), "No");
-        click("StartButton");
-        QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false, false}));
     }
 };
 

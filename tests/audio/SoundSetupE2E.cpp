@@ -13,6 +13,7 @@
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "audio/ui/SoundSetupDialog.h"
+#include "settings/SettingsStore.h"
 #include "support/SinkRecorder.h"
 #include "support/Spectrum.h"
 
@@ -28,12 +29,13 @@ private slots:
         SystemMidiOutput output; // plays through the server named by PULSE_SERVER
         MIDIFunctions midi(output);
         QStringList warnings;
-        SoundSetupDialog dialog(midi, nullptr, [&](const QString& m) { warnings << m; });
-        dialog.SetVolume(127);
-        dialog.SetMidiDeviceNumber(-1);
-        dialog.SetInstrumentNumber(74);
-        dialog.SetNoteDuration(1200);
-        dialog.SetRecorderKey("F");
+        MemorySettingsStore settings;
+        SoundPrefs prefs;
+        prefs.volume = 127;
+        prefs.midiDeviceNumber = -1;
+        prefs.instrumentNumber = 74;
+        prefs.noteDuration = 1200;
+        SoundSetupDialog dialog(prefs, "F", {midi, settings, [&](const QString& m) { warnings << m; }});
         dialog.show();
         QCOMPARE(warnings, QStringList{});
         auto* devices = dialog.findChild<QComboBox*>("OutDeviceList");
@@ -69,6 +71,8 @@ private slots:
 
         QTest::mouseClick(dialog.findChild<QPushButton*>("Cancel"), Qt::LeftButton);
         QVERIFY(!midi.isOpen());
+        QVERIFY(!dialog.result());
+        QCOMPARE(settings.saveCount(), 0);
     }
 };
 

@@ -4,7 +4,9 @@
 #include <set>
 
 #include "audio/GeneralMidi.h"
+#include "audio/MIDIFunctions.h"
 #include "audio/SoundSetup.h"
+#include "settings/SettingsStore.h"
 #include "support/RecordingMidiOutput.h"
 
 namespace fm {
@@ -73,7 +75,6 @@ TEST(SoundSetup, DurationHeldTo300To2000AndCaptionedInStyleB)
         EXPECT_EQ(clampNoteDuration(r.ms), r.held) << r.ms;
     EXPECT_EQ(durationCaption(1000), " 1000 ms");
     EXPECT_EQ(durationCaption(300), " 300 ms");
-    EXPECT_STREQ(kDesignDurationCaption, "1000 ms");
 }
 
 // The note a name stands for, in the list's own spelling: C4 is 60.
@@ -167,6 +168,42 @@ TEST(SoundSetup, InstrumentEntryOfAProgramOutsideGeneralMidiIsTheNearest)
     EXPECT_EQ(instrumentEntry(127), 127);
     EXPECT_EQ(instrumentEntry(128), 127);
     EXPECT_EQ(instrumentEntry(-1), 0);
+}
+
+// The slice comes in held to the controls, opens the device as the dialog
+// opens, is saved by OK through the store (a failure told there, once) and
+// goes back as it came with Cancel.
+TEST(SoundSetup, TheSliceInSavedAndGivenBack)
+{
+    test::RecordingMidiOutput output;
+    MIDIFunctions midi(output);
+    const SoundPrefs in{.volume = 100, .midiDeviceNumber = 7, .instrumentNumber = 200, .noteDuration = 5000};
+    SoundSetup setup(midi, in, "F");
+    EXPECT_EQ(setup.values().volume, 97);         // the slider's step
+    EXPECT_EQ(setup.values().noteDuration, 2000); // the scroll bar's end
+    EXPECT_EQ(setup.durationText(), " 2000 ms");
+    EXPECT_EQ(setup.testNotes().front(), "F4");
+    EXPECT_TRUE(output.log.empty());
+
+    EXPECT_TRUE(setup.openStoredInstrument());
+    EXPECT_EQ(setup.values().instrumentNumber, 127);
+    EXPECT_TRUE(setup.openListedDevice());
+    EXPECT_EQ(setup.values().midiDeviceNumber, -1); // device 7 is gone
+    EXPECT_EQ(output.log, (std::vector<std::string>{"open 7", "msg 193 127 0", "close", "open -1", "msg 193 127 0"}));
+
+    MemorySettingsStore store;
+    EXPECT_TRUE(setup.confirm(store));
+    EXPECT_EQ(output.log.back(), "close");
+    EXPECT_EQ(store.load().sound(), setup.values());
+
+    std::vector<std::string> told;
+    MemorySettingsStore failing({}, [&](const std::string& m) { told.push_back(m); });
+    failing.failSaves("disk full");
+    EXPECT_FALSE(setup.confirm(failing));
+    EXPECT_EQ(told, std::vector<std::string>{"The sound settings could not be saved to \"memory\" (disk full)."});
+
+    setup.cancel();
+    EXPECT_EQ(setup.values(), in);
 }
 
 } // namespace

@@ -43,26 +43,28 @@ class SoundSetupWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::ScopedWorkingDir> m_dir;
-    std::unique_ptr<test::RecordingMidiOutput> m_output;
-    std::unique_ptr<MIDIFunctions> m_midi;
+    // The folder and its settings file, whose failures land in its warnings;
+    // the MIDI output.
+    std::unique_ptr<test::TestServices> m_env;
+    test::RecordingMidiOutput* m_output = nullptr;
     std::unique_ptr<SoundSetupDialog> m_dialog;
-    QStringList m_warnings;
+    QStringList m_warnings; // what the dialog says of the devices
 
-    SoundSetupDialog& make()
+    SoundSetupDialog& make(const HandedIn& in = {})
     {
-        m_dialog = std::make_unique<SoundSetupDialog>(*m_midi, nullptr, [this](const QString& m) { m_warnings << m; });
+        SoundPrefs prefs;
+        prefs.volume = in.volume;
+        prefs.midiDeviceNumber = in.device;
+        prefs.instrumentNumber = in.instrument;
+        prefs.noteDuration = in.duration;
+        m_dialog = std::make_unique<SoundSetupDialog>(
+            prefs, in.key,
+            SoundSetupDialog::Services{m_env->midi, m_env->settings, [this](const QString& m) { m_warnings << m; }});
         return *m_dialog;
     }
-    // In the Setup dialog's order, then shown.
     SoundSetupDialog& open(const HandedIn& in = {})
     {
-        auto& d = make();
-        d.SetVolume(in.volume);
-        d.SetMidiDeviceNumber(in.device);
-        d.SetInstrumentNumber(in.instrument);
-        d.SetNoteDuration(in.duration);
-        d.SetRecorderKey(in.key);
+        auto& d = make(in);
         d.show();
         return d;
     }
@@ -94,12 +96,12 @@ private:
     }
     QByteArray readFile()
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
     void writeFile(const QByteArray& text)
     {
-        QFile f(m_dir->file("Fipplemate.ini"));
+        QFile f(m_env->workingDir.file("Fipplemate.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
@@ -135,20 +137,18 @@ private:
 private slots:
     void init()
     {
-        m_dir = std::make_unique<test::ScopedWorkingDir>();
-        m_output = std::make_unique<test::RecordingMidiOutput>();
+        m_env = std::make_unique<test::TestServices>();
+        m_output = &m_env->output;
         m_output->devices = 3;
         m_output->alsoDefault = 0;
         m_output->names = {{-1, "Built-in synthesizer"}, {0, "Built-in synthesizer"}, {1, "Port A"}, {2, "Port B"}};
-        m_midi = std::make_unique<MIDIFunctions>(*m_output);
         m_warnings.clear();
     }
     void cleanup()
     {
         m_dialog.reset();
-        m_midi.reset();
-        m_output.reset();
-        m_dir.reset();
+        m_output = nullptr;
+        m_env.reset();
     }
 
     void designPlaces()
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(captionReading("Max")->alignment() & Qt::AlignRight);
 
         auto* duration = find<QLabel>("Duration");
-        QCOMPARE(duration->text(), "1000 ms"); // the design text, until set-up
+        QCOMPARE(duration->text(), " 1000 ms");
         QCOMPARE(duration->font().pointSize(), 12);
         QCOMPARE(duration->palette().color(QPalette::Window), QColor(Qt::white));
         QVERIFY(duration->frameShape() != QFrame::NoFrame);
@@ -216,13 +216,12 @@ private slots:
                      QString::fromStdString(std::string(generalMidiInstruments()[static_cast<std::size_t>(p)])));
             QCOMPARE(instruments->itemData(p).toInt(), p + 1);
         }
-        // No entry until SetInstrumentNumber; the box reads "Instrument".
-        QCOMPARE(instruments->currentIndex(), -1);
+        // The stored program's entry; with none the box would read "Instrument".
+        QCOMPARE(instruments->currentIndex(), 74);
         QCOMPARE(instruments->placeholderText(), "Instrument");
-        QVERIFY(m_output->log.empty()); // nothing opens before the Set procedures
     }
 
-    // The Set procedures open the device twice, each time with the stored
+    // Setting up opens the device twice, each time with the stored
     // instrument's program change, and fill the lists of the key.
     void setUp_data()
     {
@@ -257,7 +256,7 @@ private slots:
         QCOMPARE(devices->currentIndex(), 0);
         QCOMPARE(list("InstrumentList")->currentText(), "75 Recorder ");
         QCOMPARE(find<QSlider>("VolumeSlider")->value(), 7);
-        QCOMPARE(d.GetVolume(), 97);
+        QCOMPARE(d.editing().volume, 97);
         QCOMPARE(durationText(), " 1000 ms");
 
         QComboBox* notes = list("NoteList");
@@ -305,12 +304,14 @@ private slots:
         QCOMPARE(devices->count(), portAUnreadable ? 2 : 3);
         QCOMPARE(devices->currentIndex(), entry);
         QCOMPARE(devices->currentText(), shown);
-        QCOMPARE(d.GetMidiDeviceNumber(), chosen);
+        QCOMPARE(d.editing().midiDeviceNumber, chosen);
         // The instrument opens the stored number, the device list the chosen one.
         QCOMPARE(m_output->log, (Log{"open " + std::to_string(stored), "msg 193 74 0", "close",
                                      "open " + std::to_string(chosen), "msg 193 74 0"}));
+        // Cancel gives nothing back: the stored number stays where it was.
         click("Cancel");
-        QCOMPARE(d.GetMidiDeviceNumber(), stored);
+        QVERIFY(!d.result());
+        QCOMPARE(d.editing().midiDeviceNumber, stored);
     }
 
     // Each choice closes the device and opens the chosen one with the
@@ -321,12 +322,12 @@ private slots:
         std::size_t before = m_output->log.size();
         choose("OutDeviceList", "Port A");
         QCOMPARE(since(before), (Log{"close", "open 1", "msg 193 74 0"}));
-        QCOMPARE(d.GetMidiDeviceNumber(), 1);
+        QCOMPARE(d.editing().midiDeviceNumber, 1);
 
         before = m_output->log.size();
         choose("InstrumentList", "1 Acoustic Grand Piano ");
         QCOMPARE(since(before), (Log{"close", "open 1", "msg 193 0 0"}));
-        QCOMPARE(d.GetInstrumentNumber(), 0);
+        QCOMPARE(d.editing().instrumentNumber, 0);
 
         // The same entry again opens again.
         before = m_output->log.size();
@@ -343,7 +344,7 @@ private slots:
         QTest::keyClick(list("OutDeviceList"), Qt::Key_Down);
         QCOMPARE(list("OutDeviceList")->currentText(), "Port B");
         QCOMPARE(since(before), (Log{"msg 129 72 127", "close", "open 2", "msg 193 0 0"}));
-        QCOMPARE(d.GetMidiDeviceNumber(), 2);
+        QCOMPARE(d.editing().midiDeviceNumber, 2);
         QVERIFY(!find<QTimer>("NoteOffTimer")->isActive());
         QVERIFY(m_warnings.isEmpty());
     }
@@ -367,20 +368,22 @@ private slots:
         QFETCH(int, volume);
         auto& d = open({.volume = handedIn});
         QCOMPARE(find<QSlider>("VolumeSlider")->value(), position);
-        QCOMPARE(d.GetVolume(), volume);
+        QCOMPARE(d.editing().volume, volume);
         click("PlayNote");
         QCOMPARE(m_output->log.back(), "msg 145 72 " + std::to_string(volume));
         click("Okay");
-        QCOMPARE(d.GetVolume(), volume);
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->volume, volume);
         QVERIFY(readFile().contains("Volume= " + QByteArray::number(volume) + "\n"));
 
         auto& again = open({.volume = handedIn});
         QTest::keyClick(find("VolumeSlider"), Qt::Key_End);
-        QCOMPARE(again.GetVolume(), 127);
+        QCOMPARE(again.editing().volume, 127);
         QTest::keyClick(find("VolumeSlider"), Qt::Key_Home);
-        QCOMPARE(again.GetVolume(), 27);
+        QCOMPARE(again.editing().volume, 27);
         click("Cancel");
-        QCOMPARE(again.GetVolume(), handedIn);
+        QVERIFY(!again.result());
+        QCOMPARE(again.editing().volume, handedIn);
     }
 
     // Longest at the top: the upper arrow lengthens the note by 100 ms.
@@ -390,21 +393,21 @@ private slots:
         auto* bar = find<QScrollBar>("DurationScroll");
         QTest::mouseClick(bar, Qt::LeftButton, {}, arrow(bar, true));
         QCOMPARE(durationText(), " 1100 ms");
-        QCOMPARE(d.GetNoteDuration(), 1100);
+        QCOMPARE(d.editing().noteDuration, 1100);
         QCOMPARE(bar->accessibleName(), "Note duration: 1100 ms");
         QTest::mouseClick(bar, Qt::LeftButton, {}, arrow(bar, false));
         QTest::mouseClick(bar, Qt::LeftButton, {}, arrow(bar, false));
         QCOMPARE(durationText(), " 900 ms");
         QTest::keyClick(bar, Qt::Key_Up);
-        QCOMPARE(d.GetNoteDuration(), 1000);
+        QCOMPARE(d.editing().noteDuration, 1000);
         QTest::keyClick(bar, Qt::Key_Home);
         QCOMPARE(durationText(), " 2000 ms");
         QTest::mouseClick(bar, Qt::LeftButton, {}, arrow(bar, true));
-        QCOMPARE(d.GetNoteDuration(), 2000);
+        QCOMPARE(d.editing().noteDuration, 2000);
         QTest::keyClick(bar, Qt::Key_End);
         QCOMPARE(durationText(), " 300 ms");
         QTest::mouseClick(bar, Qt::LeftButton, {}, arrow(bar, false));
-        QCOMPARE(d.GetNoteDuration(), 300);
+        QCOMPARE(d.editing().noteDuration, 300);
     }
 
     // A stored duration the scroll bar cannot show is held to its ends;
@@ -421,11 +424,12 @@ private slots:
         QFETCH(int, handedIn);
         QFETCH(int, held);
         auto& d = open({.duration = static_cast<std::int16_t>(handedIn)});
-        QCOMPARE(d.GetNoteDuration(), held);
+        QCOMPARE(d.editing().noteDuration, held);
         QCOMPARE(durationText(), " " + QString::number(held) + " ms");
         QCOMPARE(find<QScrollBar>("DurationScroll")->value(), -held);
         click("Cancel");
-        QCOMPARE(d.GetNoteDuration(), handedIn);
+        QVERIFY(!d.result());
+        QCOMPARE(d.editing().noteDuration, handedIn);
     }
 
     // Test sounds the note for NoteDuration without blocking: the note-off
@@ -440,7 +444,7 @@ private slots:
         QCOMPARE(noteOff->interval(), 300);
         // While it sounds the dialog goes on working.
         QTest::keyClick(find("VolumeSlider"), Qt::Key_Home);
-        QCOMPARE(d.GetVolume(), 27);
+        QCOMPARE(d.editing().volume, 27);
         QCOMPARE(m_output->log.back(), "msg 145 65 127");
         QTRY_COMPARE(m_output->log.back(), "msg 129 65 127");
         QVERIFY(!noteOff->isActive());
@@ -465,7 +469,7 @@ private slots:
         choose("OutDeviceList", "Port B");
         QCOMPARE(m_warnings.size(), 3);
         QCOMPARE(m_warnings.back(), "Could not open MIDI port\nMIDI device 2 (Port B): unplugged");
-        QCOMPARE(d.GetMidiDeviceNumber(), 2);
+        QCOMPARE(d.editing().midiDeviceNumber, 2);
 
         m_output->openError.clear();
         choose("OutDeviceList", "Port A");
@@ -503,10 +507,12 @@ private slots:
         }
         click("Okay");
         QVERIFY(!d.isVisible());
-        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QVERIFY(d.result());
         QCOMPARE(readFile(), before + "[MIDI]\r\n" + written);
         QCOMPARE(m_output->log.back(), "close");
         QVERIFY(m_warnings.isEmpty());
+        QVERIFY(m_env->warnings.empty());
     }
 
     // Every way out closes the device once, after the sounding test note
@@ -547,16 +553,18 @@ private slots:
         QVERIFY(!d.isVisible());
         QVERIFY(!find<QTimer>("NoteOffTimer")->isActive());
         if (how == "OK") {
-            QCOMPARE(d.result(), int(QDialog::Accepted));
-            QCOMPARE((std::array{d.GetVolume(), d.GetMidiDeviceNumber(), d.GetInstrumentNumber()}),
+            QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+            QVERIFY(d.result());
+            QCOMPARE((std::array{d.result()->volume, d.result()->midiDeviceNumber, d.result()->instrumentNumber}),
                      (std::array{27, 1, 0}));
-            QCOMPARE(d.GetNoteDuration(), 2000);
+            QCOMPARE(d.result()->noteDuration, 2000);
             QVERIFY(readFile().startsWith("[MIDI]\n"));
         } else {
-            QCOMPARE(d.result(), int(QDialog::Rejected));
-            QCOMPARE((std::array{d.GetVolume(), d.GetMidiDeviceNumber(), d.GetInstrumentNumber()}),
+            QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
+            QVERIFY(!d.result());
+            QCOMPARE((std::array{d.editing().volume, d.editing().midiDeviceNumber, d.editing().instrumentNumber}),
                      (std::array{100, 2, 74}));
-            QCOMPARE(d.GetNoteDuration(), 1000);
+            QCOMPARE(d.editing().noteDuration, 1000);
             QCOMPARE(readFile(), "<none>");
         }
         m_dialog.reset();
@@ -575,23 +583,28 @@ private slots:
             QVERIFY2(find(control)->hasFocus(), control);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
         QVERIFY(readFile().contains("Volume= 97\n"));
     }
 
-    // A file that can't be written is said; the values still go back.
+    // A file that can't be written is told once, by the store; the values
+    // still go back.
     void failedWriteIsReported()
     {
-        QVERIFY(QDir(m_dir->path()).mkdir("Fipplemate.ini"));
+        QVERIFY(QDir(m_env->workingDir.path()).mkdir("Fipplemate.ini"));
         auto& d = open();
         choose("OutDeviceList", "Port B");
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("The sound settings could not be saved to .*Fipplemate.ini"));
         click("Okay");
-        QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY(m_warnings.front().contains(m_dir->file("Fipplemate.ini")));
-        QCOMPARE(d.GetMidiDeviceNumber(), 2);
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+        QCOMPARE(m_env->warnings.size(), 1u);
+        QVERIFY2(m_env->warnings.front().startsWith("The sound settings could not be saved to \""),
+                 qPrintable(m_env->warnings.front()));
+        QVERIFY(m_env->warnings.front().contains("Fipplemate.ini"));
+        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->midiDeviceNumber, 2);
         QCOMPARE(m_output->log.back(), "close");
     }
 

@@ -17,6 +17,7 @@
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "support/UnusualSettings.h"
 
 namespace fm {
 namespace {
@@ -566,48 +567,20 @@ TEST(Writers, FingeringWritesAll28HolesOfTheEditedRecorder)
 // Whatever the dialogs write, the next load reads back.
 TEST(Writers, EverythingWrittenReadsBack)
 {
-    PracticeSettings s;
-    s.recorderKey = "F";
-    s.flip = 1;
-    s.viewMode = "Fingering";
-    s.layout = "Vertical";
-    s.pickaNoteSound = "No";
-    s.autoWeighting = "No";
-    s.soundOnError = "Yes";
+    // Every value unusual, and those with a range at its edges.
+    PracticeSettings s = test::unusualSettings();
     s.answerType = "Play";
-    s.abAccidental = "Either";
-    s.cdAccidental = "D-Flat";
     s.deAccidental = "D-Sharp";
-    s.fgAccidental = "G-Flat";
-    s.gaAccidental = "G-Sharp";
     s.windowTop = -300;
     s.windowLeft = 32767;
-    s.answerDelay = 5;
-    s.answerDuration = 100;
     s.drillTimer = 3600;
-    s.volume = 90;
-    s.midiDeviceNumber = 3;
     s.instrumentNumber = 0;
-    s.noteDuration = 450; // within the 300..2000 a note may last
-    s.waveDeviceNumber = 1;
-    s.waveDeviceName = "alsa_input.usb-mic.mono";
+    s.noteDuration = 300;
     s.squelchValue = 100000;
     s.peakHeight = 0;
-    s.viewScale = 3;
     s.micVolume = 65535;
-    s.autoNoiseFloor = "No";
-    s.toneCheck = "No";
-    s.judgeWhilePlaying = "No";
-    s.followFastPlaying = "No";
-    for (int i = 1; i <= kNoteCount; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        s.weightC[n] = static_cast<std::int16_t>(i);
-        s.weightF[n] = static_cast<std::int16_t>(100 + i);
-        s.cActiveNotes[n] = i % 2 ? "Yes" : "No";
-        s.fActiveNotes[n] = i % 3 ? "No" : "Yes";
-        s.cFingering[n] = "C" + std::to_string(i);
-        s.fFingering[n] = "F" + std::to_string(i);
-    }
+    for (int i = 1; i <= kNoteCount; ++i)
+        s.weightF[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(100 + i);
 
     Profile p = Profile::fromText("\xEF\xBB\xBF; kept\r\n[General]\r\nLayout=Horizontal\r\n");
     writeSetupKeys(p, s);

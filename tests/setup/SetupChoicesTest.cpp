@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/SetupChoices.h"
+#include "support/UnusualSettings.h"
 
 namespace fm {
 namespace {
@@ -130,27 +131,12 @@ TEST(SetupAccidentals, PreferenceTextSelectsSharpFlatOrEither)
 
 TEST(SetupChoicesValue, TakenFromAndPutBackIntoTheSettingsLeavingTheRestAlone)
 {
-    PracticeSettings s;
-    s.recorderKey = "F";
-    s.layout = "Vertical";
-    s.flip = 1;
-    s.drillTimer = 90;
-    s.answerDelay = 5;
-    s.answerDuration = 100;
-    s.pickaNoteSound = "No";
-    s.soundOnError = "Yes";
-    s.answerType = "Play";
-    s.abAccidental = "A-Sharp";
-    s.cdAccidental = "D-Flat";
-    s.deAccidental = "Either";
-    s.fgAccidental = "G-Flat";
-    s.gaAccidental = "G-Sharp";
-
+    const PracticeSettings s = test::unusualSettings();
     const SetupChoices c = s.setup();
-    EXPECT_EQ(c.recorderKey, "F");
-    EXPECT_EQ(c.flip, 1);
-    EXPECT_EQ(c.drillTimer, 90);
-    EXPECT_EQ(c.answerType, "Play");
+    EXPECT_EQ(c.recorderKey, s.recorderKey);
+    EXPECT_EQ(c.flip, s.flip);
+    EXPECT_EQ(c.drillTimer, s.drillTimer);
+    EXPECT_EQ(c.answerType, s.answerType);
     for (AccidentalPair pair : kAllPairs)
         EXPECT_EQ(c.preference(pair), s.preference(pair));
 
@@ -160,6 +146,7 @@ TEST(SetupChoicesValue, TakenFromAndPutBackIntoTheSettingsLeavingTheRestAlone)
     target.weightC[3] = 7;
     target.setup() = c;
     EXPECT_EQ(target.setup(), c);
+    EXPECT_NE(target.setup(), PracticeSettings{}.setup());
     EXPECT_EQ(target.volume, 64);
     EXPECT_EQ(target.viewMode, "Notes");
     EXPECT_EQ(target.weightC[3], 7);

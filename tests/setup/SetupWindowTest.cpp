@@ -19,55 +19,14 @@
 #include "setup/ui/SetupDialog.h"
 #include "support/ScriptedSources.h"
 #include "support/TestServices.h"
+#include "support/UnusualSettings.h"
 #include "support/WaysOut.h"
 
 using namespace fm;
 
 namespace {
 
-// Settings unlike the defaults in every value the dialog holds.
-PracticeSettings unusual()
-{
-    PracticeSettings s;
-    s.recorderKey = "F";
-    s.layout = "Vertical";
-    s.flip = 1;
-    s.drillTimer = 90;
-    s.answerDelay = 5;
-    s.answerDuration = 100;
-    s.pickaNoteSound = "No";
-    s.soundOnError = "Yes";
-    s.answerType = "Fingering";
-    s.abAccidental = "A-Sharp";
-    s.cdAccidental = "D-Flat";
-    s.deAccidental = "Either";
-    s.fgAccidental = "G-Flat";
-    s.gaAccidental = "G-Sharp";
-    for (int i = 1; i <= kNoteCount; ++i) {
-        s.cActiveNotes[i] = i % 3 ? "Yes" : "No";
-        s.fActiveNotes[i] = i % 4 ? "No" : "Yes";
-        s.weightC[i] = static_cast<std::int16_t>(i % 5 + 1);
-        s.weightF[i] = static_cast<std::int16_t>(i % 7 + 1);
-        s.cFingering[i] = "C" + std::to_string(i);
-        s.fFingering[i] = "F" + std::to_string(i);
-    }
-    s.autoWeighting = "No";
-    s.squelchValue = 4321;
-    s.viewScale = 7;
-    s.peakHeight = 1234;
-    s.micVolume = 20000;
-    s.waveDeviceNumber = 2;
-    s.waveDeviceName = "mic.two";
-    s.autoNoiseFloor = "No";
-    s.toneCheck = "maybe";
-    s.judgeWhilePlaying = "No";
-    s.followFastPlaying = "No";
-    s.volume = 99;
-    s.midiDeviceNumber = 1;
-    s.instrumentNumber = 12;
-    s.noteDuration = 700;
-    return s;
-}
+using test::unusualSettings;
 
 // The fields Setup hands back, compared as one.
 void expectSame(const PracticeSettings& a, const PracticeSettings& b)
@@ -115,21 +74,25 @@ private:
     std::function<void(QDialog&)> m_script;
     QStringList m_reached; // object names of the dialogs shown
 
-    SetupDialog& open(const PracticeSettings& s = unusual())
+    SetupDialog& open(const PracticeSettings& s = unusualSettings())
     {
         SetupDialog::Services services(m_env->settings);
         services.selectNotes = [this](QWidget* owner, const NoteChoice& notes, const std::string& recorderKey) {
             return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_env->settings, owner,
                                                        editFingeringWithDialog, [](const QString&) {});
         };
-        services.microphoneSetup = [this](QWidget* owner) {
+        services.microphoneSetup = [this](const MicrophonePrefs& prefs,
+                                                        const AccidentalPreferences& accidentals, QWidget* owner) {
             return std::make_unique<MicrophoneSetupDialog>(
-                MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume,
+                prefs, accidentals,
+                MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume, m_env->settings,
                                                 [](QMessageBox::Icon, const QString&, const QString&) {}},
                 owner);
         };
-        services.soundSetup = [this](QWidget* owner) {
-            return std::make_unique<SoundSetupDialog>(*m_midi, owner, [](const QString&) {});
+        services.soundSetup = [this](const SoundPrefs& prefs, const std::string& recorderKey,
+                                                   QWidget* owner) {
+            return std::make_unique<SoundSetupDialog>(
+                prefs, recorderKey, SoundSetupDialog::Services{*m_midi, m_env->settings, [](const QString&) {}}, owner);
         };
         services.midiDeviceCount = [this] { return m_output->devices; };
         services.runModal = [this](QDialog& d) {
@@ -218,7 +181,7 @@ private slots:
 
     void handedInValuesShowAndComeBack()
     {
-        const PracticeSettings in = unusual();
+        const PracticeSettings in = unusualSettings();
         open(in);
         for (const char* name : {"KeyofF_True", "Vertical_True", "ThumbDown_True", "SoundonErrorYesTrue",
                                  "PlayaSoundNo_True", "AnswerTypeFingeringTrue", "ASharpTrue", "DFlatTrue",
@@ -265,7 +228,7 @@ private slots:
         click("Command1"); // .5 sec stays
         click("Command4"); // 10.0 sec stays
         // Setup's own choices come back with OK only.
-        QVERIFY(readBack().setup() == unusual().setup());
+        QVERIFY(readBack().setup() == unusualSettings().setup());
         click("Okay");
         const PracticeSettings out = readBack();
         QCOMPARE(out.recorderKey, std::string("C"));
@@ -292,7 +255,7 @@ private slots:
         click("KeyofC_True");
         QTest::keyClick(&d, Qt::Key_Return);
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        PracticeSettings chosen = unusual();
+        PracticeSettings chosen = unusualSettings();
         chosen.recorderKey = "C";
         expectSame(d.values(), chosen);
         QCOMPARE(readFile(), QByteArray("; kept\r\n[Other]\r\nKey=1\r\n[General]\r\nNotes=Fingering\r\n"
@@ -321,7 +284,7 @@ private slots:
     void cancelEscapeAndCloseBoxRestoreAndWriteNothing()
     {
         QFETCH(test::WayOut, way);
-        const PracticeSettings in = unusual();
+        const PracticeSettings in = unusualSettings();
         SetupDialog& d = open(in);
         for (const char* name : {"KeyofC_True", "Horizontal_True", "ThumbUp_True", "AnswerTypePlayTrue",
                                  "ABEitherTrue", "Command6", "Command2", "Command3"})
@@ -347,10 +310,10 @@ private slots:
         QCOMPARE(m_reached, QStringList{"Form3"});
         PracticeSettings out = readBack();
         for (int i = 1; i <= kNoteCount; ++i) {
-            QCOMPARE(out.cFingering[i], unusual().cFingering[i]);
-            QCOMPARE(out.fFingering[i], unusual().fFingering[i]);
+            QCOMPARE(out.cFingering[i], unusualSettings().cFingering[i]);
+            QCOMPARE(out.fFingering[i], unusualSettings().fFingering[i]);
             QCOMPARE(out.cActiveNotes[i], std::string("Yes"));
-            QCOMPARE(out.fActiveNotes[i], unusual().fActiveNotes[i]);
+            QCOMPARE(out.fActiveNotes[i], unusualSettings().fActiveNotes[i]);
         }
         QCOMPARE(out.autoWeighting, std::string("Yes"));
         const QByteArray file = readFile();
@@ -368,10 +331,9 @@ private slots:
         std::int16_t shownScale = 0;
         std::vector<std::string> shownSwitches;
         m_script = [this, &shownScale, &shownSwitches](QDialog& d) {
-            auto& form4 = dynamic_cast<MicrophoneSetupDialog&>(d);
-            shownScale = form4.GetViewScale();
-            shownSwitches = {form4.GetAutoNoiseFloor(), form4.GetToneCheck(), form4.GetJudgeWhilePlaying(),
-                             form4.GetFollowFastPlaying()};
+            const MicrophonePrefs& shown = dynamic_cast<MicrophoneSetupDialog&>(d).editing();
+            shownScale = shown.viewScale;
+            shownSwitches = {shown.autoNoiseFloor, shown.toneCheck, shown.judgeWhilePlaying, shown.followFastPlaying};
             find<QAbstractButton>(&d, "CheckNoiseFloor")->click();
             find<QAbstractButton>(&d, "CheckFastPlaying")->click();
             QSlider* scale = find<QSlider>(&d, "ScaleSlider");
@@ -417,7 +379,7 @@ private slots:
     void withoutMidiOutputTheSoundChoicesAreUnavailable()
     {
         m_output->devices = 0;
-        PracticeSettings in = unusual();
+        PracticeSettings in = unusualSettings();
         in.pickaNoteSound = "Yes";
         SetupDialog& d = open(in);
         QVERIFY(!d.soundAvailable());

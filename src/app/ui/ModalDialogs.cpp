@@ -51,12 +51,18 @@ PracticeSettings ModalDialogs::setup(QWidget* owner, const PracticeSettings& set
     services.selectNotes = [this](QWidget* parent, const NoteChoice& notes, const std::string& recorderKey) {
         return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_devices.settings, parent);
     };
-    services.microphoneSetup = [this](QWidget* parent) {
+    services.microphoneSetup = [this](const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
+                                      QWidget* parent) {
         return std::make_unique<MicrophoneSetupDialog>(
-            MicrophoneSetupDialog::Services{m_devices.microphone, m_devices.sources, m_devices.volume, {}}, parent);
+            prefs, accidentals,
+            MicrophoneSetupDialog::Services{m_devices.microphone, m_devices.sources, m_devices.volume,
+                                            m_devices.settings, {}},
+            parent);
     };
-    services.soundSetup = [this](QWidget* parent) {
-        return std::make_unique<SoundSetupDialog>(m_devices.midi, parent);
+    services.soundSetup = [this](const SoundPrefs& prefs, const std::string& recorderKey, QWidget* parent) {
+        return std::make_unique<SoundSetupDialog>(prefs, recorderKey,
+                                                  SoundSetupDialog::Services{m_devices.midi, m_devices.settings, {}},
+                                                  parent);
     };
     services.midiDeviceCount = [this] { return m_devices.midi.output().deviceCount(); };
     services.runModal = m_runModal;

@@ -2,23 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 
 #include <cmath>
 
 #include "audio/platform/MicrophoneInput.h"
+#include "audio/ui/ScopeView.h"
 #include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
-#include "settings/PracticeSettings.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
@@ -33,9 +29,6 @@ constexpr int kRowsAdded = 1320;
 constexpr int kHeight = 6150 + kRowsAdded;
 
 const QColor kLightGrey(224, 224, 224);
-const QColor kGrey(128, 128, 128);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
 
 const QString kNoDevices = "No audio input devices detected!";
 const QString kCalibrateHint =
@@ -48,22 +41,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
-// Red or blue text in a frame, on the scope's white.
-QLabel* scopeLabel(QWidget* scope, const char* name, const QString& text, const QColor& colour)
-{
-    QLabel* l = label(scope, name, text);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setMargin(0);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
@@ -73,42 +50,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
-int pixel(double coordinate)
-{
-    return static_cast<int>(std::lround(coordinate));
-}
-
-// The scope shows ScopeBuff and hands on the mouse presses.
-class Scope final : public QWidget {
-public:
-    Scope(QWidget* parent, const QImage& picture) : QWidget(parent), m_picture(picture)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    std::function<void(Qt::MouseButton, int)> pressed;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.drawImage(0, 0, m_picture);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (pressed)
-            pressed(event->button(), static_cast<int>(std::floor(event->position().y())));
-    }
-
-private:
-    const QImage& m_picture;
-};
-
 } // namespace
 
-MicrophoneSetupDialog::MicrophoneSetupDialog(Services services, QWidget* owner)
+MicrophoneSetupDialog::MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
+                                             Services services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       m_services(std::move(services)),
-      m_scopeBuff(kScopeWidth, kScopeHeight, QImage::Format_RGB32)
+      m_setup(prefs),
+      m_accidentals(accidentals)
 {
     setObjectName("Form4");
     setWindowTitle("Fipplemate - Microphone Setup");
@@ -121,10 +70,16 @@ MicrophoneSetupDialog::MicrophoneSetupDialog(Services services, QWidget* owner)
         setAutoFillBackground(true);
     }
     useBackgroundPicture(this);
-    m_accidentals = {PracticeSettings{}.abAccidental, PracticeSettings{}.cdAccidental, PracticeSettings{}.deAccidental,
-                     PracticeSettings{}.fgAccidental, PracticeSettings{}.gaAccidental};
     build();
-    m_scopeBuff.fill(Qt::white);
+    {
+        const QSignalBlocker quiet(m_scaleSlider);
+        m_scaleSlider->setValue(m_setup.values().viewScale);
+    }
+    // Without a source the thresholds and the zoom can still be set; the
+    // learner hears of the missing sources before the missing mixer.
+    InitDevices();
+    openMixer();
+    showSwitches();
     DrawScope();
 
     connect(&m_services.microphone, &MicrophoneInput::blockReady, this, &MicrophoneSetupDialog::ScopeBlock);
@@ -165,40 +120,9 @@ void MicrophoneSetupDialog::build()
     edge->setLineWidth(1);
     edge->setGeometry(twipsToPixels(90) - 1, twipsToPixels(960) - 1, kScopeWidth + 2, kScopeHeight + 2);
 
-    auto* scope = new Scope(this, m_scopeBuff);
-    m_scope = scope;
-    scope->setObjectName("Scope");
-    placeInTwips(scope, 90, 960, 8100, 4290);
-    scope->pressed = [this](Qt::MouseButton b, int y) { ScopeMouseDown(b, y); };
-
-    m_label1 = label(scope, "Label1", "");
-    placeInTwips(m_label1, 2850, 60, 2415, 585);
-    QFont big = font();
-    big.setPointSize(24);
-    big.setBold(true);
-    m_label1->setFont(big);
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setNoteLabel({});
-    QLabel* label13 = scopeLabel(scope, "Label13", "Squelch - Left Mouse Button", kRed);
-    placeInTwips(label13, 30, 30, 2145, 255);
-    QLabel* label14 = scopeLabel(scope, "Label14", "Peak Height- Right Mouse Button", kBlue);
-    placeInTwips(label14, 5520, 30, 2475, 255);
-    m_label7 = scopeLabel(scope, "Label7", "Squelch Level ", kRed);
-    placeInTwips(m_label7, 60, 3690, 645, 465);
-    m_label4 = scopeLabel(scope, "Label4", "Peak Height", kBlue);
-    placeInTwips(m_label4, 7350, 3690, 645, 465);
-    // A click on a label is a click on the scope beneath it.
-    for (QLabel* l : {label13, label14, m_label7, m_label4})
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // One line each, as designed for a narrower font than ours.
-    for (QLabel* l : {label13, label14}) {
-        l->setWordWrap(false);
-        QFont f = l->font();
-        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width() - 4)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        l->setFont(f);
-    }
+    m_scope = new ScopeView(this);
+    placeInTwips(m_scope, 90, 960, 8100, 4290);
+    m_scope->pressed = [this](Qt::MouseButton b, int y) { ScopeMouseDown(b, y); };
 
     m_scaleSlider = new QSlider(Qt::Vertical, this);
     m_scaleSlider->setObjectName("ScaleSlider");
@@ -325,182 +249,38 @@ void MicrophoneSetupDialog::build()
     setTabOrder(m_startButton, ok);
     setTabOrder(ok, cancel);
     setTabOrder(cancel, m_scaleSlider);
-    showSwitches();
 }
 
-// --- Set and Get ---------------------------------------------------------------------
-
-void MicrophoneSetupDialog::SetViewScale(std::int16_t PassViewScale)
+void MicrophoneSetupDialog::openMixer()
 {
-    m_setup.SetViewScale(PassViewScale);
-    const QSignalBlocker quiet(m_scaleSlider);
-    m_scaleSlider->setValue(m_setup.values().viewScale);
-    scaleMoved(m_scaleSlider->value());
-}
-
-void MicrophoneSetupDialog::SetSquelchValue(std::int32_t PassSquelchValue)
-{
-    m_setup.SetSquelchValue(PassSquelchValue);
-    InitDevices();
-    setNoteLabel({});
-    DrawScope();
-}
-
-void MicrophoneSetupDialog::SetPeakHeight(std::int32_t PassPeakHeight)
-{
-    m_setup.SetPeakHeight(PassPeakHeight);
-    DrawScope();
-}
-
-void MicrophoneSetupDialog::SetMicVolume(std::int32_t PassMicVolume)
-{
-    m_setup.SetMicVolume(PassMicVolume);
-    if (!m_mixerTried) {
-        m_mixerTried = true;
-        const Status opened = m_services.volume.open();
-        m_mixerOpen = opened.ok();
-        if (m_mixerOpen) {
-            const SourceVolume::Range r = m_services.volume.range();
-            m_volumeSlider->setRange(r.min, r.max);
-        } else {
-            qWarning("Microphone Setup: %s", opened.error().message.c_str());
-            say(QMessageBox::Warning, "Fipplemate", "Couldn't open mixer.");
-        }
+    const Status opened = m_services.volume.open();
+    m_mixerOpen = opened.ok();
+    if (m_mixerOpen) {
+        const SourceVolume::Range r = m_services.volume.range();
+        m_volumeSlider->setRange(r.min, r.max);
+    } else {
+        qWarning("Microphone Setup: %s", opened.error().message.c_str());
+        say(QMessageBox::Warning, "Fipplemate", "Couldn't open mixer.");
     }
     {
         const QSignalBlocker quiet(m_volumeSlider);
-        m_volumeSlider->setValue(PassMicVolume);
+        m_volumeSlider->setValue(m_setup.values().micVolume);
     }
     m_setup.moveVolume(m_volumeSlider->value());
-    // Before the dialog shows, the source may still change.
-    if (m_shown)
-        sendVolume();
-}
-
-void MicrophoneSetupDialog::SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber)
-{
-    m_setup.SetWAVEDeviceNumber(PassWAVEDeviceNumber);
-    selectChosenSource();
-}
-
-void MicrophoneSetupDialog::SetWAVEDeviceName(const std::string& PassWAVEDeviceName)
-{
-    m_setup.SetWAVEDeviceName(PassWAVEDeviceName);
-    selectChosenSource();
-}
-
-void MicrophoneSetupDialog::SetABAccidental(const std::string& PassABAccidental)
-{
-    m_accidentals[static_cast<std::size_t>(AccidentalPair::AB)] = PassABAccidental;
-}
-
-void MicrophoneSetupDialog::SetCDAccidental(const std::string& PassCDAccidental)
-{
-    m_accidentals[static_cast<std::size_t>(AccidentalPair::CD)] = PassCDAccidental;
-}
-
-void MicrophoneSetupDialog::SetDEAccidental(const std::string& PassDEAccidental)
-{
-    m_accidentals[static_cast<std::size_t>(AccidentalPair::DE)] = PassDEAccidental;
-}
-
-void MicrophoneSetupDialog::SetFGAccidental(const std::string& PassFGAccidental)
-{
-    m_accidentals[static_cast<std::size_t>(AccidentalPair::FG)] = PassFGAccidental;
-}
-
-void MicrophoneSetupDialog::SetGAAccidental(const std::string& PassGAAccidental)
-{
-    m_accidentals[static_cast<std::size_t>(AccidentalPair::GA)] = PassGAAccidental;
-}
-
-void MicrophoneSetupDialog::SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor)
-{
-    m_setup.SetAutoNoiseFloor(PassAutoNoiseFloor);
-    showSwitches();
-}
-
-void MicrophoneSetupDialog::SetToneCheck(const std::string& PassToneCheck)
-{
-    m_setup.SetToneCheck(PassToneCheck);
-    showSwitches();
-}
-
-void MicrophoneSetupDialog::SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying)
-{
-    m_setup.SetJudgeWhilePlaying(PassJudgeWhilePlaying);
-    showSwitches();
-}
-
-void MicrophoneSetupDialog::SetFollowFastPlaying(const std::string& PassFollowFastPlaying)
-{
-    m_setup.SetFollowFastPlaying(PassFollowFastPlaying);
-    showSwitches();
-}
-
-std::int16_t MicrophoneSetupDialog::GetViewScale() const
-{
-    return m_setup.values().viewScale;
-}
-
-// Both thresholds are held to 0..32767 whenever they are set.
-std::int16_t MicrophoneSetupDialog::GetSquelchValue() const
-{
-    return static_cast<std::int16_t>(m_setup.values().squelchValue);
-}
-
-std::int16_t MicrophoneSetupDialog::GetPeakHeight() const
-{
-    return static_cast<std::int16_t>(m_setup.values().peakHeight);
-}
-
-std::int32_t MicrophoneSetupDialog::GetMicVolume() const
-{
-    return m_setup.values().micVolume;
-}
-
-std::int32_t MicrophoneSetupDialog::GetWAVEDeviceNumber() const
-{
-    return m_setup.values().source.number;
-}
-
-std::string MicrophoneSetupDialog::GetWAVEDeviceName() const
-{
-    return m_setup.values().source.name;
-}
-
-std::string MicrophoneSetupDialog::GetAutoNoiseFloor() const
-{
-    return m_setup.values().switches.autoNoiseFloor;
-}
-
-std::string MicrophoneSetupDialog::GetToneCheck() const
-{
-    return m_setup.values().switches.toneCheck;
-}
-
-std::string MicrophoneSetupDialog::GetJudgeWhilePlaying() const
-{
-    return m_setup.values().switches.judgeWhilePlaying;
-}
-
-std::string MicrophoneSetupDialog::GetFollowFastPlaying() const
-{
-    return m_setup.values().switches.followFastPlaying;
 }
 
 // --- The listening switches ----------------------------------------------------------
 
 void MicrophoneSetupDialog::showSwitches()
 {
-    const ListeningSwitches& s = m_setup.values().switches;
+    const MicrophonePrefs& v = m_setup.values();
     // Showing a text other than "Yes" as a clear box must not turn it into "No".
     const QSignalBlocker a(m_checkNoiseFloor), b(m_checkToneCheck), c(m_checkJudgeWhilePlaying),
         d(m_checkFastPlaying);
-    m_checkNoiseFloor->setChecked(switchedOn(s.autoNoiseFloor));
-    m_checkToneCheck->setChecked(switchedOn(s.toneCheck));
-    m_checkJudgeWhilePlaying->setChecked(switchedOn(s.judgeWhilePlaying));
-    m_checkFastPlaying->setChecked(switchedOn(s.followFastPlaying));
+    m_checkNoiseFloor->setChecked(switchedOn(v.autoNoiseFloor));
+    m_checkToneCheck->setChecked(switchedOn(v.toneCheck));
+    m_checkJudgeWhilePlaying->setChecked(switchedOn(v.judgeWhilePlaying));
+    m_checkFastPlaying->setChecked(switchedOn(v.followFastPlaying));
     m_listener.setOptions(m_setup.options());
 }
 
@@ -535,7 +315,7 @@ void MicrophoneSetupDialog::selectChosenSource()
         return;
     // The entry of the chosen source's name; the default (first) entry when
     // the default was chosen or the chosen source is gone.
-    const std::string name = sourceToOpen(m_setup.values().source);
+    const std::string name = m_setup.source();
     int index = 0;
     for (std::size_t i = 1; i < m_sources.size(); ++i)
         if (!name.empty() && m_sources[i].name == name)
@@ -562,7 +342,7 @@ void MicrophoneSetupDialog::volumeMoved(int position)
 void MicrophoneSetupDialog::sendVolume()
 {
     if (m_mixerOpen)
-        m_services.volume.setVolume(sourceToOpen(m_setup.values().source), m_setup.values().micVolume);
+        m_services.volume.setVolume(m_setup.source(), m_setup.values().micVolume);
 }
 
 void MicrophoneSetupDialog::showEvent(QShowEvent* event)
@@ -592,45 +372,14 @@ void MicrophoneSetupDialog::ScopeMouseDown(Qt::MouseButton button, int y)
     DrawScope();
 }
 
-void MicrophoneSetupDialog::drawStatic()
-{
-    const ScopePicture picture = scopePicture(kScopeWidth, kScopeHeight, m_setup.thresholds(), m_setup.divisor(),
-                                              m_label7->height(), m_label4->height());
-    m_scopeBuff.fill(Qt::white);
-    QPainter p(&m_scopeBuff);
-    const int right = kScopeWidth - 1;
-    const int bottom = kScopeHeight - 1;
-    p.setPen(kLightGrey);
-    for (double y : picture.gridRows)
-        p.drawLine(0, pixel(y), right, pixel(y));
-    for (double x : picture.gridColumns)
-        p.drawLine(pixel(x), 0, pixel(x), bottom);
-    p.setPen(kGrey);
-    for (double x : picture.bandLimits)
-        p.drawLine(pixel(x), 0, pixel(x), bottom);
-    p.setPen(kRed);
-    p.drawLine(0, pixel(picture.squelchY), right, pixel(picture.squelchY));
-    p.setPen(kBlue);
-    p.drawLine(0, pixel(picture.peakHeightY), right, pixel(picture.peakHeightY));
-    p.drawLine(pixel(picture.markX), pixel(picture.squelchY), pixel(picture.markX), pixel(picture.peakHeightY));
-    m_label7->move(pixel(picture.label7Left), pixel(picture.label7Top));
-    m_label4->move(pixel(picture.label4Left), pixel(picture.label4Top));
-}
-
 void MicrophoneSetupDialog::DrawScope()
 {
-    drawStatic();
-    describeScope();
-    m_scope->update();
+    m_scope->showThresholds(m_setup.thresholds(), m_setup.divisor());
 }
 
-void MicrophoneSetupDialog::describeScope()
+const QImage& MicrophoneSetupDialog::scopeImage() const
 {
-    const MicrophoneValues& v = m_setup.values();
-    m_scope->setAccessibleName(
-        QString("Spectrum: squelch %1, peak height %2; left click sets the squelch, right click the peak height")
-            .arg(v.squelchValue)
-            .arg(v.peakHeight));
+    return m_scope->picture();
 }
 
 void MicrophoneSetupDialog::ScopeBlock(const std::vector<std::int16_t>& block)
@@ -640,46 +389,20 @@ void MicrophoneSetupDialog::ScopeBlock(const std::vector<std::int16_t>& block)
     if (m_calibrating)
         m_meter.add(block);
     const ScopeListener::Heard heard = m_listener.analyse(block, m_setup.thresholds());
-    drawStatic();
-    {
-        QPainter p(&m_scopeBuff);
-        p.setPen(Qt::black);
-        for (const ScopeBar& bar : m_bars.bars(m_listener.magnitude(), kScopeHeight, m_setup.divisor()))
-            p.drawLine(bar.x, kScopeHeight, bar.x, pixel(bar.top));
-        if (heard.ended) {
-            p.setPen(kBlue);
-            const int x = pixel(noteMarkerX(*heard.ended));
-            p.drawLine(x, 0, x, kScopeHeight - 1);
-        }
-    }
+    m_scope->showBlock(m_setup.thresholds(), m_setup.divisor(), m_listener.magnitude(), heard.ended);
     if (!heard.peakFound)
-        setNoteLabel({});
+        m_scope->showNoteName({});
     if (heard.ended)
-        ShowNoteLabel(*heard.ended);
-    m_scope->update();
+        m_scope->showNoteName(toQString(heardNoteName(*heard.ended, m_accidentals)));
     if (m_calibrating && m_meter.done())
         endCalibration(true);
-}
-
-void MicrophoneSetupDialog::ShowNoteLabel(double position)
-{
-    setNoteLabel(toQString(heardNoteName(position, m_accidentals)));
-}
-
-void MicrophoneSetupDialog::setNoteLabel(const QString& name)
-{
-    // Most blocks empty an empty label: no repaint, no accessibility event.
-    if (name == m_label1->text() && !m_label1->accessibleName().isEmpty())
-        return;
-    m_label1->setText(name);
-    m_label1->setAccessibleName(name.isEmpty() ? QString("No note heard") : "Note heard: " + name);
 }
 
 // --- Test, OK and Cancel -------------------------------------------------------------------
 
 bool MicrophoneSetupDialog::openMicrophone()
 {
-    const Status opened = m_services.microphone.open(sourceToOpen(m_setup.values().source));
+    const Status opened = m_services.microphone.open(m_setup.source());
     if (!opened) {
         say(QMessageBox::Warning, "Sorry...", kNoDevices);
         return false;
@@ -721,7 +444,7 @@ void MicrophoneSetupDialog::endCalibration(bool measured)
     if (m_calibrationOpened) {
         m_calibrationOpened = false;
         m_services.microphone.close();
-        setNoteLabel({});
+        m_scope->showNoteName({});
     }
     showListeningControls();
     if (!measured) {
@@ -783,26 +506,12 @@ void MicrophoneSetupDialog::microphoneFailed(const QString& reason)
 void MicrophoneSetupDialog::OKButtonClick()
 {
     StopTest();
-    const MicrophoneValues& v = m_setup.values();
-    PracticeSettings s;
-    s.waveDeviceNumber = v.source.number;
-    s.waveDeviceName = v.source.name;
-    s.squelchValue = v.squelchValue;
-    s.peakHeight = v.peakHeight;
-    s.viewScale = v.viewScale;
-    s.micVolume = v.micVolume;
-    s.autoNoiseFloor = v.switches.autoNoiseFloor;
-    s.toneCheck = v.switches.toneCheck;
-    s.judgeWhilePlaying = v.switches.judgeWhilePlaying;
-    s.followFastPlaying = v.switches.followFastPlaying;
-    const ProfileStore store(settingsFilePath());
-    const Status saved = store.update([&](Profile& p) { writeMicrophoneKeys(p, s); });
-    // The values still hold for this session; the learner hears why they
-    // will not be there next time.
-    if (!saved)
-        say(QMessageBox::Warning, "Fipplemate",
-            QString("The microphone settings could not be saved to \"%1\" (%2).")
-                .arg(QString::fromStdString(store.path().string()), QString::fromStdString(saved.error().message)));
+    // A failed save is told by the store; the values still hold for this
+    // session.
+    PracticeSettings record;
+    record.microphone() = m_setup.values();
+    m_services.settings.save(SettingsWriter::Microphone, record);
+    m_result = m_setup.values();
     accept();
 }
 
@@ -810,6 +519,7 @@ void MicrophoneSetupDialog::reject()
 {
     StopTest();
     m_setup.cancel();
+    m_result.reset();
     showSwitches();
     QDialog::reject();
 }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <optional>
 #include <vector>
 
+#include "audio/HeardNote.h"
 #include "audio/MicrophoneSetup.h"
 #include "audio/platform/SoundSources.h"
+#include "settings/PracticeSettings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,8 @@ class QSlider;
 namespace fm {
 
 class MicrophoneInput;
+class ScopeView;
+class SettingsStore;
 
 // Form4, "Fipplemate - Microphone Setup": a live spectrum of the microphone
 // (Scope) into which the left and right mouse buttons set the squelch and
@@ -28,15 +32,11 @@ class MicrophoneInput;
 // volume (VolumeSlider), the input source (DevicesBox), Test, which
 // listens and names each note heard (Label1), Calibrate, which sets both
 // thresholds just above the silent room's noise, and four check boxes
-// that switch the detector's steps. OK writes the [WAVE] keys; Cancel,
-// Escape and the close box give back the values handed in.
+// that switch the detector's steps.
 //
-// The caller hands the values in through the Set procedures, in the order
-// SetViewScale, SetSquelchValue (which fills DevicesBox), SetPeakHeight,
-// SetMicVolume, SetWAVEDeviceNumber, SetWAVEDeviceName, the accidentals,
-// the four listening switches;
-// shows the dialog modally; and reads them back through the Get procedures,
-// whichever button closed it.
+// It is handed the [WAVE] slice and the accidental preferences it names
+// notes by. OK saves the slice's keys and gives the slice back through
+// result(); Cancel, Escape and the close box give nothing back.
 //
 // Everything runs on the user-interface thread. Blocks arrive through the
 // microphone's signal and are drawn as they come; nothing waits while the
@@ -52,46 +52,21 @@ public:
         MicrophoneInput& microphone;
         CaptureSources& sources;
         SourceVolume& volume;
+        SettingsStore& settings;
         MessageBox message; // real message boxes when empty
     };
 
-    explicit MicrophoneSetupDialog(Services services, QWidget* owner = nullptr);
+    // Lists the sources (saying so when there are none) and opens the mixer
+    // (saying so when it cannot); the volume reaches the chosen source when
+    // the dialog shows.
+    MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals, Services services,
+                          QWidget* owner = nullptr);
     ~MicrophoneSetupDialog() override;
 
-    void SetViewScale(std::int16_t PassViewScale);
-    void SetSquelchValue(std::int32_t PassSquelchValue);
-    void SetPeakHeight(std::int32_t PassPeakHeight);
-    // Opens the mixer and moves VolumeSlider; the volume reaches the chosen
-    // source when the dialog shows.
-    void SetMicVolume(std::int32_t PassMicVolume);
-    void SetWAVEDeviceNumber(std::int32_t PassWAVEDeviceNumber);
-    void SetWAVEDeviceName(const std::string& PassWAVEDeviceName);
-    void SetABAccidental(const std::string& PassABAccidental);
-    void SetCDAccidental(const std::string& PassCDAccidental);
-    void SetDEAccidental(const std::string& PassDEAccidental);
-    void SetFGAccidental(const std::string& PassFGAccidental);
-    void SetGAAccidental(const std::string& PassGAAccidental);
-    // "Yes" checks a box; anything else leaves it clear and, unless the box
-    // is clicked, comes back as it was.
-    void SetAutoNoiseFloor(const std::string& PassAutoNoiseFloor);
-    void SetToneCheck(const std::string& PassToneCheck);
-    void SetJudgeWhilePlaying(const std::string& PassJudgeWhilePlaying);
-    void SetFollowFastPlaying(const std::string& PassFollowFastPlaying);
-
-    std::int16_t GetViewScale() const;
-    std::int16_t GetSquelchValue() const;
-    std::int16_t GetPeakHeight() const;
-    std::int32_t GetMicVolume() const;
-    std::int32_t GetWAVEDeviceNumber() const;
-    std::string GetWAVEDeviceName() const;
-    std::string GetAutoNoiseFloor() const;
-    std::string GetToneCheck() const;
-    std::string GetJudgeWhilePlaying() const;
-    std::string GetFollowFastPlaying() const;
-
-    // Fills DevicesBox with the server's sources, the default first; with
-    // none it says so and leaves Test disabled.
-    void InitDevices();
+    // The slice after OK; nothing after any other way out.
+    std::optional<MicrophonePrefs> result() const { return m_result; }
+    // The slice as the controls hold it now.
+    const MicrophonePrefs& editing() const { return m_setup.values(); }
 
     // What the controls do.
     void StartButtonClick(); // Test, and while listening the same button stops
@@ -100,15 +75,13 @@ public:
     // thresholds above its noise.
     void CalibrateButtonClick();
     void OKButtonClick();
-    void ScopeMouseDown(Qt::MouseButton button, int y);
-    void ScopeBlock(const std::vector<std::int16_t>& block);
 
     bool testing() const { return m_testing; }
     bool calibrating() const { return m_calibrating; }
     // What the dialog's own listening runs with.
     NoteDetector::Options listeningOptions() const { return m_listener.options(); }
     // The off-screen picture the scope shows.
-    const QImage& scopeImage() const { return m_scopeBuff; }
+    const QImage& scopeImage() const;
 
 public slots:
     // Cancel, Escape and the close box.
@@ -119,10 +92,11 @@ protected:
 
 private:
     void build();
+    void InitDevices();
+    void openMixer();
+    void ScopeMouseDown(Qt::MouseButton button, int y);
+    void ScopeBlock(const std::vector<std::int16_t>& block);
     void DrawScope();
-    void drawStatic(); // DrawScope without showing the picture
-    void ShowNoteLabel(double position);
-    void setNoteLabel(const QString& name);
     void StopTest();
     bool openMicrophone();
     void endCalibration(bool measured);
@@ -135,28 +109,22 @@ private:
     void sendVolume();
     void selectChosenSource();
     void microphoneFailed(const QString& reason);
-    void describeScope();
     void say(QMessageBox::Icon icon, const QString& caption, const QString& text);
 
     Services m_services;
     MicrophoneSetup m_setup;
     AccidentalPreferences m_accidentals;
+    std::optional<MicrophonePrefs> m_result;
     ScopeListener m_listener;
-    ScopeBars m_bars;
     std::vector<CaptureSource> m_sources;
     bool m_testing = false;
     bool m_calibrating = false;
     bool m_calibrationOpened = false; // Calibrate opened the microphone, and closes it
     NoiseFloorMeter m_meter;
-    bool m_mixerTried = false;
     bool m_mixerOpen = false;
     bool m_shown = false;
 
-    QImage m_scopeBuff;
-    QWidget* m_scope = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label7 = nullptr;
-    QLabel* m_label4 = nullptr;
+    ScopeView* m_scope = nullptr;
     QSlider* m_scaleSlider = nullptr;
     QSlider* m_volumeSlider = nullptr;
     QComboBox* m_devicesBox = nullptr;

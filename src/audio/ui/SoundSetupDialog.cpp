@@ -15,8 +15,7 @@
 #include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
@@ -51,11 +50,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
-SoundSetupDialog::SoundSetupDialog(MIDIFunctions& midi, QWidget* parent, std::function<void(const QString&)> warn)
+SoundSetupDialog::SoundSetupDialog(const SoundPrefs& prefs, const std::string& recorderKey, Services services,
+                                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_setup(midi),
-      m_warn(warn ? std::move(warn) : warningBox(this))
+      m_setup(services.midi, prefs, recorderKey),
+      m_settings(services.settings),
+      m_warn(services.warn ? std::move(services.warn) : warningBox(this))
 {
     setObjectName("Form12");
     setWindowTitle("Fipplemate - Setup MIDI");
@@ -74,6 +75,8 @@ SoundSetupDialog::SoundSetupDialog(MIDIFunctions& midi, QWidget* parent, std::fu
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    showSetUp();
 }
 
 SoundSetupDialog::~SoundSetupDialog()
@@ -101,14 +104,14 @@ void SoundSetupDialog::build()
     m_volume->setPageStep(1);
     m_volume->setTickPosition(QSlider::TicksBelow);
     m_volume->setTickInterval(1);
-    m_volume->setValue(volumeSliderPosition(m_setup.values().volume));
+    m_volume->setValue(m_setup.volumeSlider());
     m_volume->setAccessibleName("Volume");
     volumeCaption->setBuddy(m_volume);
     caption(this, "MinCaption", "Min", 3930, 660, 450);
     caption(this, "MaxCaption", "Max", 3930 + 1155 - 450, 660, 450, Qt::AlignRight);
 
     QLabel* durationCaption = caption(this, "DurationCaption", "Duration", 120, 1200 - kCaptionHeight, 1155);
-    m_duration = new QLabel(kDesignDurationCaption, this);
+    m_duration = new QLabel(this);
     m_duration->setObjectName("Duration");
     placeInTwips(m_duration, 120, 1200, 1155, 375);
     m_duration->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -180,48 +183,17 @@ void SoundSetupDialog::build()
     connect(cancel, &QPushButton::clicked, this, &SoundSetupDialog::reject);
 }
 
-void SoundSetupDialog::SetVolume(std::int32_t passVolume)
+void SoundSetupDialog::showSetUp()
 {
-    m_setup.SetVolume(passVolume);
-    const QSignalBlocker quiet(m_volume);
-    m_volume->setValue(m_setup.volumeSlider());
-    showVolume();
-}
-
-void SoundSetupDialog::SetMidiDeviceNumber(std::int32_t passMidiDeviceNumber)
-{
-    m_setup.SetMidiDeviceNumber(passMidiDeviceNumber);
-}
-
-void SoundSetupDialog::SetInstrumentNumber(std::int32_t passInstrumentNumber)
-{
-    const Status opened = m_setup.SetInstrumentNumber(passInstrumentNumber);
+    const Status instrument = m_setup.openStoredInstrument();
     m_instruments->setCurrentIndex(instrumentEntry(m_setup.values().instrumentNumber));
-    report(opened);
-}
+    report(instrument);
 
-void SoundSetupDialog::SetNoteDuration(std::int16_t passNoteDuration)
-{
-    m_setup.SetNoteDuration(passNoteDuration);
-}
-
-void SoundSetupDialog::SetRecorderKey(const std::string& passRecorderKey)
-{
-    m_noteOff->stop();
-    const Status opened = m_setup.SetRecorderKey(passRecorderKey);
-
-    m_devices->clear();
+    const Status opened = m_setup.openListedDevice();
     for (const OutputDevice& device : m_setup.devices())
         m_devices->addItem(toQString(device.name), device.number);
     m_devices->setCurrentIndex(m_devices->findData(m_setup.values().midiDeviceNumber));
 
-    {
-        const QSignalBlocker quiet(m_durationScroll);
-        m_durationScroll->setValue(-m_setup.values().noteDuration);
-    }
-    showDuration();
-
-    m_notes->clear();
     for (const std::string& note : m_setup.testNotes())
         m_notes->addItem(toQString(note));
     m_notes->setCurrentIndex(0);
@@ -233,6 +205,7 @@ void SoundSetupDialog::reject()
 {
     m_noteOff->stop();
     m_setup.cancel();
+    m_result.reset();
     QDialog::reject();
 }
 
@@ -246,15 +219,13 @@ void SoundSetupDialog::done(int result)
 void SoundSetupDialog::okay()
 {
     m_noteOff->stop();
-    const ProfileStore store(settingsFilePath());
-    const Status saved = m_setup.confirm(store);
-    if (!saved) {
-        // The chosen values still go back to the caller; only the file missed them.
-        const QString message = QString("The sound settings could not be saved to \"%1\" (%2).")
-                                    .arg(toQString(store.path().string()), toQString(saved.error().message));
-        qWarning("%s", qPrintable(message));
-        m_warn(message);
-    }
+    // The chosen values still go back to the caller; only the file missed
+    // them, which the store tells.
+    if (const Status saved = m_setup.confirm(m_settings); !saved)
+        qWarning("%s", SettingsStore::failureMessage(SettingsWriter::Sound, m_settings.location(),
+                                                     saved.error().message)
+                           .c_str());
+    m_result = m_setup.values();
     accept();
 }
 
@@ -284,9 +255,7 @@ void SoundSetupDialog::showVolume()
 
 void SoundSetupDialog::showDuration()
 {
-    const std::string& text = m_setup.durationText();
-    if (!text.empty())
-        m_duration->setText(toQString(text));
+    m_duration->setText(toQString(m_setup.durationText()));
     m_durationScroll->setAccessibleName(QString("Note duration: %1 ms").arg(m_setup.values().noteDuration));
 }
 

@@ -2,12 +2,13 @@
 
 #include <QDialog>
 
-#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "audio/MIDIFunctions.h"
 #include "audio/SoundSetup.h"
+#include "settings/PracticeSettings.h"
 
 class QComboBox;
 class QLabel;
@@ -20,36 +21,37 @@ namespace fm {
 // Form12, "Fipplemate - Setup MIDI": the MIDI output device, the General MIDI
 // instrument, the volume and the note duration, and a Test button that plays
 // a note of the recorder with them. The device stays open while the dialog
-// shows; each choice of device or instrument opens it again. OK writes the
-// four [MIDI] keys; Cancel, Escape and the close box give back the values
-// handed in. However the dialog ends, the device is closed.
+// shows; each choice of device or instrument opens it again.
+//
+// It is handed the [MIDI] slice and the recorder type whose notes Test
+// plays. OK saves the slice's four keys and gives the slice back through
+// result(); Cancel, Escape and the close box give nothing back. However the
+// dialog ends, the device is closed.
 //
 // Everything runs on the UI thread. The test note does not block it: its
 // note-off comes from a timer, NoteDuration later.
 class SoundSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    // `midi` must outlive the dialog. `warn` says that a device could not be
-    // opened or the settings not saved (a warning box captioned "Fipplemate"
-    // when none is given).
-    explicit SoundSetupDialog(MIDIFunctions& midi, QWidget* parent = nullptr,
-                              std::function<void(const QString&)> warn = {});
+    struct Services {
+        MIDIFunctions& midi;
+        SettingsStore& settings;
+        // Says that a device could not be opened (a warning box captioned
+        // "Fipplemate" when empty).
+        std::function<void(const QString&)> warn;
+    };
+
+    // Opens the stored device twice as it is set up: with the stored
+    // instrument, then as the device list shows it. The services must
+    // outlive the dialog.
+    SoundSetupDialog(const SoundPrefs& prefs, const std::string& recorderKey, Services services,
+                     QWidget* parent = nullptr);
     ~SoundSetupDialog() override;
 
-    // Called in this order before the dialog shows: the instrument's choice
-    // opens the device SetMidiDeviceNumber stored, and SetRecorderKey lists
-    // the devices and opens the stored one again.
-    void SetVolume(std::int32_t passVolume);
-    void SetMidiDeviceNumber(std::int32_t passMidiDeviceNumber);
-    void SetInstrumentNumber(std::int32_t passInstrumentNumber);
-    void SetNoteDuration(std::int16_t passNoteDuration);
-    void SetRecorderKey(const std::string& passRecorderKey);
-
-    // The chosen values after OK, the handed-in ones after any other way out.
-    std::int32_t GetVolume() const { return m_setup.values().volume; }
-    std::int32_t GetMidiDeviceNumber() const { return m_setup.values().midiDeviceNumber; }
-    std::int32_t GetInstrumentNumber() const { return m_setup.values().instrumentNumber; }
-    std::int16_t GetNoteDuration() const { return m_setup.values().noteDuration; }
+    // The slice after OK; nothing after any other way out.
+    std::optional<SoundPrefs> result() const { return m_result; }
+    // The slice as the controls hold it now.
+    const SoundPrefs& editing() const { return m_setup.values(); }
 
     // Cancel: every way of closing but OK comes here.
     void reject() override;
@@ -57,6 +59,7 @@ public:
 
 private:
     void build();
+    void showSetUp();
     void okay();
     void playNote();
     void chooseDevice(int entry);
@@ -66,7 +69,9 @@ private:
     void report(const Status& opened);
 
     SoundSetup m_setup;
+    SettingsStore& m_settings;
     std::function<void(const QString&)> m_warn;
+    std::optional<SoundPrefs> m_result;
     QComboBox* m_devices = nullptr;
     QSlider* m_volume = nullptr;
     QLabel* m_duration = nullptr;

@@ -344,50 +344,22 @@ void SetupDialog::MicrophoneSetupClick()
 {
     if (!m_services.microphoneSetup)
         return;
-    std::unique_ptr<MicrophoneSetupDialog> form4 = m_services.microphoneSetup(this);
-    form4->SetViewScale(m_values.viewScale);
-    form4->SetSquelchValue(m_values.squelchValue);
-    form4->SetPeakHeight(m_values.peakHeight);
-    form4->SetMicVolume(m_values.micVolume);
-    form4->SetWAVEDeviceNumber(m_values.waveDeviceNumber);
-    form4->SetWAVEDeviceName(m_values.waveDeviceName);
-    form4->SetABAccidental(m_values.abAccidental);
-    form4->SetCDAccidental(m_values.cdAccidental);
-    form4->SetDEAccidental(m_values.deAccidental);
-    form4->SetFGAccidental(m_values.fgAccidental);
-    form4->SetGAAccidental(m_values.gaAccidental);
-    form4->SetAutoNoiseFloor(m_values.autoNoiseFloor);
-    form4->SetToneCheck(m_values.toneCheck);
-    form4->SetJudgeWhilePlaying(m_values.judgeWhilePlaying);
-    form4->SetFollowFastPlaying(m_values.followFastPlaying);
+    std::unique_ptr<MicrophoneSetupDialog> form4 =
+        m_services.microphoneSetup(m_values.microphone(), accidentalPreferences(m_values.setup()), this);
     runModal(*form4);
-    m_values.viewScale = form4->GetViewScale();
-    m_values.squelchValue = form4->GetSquelchValue();
-    m_values.peakHeight = form4->GetPeakHeight();
-    m_values.micVolume = form4->GetMicVolume();
-    m_values.waveDeviceNumber = form4->GetWAVEDeviceNumber();
-    m_values.waveDeviceName = form4->GetWAVEDeviceName();
-    m_values.autoNoiseFloor = form4->GetAutoNoiseFloor();
-    m_values.toneCheck = form4->GetToneCheck();
-    m_values.judgeWhilePlaying = form4->GetJudgeWhilePlaying();
-    m_values.followFastPlaying = form4->GetFollowFastPlaying();
+    if (const auto chosen = form4->result())
+        m_values.microphone() = *chosen;
 }
 
 void SetupDialog::SoundSetupClick()
 {
     if (!m_services.soundSetup)
         return;
-    std::unique_ptr<SoundSetupDialog> form12 = m_services.soundSetup(this);
-    form12->SetVolume(m_values.volume);
-    form12->SetMidiDeviceNumber(m_values.midiDeviceNumber);
-    form12->SetInstrumentNumber(m_values.instrumentNumber);
-    form12->SetNoteDuration(m_values.noteDuration);
-    form12->SetRecorderKey(m_values.recorderKey);
+    // The type selected now, whose notes Test plays.
+    std::unique_ptr<SoundSetupDialog> form12 = m_services.soundSetup(m_values.sound(), m_values.recorderKey, this);
     runModal(*form12);
-    m_values.volume = form12->GetVolume();
-    m_values.midiDeviceNumber = form12->GetMidiDeviceNumber();
-    m_values.instrumentNumber = form12->GetInstrumentNumber();
-    m_values.noteDuration = form12->GetNoteDuration();
+    if (const auto chosen = form12->result())
+        m_values.sound() = *chosen;
 }
 
 void SetupDialog::OkayClick()

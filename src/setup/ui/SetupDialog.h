@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/HeardNote.h"
 #include "settings/PracticeSettings.h"
 
 class QButtonGroup;
@@ -48,12 +49,17 @@ public:
 
         // Saves Setup's choices on OK, and tells the learner when it cannot.
         SettingsStore& settings;
-        // Select Notes on the note choice for the recorder type selected now.
+        // Each is handed its slice, and what it needs to know of the rest:
+        // Select Notes edits the note choice for the recorder type selected now.
         std::function<std::unique_ptr<SelectNotesDialog>(QWidget* owner, const NoteChoice& notes,
                                                          const std::string& recorderKey)>
             selectNotes;
-        std::function<std::unique_ptr<MicrophoneSetupDialog>(QWidget* owner)> microphoneSetup;
-        std::function<std::unique_ptr<SoundSetupDialog>(QWidget* owner)> soundSetup;
+        std::function<std::unique_ptr<MicrophoneSetupDialog>(
+            const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals, QWidget* owner)>
+            microphoneSetup;
+        std::function<std::unique_ptr<SoundSetupDialog>(const SoundPrefs& prefs, const std::string& recorderKey,
+                                                        QWidget* owner)>
+            soundSetup;
         std::function<int()> midiDeviceCount;
         std::function<void(QDialog&)> runModal;
         // The About dialog and the help, from their buttons; nothing when empty.
