@@ -6,7 +6,6 @@
 #include "audio/MicrophoneSetup.h"
 #include "common/Fingering.h"
 #include "common/NumberFormat.h"
-#include "practice/DrillFigures.h"
 #include "practice/Random.h"
 
 namespace fm {

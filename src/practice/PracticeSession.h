@@ -10,6 +10,7 @@
 #include "audio/NoteListener.h"
 #include "common/NoteCatalogue.h"
 #include "practice/DrillClock.h"
+#include "practice/DrillFigures.h"
 #include "practice/NotePool.h"
 #include "settings/PracticeSettings.h"
 
@@ -78,14 +79,6 @@ struct SessionView {
     // Timers the window runs: the Follow Me tick (0: off) and the drill clock.
     int followMeTickMs = 0;
     bool drillClockRunning = false;
-};
-
-// Figures handed to the results window when a timed drill's time is up.
-struct DrillResults {
-    std::int16_t numCorrect = 0;
-    std::int16_t numInCorrect = 0;
-    std::int16_t drillTimer = 0;
-    std::int16_t total = 0;
 };
 
 // A transition's outcome: the view, and what the window does next.
