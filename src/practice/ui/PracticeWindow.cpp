@@ -17,7 +17,6 @@
 #include "audio/MicrophoneSetup.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "common/NumberFormat.h"
-#include "practice/Wait.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/HelpWindow.h"
 #include "settings/ProfileStore.h"
@@ -26,7 +25,18 @@
 namespace fm {
 
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
-    : QWidget(parent), m_layout(layout), m_services(services), m_session(services.random, services.clock)
+    : QWidget(parent), m_layout(layout), m_services(services), m_session(services.random, services.clock),
+      m_wait(*this, m_services.wait),
+      m_player(m_services.midi, m_wait,
+               {[this](const std::string& message) {
+                    if (m_services.warn)
+                        m_services.warn(QString::fromStdString(message));
+                },
+                // The microphone heard the note too: the learner did not play it.
+                [this] {
+                    m_services.microphone.discardCaptured();
+                    m_session.DropHeard();
+                }})
 {
     setObjectName(layout == WindowLayout::Vertical ? "Form1" : "Form8");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -288,7 +298,7 @@ void PracticeWindow::answered(const SessionUpdate& update)
             m_c.Background->setVisible(visible);
             m_c.StaffCover->setVisible(!picture && !visible);
             m_c.ChartCover->setVisible(!picture && !visible);
-            Sleep(200);
+            m_wait.wait(200);
         }
         m_c.StaffCover->hide();
         m_c.ChartCover->hide();
@@ -299,7 +309,7 @@ void PracticeWindow::answered(const SessionUpdate& update)
     case Feedback::ErrorSound:
         m_c.Background->hide();
         repaint();
-        PlayErrorSound();
+        m_player.playErrorNote(m_session.settings().sound());
         m_c.Background->show();
         repaint();
         break;
@@ -326,10 +336,10 @@ void PracticeWindow::FollowMeTick()
     const FollowMeAnswer answer = m_session.FollowMeReveal();
     draw(answer.view);
     repaint();
-    Sleep(answer.fingeringWaitMs);
+    m_wait.wait(answer.fingeringWaitMs);
     if (answer.playNote)
         PlayCurrentNote();
-    Sleep(answer.answerWaitMs);
+    m_wait.wait(answer.answerWaitMs);
     draw(m_session.FollowMeAdvance());
     repaint();
     // The new note stands alone for a whole period, however long the
@@ -338,50 +348,10 @@ void PracticeWindow::FollowMeTick()
         m_c.Timer1->start();
 }
 
-void PracticeWindow::Sleep(int milliseconds)
-{
-    if (milliseconds <= 0)
-        return;
-    // What the learner sees during the wait is what the handler has drawn.
-    repaint();
-    m_services.wait.wait(milliseconds);
-}
-
-void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds)
-{
-    const PracticeSettings& s = m_session.settings();
-    MIDIFunctions& midi = m_services.midi;
-    const Status opened = midi.OpenMIDIPort(s.midiDeviceNumber, instrument);
-    // Said once per failure, not once per note: again only after an open
-    // has worked and a later one fails.
-    if (opened) {
-        m_midiFailureShown = false;
-    } else if (!m_midiFailureShown) {
-        m_midiFailureShown = true;
-        if (m_services.warn)
-            m_services.warn("Could not open MIDI port\n" + QString::fromStdString(opened.error().message));
-    }
-    midi.NoteOn(midiNote, s.volume);
-    Sleep(milliseconds);
-    midi.NoteOff(midiNote, s.volume);
-    midi.CloseMIDIPort();
-    // The microphone heard this note too, and the blocks of it wait to be
-    // analysed once this returns: the learner did not play them.
-    m_services.microphone.discardCaptured();
-    m_session.DropHeard();
-    ++m_soundsPlayed;
-}
-
 void PracticeWindow::PlayCurrentNote()
 {
     const PracticeSettings& s = m_session.settings();
-    PlayNote(static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())), s.instrumentNumber,
-             s.noteDuration);
-}
-
-void PracticeWindow::PlayErrorSound()
-{
-    PlayNote(kErrorMidiNote, kErrorInstrument, 600);
+    m_player.playNote(s.sound(), static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())));
 }
 
 // ---- the timed drill --------------------------------------------------------
@@ -465,14 +435,14 @@ void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
         return;
     const std::vector<SessionUpdate> heard = m_session.HearBlock(block);
     for (const SessionUpdate& u : heard) {
-        const unsigned soundsBefore = m_soundsPlayed;
+        const unsigned soundsBefore = m_player.played();
         answered(u);
         // No wait follows: the next paint shows it, together with anything
         // answered() has drawn.
         update();
         // What was heard is gone with the window's own sound, or with the
         // microphone: the rest of the piece answers no question now asked.
-        if (m_soundsPlayed != soundsBefore || !m_services.microphone.isOpen())
+        if (m_player.played() != soundsBefore || !m_services.microphone.isOpen())
             return;
     }
     // The detector changed while listening (the session reads the switches

@@ -10,7 +10,9 @@
 
 #include "notation/StaffLayout.h"
 #include "notation/ui/NotationDisplay.h"
+#include "practice/NotePlayer.h"
 #include "practice/PracticeSession.h"
+#include "practice/ui/PaintedWait.h"
 #include "practice/ui/PracticeServices.h"
 #include "practice/ui/PracticeWindowDesign.h"
 
@@ -95,11 +97,8 @@ private:
     void ShowFingering(const SessionView& view);
     void UpdateViewModeButtons(const SessionView& view);
 
-    // Sounds and waits; each blocks the window for its length.
-    void Sleep(int milliseconds);
-    void PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds);
+    // Blocks the window for the note's length.
     void PlayCurrentNote();
-    void PlayErrorSound();
 
     // Opens the microphone to listen, or goes back to the buttons and says so.
     void MicrophoneOn();
@@ -111,12 +110,12 @@ private:
     PracticeServices m_services;
     PracticeControls m_c;
     PracticeSession m_session;
+    PaintedWait m_wait;
+    NotePlayer m_player;
     StaffPlacement m_placement;
     int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
-    bool m_midiFailureShown = false;
     bool m_unloaded = false;
-    unsigned m_soundsPlayed = 0; // notes the window has sounded
 };
 
 } // namespace fm
