@@ -19,8 +19,7 @@
 #include "common/NumberFormat.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/HelpWindow.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
@@ -86,9 +85,14 @@ void PracticeWindow::setOuterSizeTwips(int width, int height)
 
 void PracticeWindow::Load()
 {
+    Load(m_services.settings.load());
+}
+
+void PracticeWindow::Load(const PracticeSettings& settings)
+{
     m_session.setMidiDeviceCount(m_services.midi.output().deviceCount());
     // The random generator handed in is already seeded from the clock.
-    ReadINI();
+    m_session.settings() = settings;
     PlaceOnScreen();
     InitializeWindow();
     EnterNoteDriller();
@@ -108,19 +112,10 @@ void PracticeWindow::PlaceOnScreen()
     move(place);
 }
 
-void PracticeWindow::ReadINI()
-{
-    m_session.settings() = fm::ReadINI(ProfileStore(settingsFilePath()).load());
-}
-
 void PracticeWindow::WriteINI()
 {
-    const ProfileStore store(settingsFilePath());
-    const Status saved = store.update([this](Profile& p) { fm::WriteINI(p, m_session.settings()); });
-    if (!saved && m_services.warn)
-        m_services.warn(QString("The settings could not be saved to \"%1\" (%2).")
-                            .arg(QString::fromStdString(store.path().string()),
-                                 QString::fromStdString(saved.error().message)));
+    // The store tells a failed save; the values still hold for this run.
+    (void)m_services.settings.save(SettingsWriter::WriteINI, m_session.settings());
 }
 
 void PracticeWindow::InitializeWindow()
@@ -189,7 +184,7 @@ void PracticeWindow::SetupClick()
     if (m_session.settings().layout != layoutBefore) {
         WriteINI();
         // This window may be gone when the signal returns: touch nothing after.
-        emit layoutChangeRequested();
+        emit layoutChangeRequested(m_session.settings());
         return;
     }
     m_session.UpdateValues();

@@ -27,11 +27,12 @@ class PracticeWindow : public QWidget {
 public:
     PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent = nullptr);
 
-    // The window's load: counts MIDI devices, reads the settings, places
-    // itself, initialises and enters Note Driller.
+    // The window's load: counts MIDI devices, takes the stored settings (or
+    // those handed over), places itself, initialises and enters Note Driller.
     void Load();
+    void Load(const PracticeSettings& settings);
 
-    void ReadINI();
+    // Saves the settings the window writes; a failed save is told.
     void WriteINI();
     void InitializeWindow();
     void EnterNoteDriller();
@@ -75,8 +76,9 @@ signals:
     // The program ends: Exit after saving, or the close box without saving.
     void programEnded();
     // Setup changed the layout and the settings are saved: the start-up form
-    // replaces this window with one of the other layout.
-    void layoutChangeRequested();
+    // replaces this window with one of the other layout, which takes these
+    // settings as they stand.
+    void layoutChangeRequested(const fm::PracticeSettings& settings);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
