@@ -130,14 +130,7 @@ void PracticeWindow::InitializeWindow()
     else
         m_c.Background->clear();
 
-    for (AccidentalPair pair : kAllPairs) {
-        const PairInfo& info = pairInfo(pair);
-        const AccidentalVisibility v = accidentalVisibility(pair, s.preference(pair));
-        m_c.answerButtons[static_cast<std::size_t>(info.sharpButton)]->setVisible(v.sharpVisible);
-        m_c.answerButtons[static_cast<std::size_t>(info.flatButton)]->setVisible(v.flatVisible);
-        if (info.line)
-            m_c.lines[static_cast<std::size_t>(info.line - 1)]->setVisible(v.lineVisible);
-    }
+    showAccidentals(m_c.answerButtons, m_c.lines, s.setup());
     PlaceStaff();
     draw(m_session.InitializeWindow());
 }
