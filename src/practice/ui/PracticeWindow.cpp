@@ -11,10 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
-
 #include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneSetup.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "common/NumberFormat.h"
 #include "practice/ui/ClickableLabel.h"
@@ -35,7 +32,9 @@ PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, Q
                 [this] {
                     m_services.microphone.discardCaptured();
                     m_session.DropHeard();
-                }})
+                }}),
+      m_notes(m_c.staff, m_c.chart), m_readouts(m_c), m_feedback(*this, m_c, m_wait, m_player, m_services.beep),
+      m_listening(m_services.microphone, m_session, m_player)
 {
     setObjectName(layout == WindowLayout::Vertical ? "Form1" : "Form8");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -131,7 +130,7 @@ void PracticeWindow::InitializeWindow()
         m_c.Background->clear();
 
     showAccidentals(m_c.answerButtons, m_c.lines, s.setup());
-    PlaceStaff();
+    m_notes.place(s.recorderKey);
     draw(m_session.InitializeWindow());
 }
 
@@ -162,7 +161,7 @@ void PracticeWindow::EnterPickaNote()
 
 void PracticeWindow::ChangeViewMode(const std::string& next)
 {
-    m_c.staff.staff->setVisible(next != "Fingering");
+    m_notes.showStaffFor(next);
     draw(m_session.ChangeViewMode(next));
 }
 
@@ -267,41 +266,9 @@ void PracticeWindow::answered(const SessionUpdate& update)
         m_c.ReplayUp->raise();
     }
     draw(update.view);
-    if (update.feedback != Feedback::None) {
-        // The score stands updated while the feedback blocks the window.
-        for (QLabel* l : {m_c.Label4, m_c.Label5, m_c.Label6})
-            l->repaint();
-    }
-    switch (update.feedback) {
-    case Feedback::None: break;
-    case Feedback::Beep:
-        if (m_services.beep)
-            m_services.beep();
-        break;
-    case Feedback::Blink: {
-        // Without a background picture its blink shows nothing: the staff
-        // box and the chart blink instead.
-        const bool picture = !m_c.Background->pixmap().isNull();
-        for (bool visible : {false, true, false}) {
-            m_c.Background->setVisible(visible);
-            m_c.StaffCover->setVisible(!picture && !visible);
-            m_c.ChartCover->setVisible(!picture && !visible);
-            m_wait.wait(200);
-        }
-        m_c.StaffCover->hide();
-        m_c.ChartCover->hide();
-        m_c.Background->show();
-        m_c.Background->repaint();
-        break;
-    }
-    case Feedback::ErrorSound:
-        m_c.Background->hide();
-        repaint();
-        m_player.playErrorNote(m_session.settings().sound());
-        m_c.Background->show();
-        repaint();
-        break;
-    }
+    if (update.feedback != Feedback::None)
+        m_readouts.paintScore();
+    m_feedback.give(update.feedback, m_session.settings().sound());
     if (update.view.mode == PracticeMode::PickaNote) {
         repaint();
         if (update.playNote)
@@ -380,7 +347,7 @@ void PracticeWindow::drillClockMoved(const SessionUpdate& update)
 
 void PracticeWindow::MicrophoneOff()
 {
-    m_services.microphone.close();
+    m_listening.close();
 }
 
 void PracticeWindow::InputButtonsClick()
@@ -391,12 +358,12 @@ void PracticeWindow::InputButtonsClick()
 
 void PracticeWindow::MicrophoneOn()
 {
-    // The source chosen in Microphone Setup, or the default one, in pieces
-    // of the size the detector wants.
-    const PracticeSettings& s = m_session.settings();
-    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName}),
-                                   listeningPieceSamples(m_session.detectorOptions())))
-        return;
+    if (!m_listening.open())
+        NoMicrophone();
+}
+
+void PracticeWindow::NoMicrophone()
+{
     // Nothing to listen to: back to the buttons, as when a microphone is lost.
     InputMicClick();
     if (m_services.sorry)
@@ -419,27 +386,14 @@ void PracticeWindow::MicrophoneFailed(const QString& reason)
 
 void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
 {
-    if (!m_services.microphone.isOpen())
-        return;
-    const std::vector<SessionUpdate> heard = m_session.HearBlock(block);
-    for (const SessionUpdate& u : heard) {
-        const unsigned soundsBefore = m_player.played();
+    const bool listening = m_listening.hear(block, [this](const SessionUpdate& u) {
         answered(u);
         // No wait follows: the next paint shows it, together with anything
         // answered() has drawn.
         update();
-        // What was heard is gone with the window's own sound, or with the
-        // microphone: the rest of the piece answers no question now asked.
-        if (m_player.played() != soundsBefore || !m_services.microphone.isOpen())
-            return;
-    }
-    // The detector changed while listening (the session reads the switches
-    // each piece): pieces of the size it uses. The sound heard meanwhile is
-    // lost, so no note runs across the gap.
-    if (m_services.microphone.pieceSamples() != listeningPieceSamples(m_session.detectorOptions())) {
-        m_session.DropHeard();
-        MicrophoneOn();
-    }
+    });
+    if (!listening)
+        NoMicrophone();
 }
 
 void PracticeWindow::ShowNote(NoteIndex note, Spelling spelling, bool showName)

@@ -2,17 +2,17 @@
 
 #include <QWidget>
 
-#include <optional>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "notation/StaffLayout.h"
-#include "notation/ui/NotationDisplay.h"
 #include "practice/NotePlayer.h"
 #include "practice/PracticeSession.h"
+#include "practice/ui/AnswerFeedback.h"
+#include "practice/ui/MicrophoneAnswers.h"
+#include "practice/ui/NoteDisplay.h"
 #include "practice/ui/PaintedWait.h"
+#include "practice/ui/PracticeReadouts.h"
 #include "practice/ui/PracticeServices.h"
 #include "practice/ui/PracticeWindowDesign.h"
 
@@ -20,8 +20,9 @@ namespace fm {
 
 // The practice window: Form1 (vertical design) or Form8 (horizontal), one
 // class for both. The session holds the settings and the state of practice;
-// the window turns clicks, keys, ticks and heard sound into session calls,
-// draws what they return, and does the sounding and the waiting.
+// the window turns clicks, keys, ticks and heard sound into session calls
+// and draws what they return. Its parts sound the notes, give a wrong
+// answer's feedback and listen to the microphone.
 class PracticeWindow : public QWidget {
     Q_OBJECT
 public:
@@ -87,16 +88,12 @@ protected:
 private:
     void connectHandlers();
     void PlaceOnScreen();
-    void PlaceStaff();
     void ChangeViewMode(const std::string& next);
 
     // Drawing what the session returns.
     void draw(const SessionView& view);
     void answered(const SessionUpdate& update);
     void drillClockMoved(const SessionUpdate& update);
-    void ShowStaffNote(const SessionView& view);
-    void ShowNoteName(const SessionView& view);
-    void ShowFingering(const SessionView& view);
     void UpdateViewModeButtons(const SessionView& view);
 
     // Blocks the window for the note's length.
@@ -106,6 +103,7 @@ private:
     void MicrophoneOn();
     void MicrophoneOff();
     void MicrophoneFailed(const QString& reason);
+    void NoMicrophone();
     void RunSetupDialog();
 
     WindowLayout m_layout;
@@ -114,7 +112,10 @@ private:
     PracticeSession m_session;
     PaintedWait m_wait;
     NotePlayer m_player;
-    StaffPlacement m_placement;
+    NoteDisplay m_notes;
+    PracticeReadouts m_readouts;
+    AnswerFeedback m_feedback;
+    MicrophoneAnswers m_listening;
     int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
     bool m_unloaded = false;
