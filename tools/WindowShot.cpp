@@ -117,11 +117,7 @@ int main(int argc, char* argv[])
         countdown.show();
         countdown.grab().save(out.filePath("Form9.png"));
         fm::SystemResultsPrinter printer(nullptr);
-        fm::ResultsWindow results(nullptr, printer, {}, {});
-        results.SetNumCorrect(40);
-        results.SetNumInCorrect(2);
-        results.SetTotal(42);
-        results.SetDrillTimer(60);
+        fm::ResultsWindow results(nullptr, {40, 2, 60, 42}, printer, {}, {});
         results.show();
         results.grab().save(out.filePath("Form10.png"));
     }

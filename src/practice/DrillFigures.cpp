@@ -30,9 +30,9 @@ std::string averageResponseText(double elapsedSeconds, int numCorrect, const std
     return plain(roundHalfEven(elapsedSeconds / numCorrect, 1)) + " sec";
 }
 
-ResultsFigures resultsFigures(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total,
-                              std::int16_t drillTimer)
+ResultsFigures resultsFigures(const DrillResults& drill)
 {
+    const auto [numCorrect, numInCorrect, drillTimer, total] = drill;
     ResultsFigures f;
     const double whole = integerPart(drillTimer / 60.0);
     f.minutes = plain(whole);

@@ -19,6 +19,17 @@ std::string minutesSecondsPlainText(double seconds);
 // to even) in plain rendering, then " sec"; `none` with no right answer.
 std::string averageResponseText(double elapsedSeconds, int numCorrect, const std::string& none);
 
+// A timed drill's figures once its time is up, as the results window takes
+// them.
+struct DrillResults {
+    std::int16_t numCorrect = 0;
+    std::int16_t numInCorrect = 0;
+    std::int16_t drillTimer = 0; // the drill's set length, seconds
+    std::int16_t total = 0;
+
+    bool operator==(const DrillResults&) const = default;
+};
+
 struct ResultsFigures {
     std::string minutes;          // " 5"
     std::string minutesCaption;   // "minute,  you answered" or "minutes,  you answered"
@@ -33,7 +44,6 @@ struct ResultsFigures {
 
 // The figures of the results window; the set drill length, not the measured
 // time, and only right answers count for the averages.
-ResultsFigures resultsFigures(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total,
-                              std::int16_t drillTimer);
+ResultsFigures resultsFigures(const DrillResults& drill);
 
 } // namespace fm

@@ -6,8 +6,6 @@
 #include "audio/MicrophoneSetup.h"
 #include "common/Fingering.h"
 #include "common/NumberFormat.h"
-#include "practice/Clock.h"
-#include "practice/DrillFigures.h"
 #include "practice/Random.h"
 
 namespace fm {
@@ -131,7 +129,7 @@ SessionView PracticeSession::EnterNoteDriller()
     m_mode = PracticeMode::NoteDriller;
 
     m_wrongTries = m_numCorrect = m_numInCorrect = m_total = 0;
-    m_paused = false;
+    m_drill.clearPause();
 
     m_show.scoreLabelsEnabled = true;
     resetScore();
@@ -369,8 +367,7 @@ SessionView PracticeSession::StartCountdownDone()
 {
     m_show.exitEnabled = m_show.pauseEnabled = m_show.stopEnabled = true;
     m_show.drillClockRunning = true;
-    m_drillStart = m_clock.now();
-    m_drillRunning = true;
+    m_drill.start();
     m_pool.empty();
     BuildNotePools();
     ShowStaffNote();
@@ -382,23 +379,21 @@ SessionView PracticeSession::StartCountdownDone()
 
 SessionUpdate PracticeSession::PauseClick()
 {
-    if (!m_drillRunning)
+    if (!m_drill.running())
         return update();
-    if (!m_paused) {
+    if (!m_drill.paused()) {
         m_currentNote = 0;
         ShowStaffNote();
         ShowFingering(true);
-        m_paused = true;
-        m_pauseStart = m_clock.now();
+        m_drill.pause();
         m_show.resumeCaption = true;
         m_show.clock = ClockPicture::Sleeping;
         m_show.drillClockRunning = false;
         m_show.answerButtonsEnabled = false;
         return update();
     }
-    m_paused = false;
     // The time spent paused does not count.
-    m_drillStart += m_clock.now() - m_pauseStart;
+    m_drill.resume();
     m_show.resumeCaption = false;
     m_show.clock = ClockPicture::Running;
     m_show.drillClockRunning = true;
@@ -416,17 +411,13 @@ SessionUpdate PracticeSession::PauseClick()
 
 SessionView PracticeSession::StopClick()
 {
-    m_drillRunning = false;
     // Stopped while paused: the pause does not count, as on Resume.
-    if (m_paused)
-        m_drillStart += m_clock.now() - m_pauseStart;
-    m_paused = false;
+    m_drill.stop();
     m_show.resumeCaption = false;
     m_show.drillClockRunning = false;
     m_show.startEnabled = m_show.pauseEnabled = m_show.stopEnabled = false;
     m_show.resetEnabled = true;
-    m_elapsedTime = m_clock.now() - m_drillStart;
-    m_show.averageText = averageResponseText(m_elapsedTime, m_numCorrect, "*****");
+    m_show.averageText = averageResponseText(m_drill.elapsed(), m_numCorrect, "*****");
     m_currentNote = 0;
     ShowFingering(true);
     ShowStaffNote();
@@ -437,17 +428,17 @@ SessionView PracticeSession::StopClick()
 
 bool PracticeSession::tickClock()
 {
-    const double timeLeft = m_settings.drillTimer + m_drillStart - m_clock.now();
-    if (timeLeft <= 0)
+    const std::optional<double> timeLeft = m_drill.timeLeft(m_settings.drillTimer);
+    if (!timeLeft)
         return false;
-    m_show.timeText = minutesSecondsText(timeLeft);
+    m_show.timeText = minutesSecondsText(*timeLeft);
     return true;
 }
 
 SessionUpdate PracticeSession::timeUp()
 {
     StopClick();
-    m_show.averageText = averageResponseText(m_elapsedTime, m_numCorrect, "-");
+    m_show.averageText = averageResponseText(m_drill.elapsed(), m_numCorrect, "-");
     SessionUpdate u = update();
     u.results = DrillResults{m_numCorrect, m_numInCorrect, m_settings.drillTimer, m_total};
     return u;

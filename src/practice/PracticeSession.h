@@ -9,6 +9,8 @@
 #include "audio/NoteDetector.h"
 #include "audio/NoteListener.h"
 #include "common/NoteCatalogue.h"
+#include "practice/DrillClock.h"
+#include "practice/DrillFigures.h"
 #include "practice/NotePool.h"
 #include "settings/PracticeSettings.h"
 
@@ -79,14 +81,6 @@ struct SessionView {
     bool drillClockRunning = false;
 };
 
-// Figures handed to the results window when a timed drill's time is up.
-struct DrillResults {
-    std::int16_t numCorrect = 0;
-    std::int16_t numInCorrect = 0;
-    std::int16_t drillTimer = 0;
-    std::int16_t total = 0;
-};
-
 // A transition's outcome: the view, and what the window does next.
 struct SessionUpdate {
     SessionView view;
@@ -110,7 +104,7 @@ struct FollowMeAnswer {
 // user-interface thread and return at once.
 class PracticeSession {
 public:
-    PracticeSession(Random& random, Clock& clock) : m_random(random), m_clock(clock) {}
+    PracticeSession(Random& random, Clock& clock) : m_random(random), m_drill(clock) {}
 
     PracticeSettings& settings() { return m_settings; }
     const PracticeSettings& settings() const { return m_settings; }
@@ -182,9 +176,9 @@ public:
     std::int16_t numInCorrect() const { return m_numInCorrect; }
     std::int16_t total() const { return m_total; }
     std::int16_t wrongTries() const { return m_wrongTries; }
-    bool paused() const { return m_paused; }
-    bool drillRunning() const { return m_drillRunning; }
-    double elapsedTime() const { return m_elapsedTime; }
+    bool paused() const { return m_drill.paused(); }
+    bool drillRunning() const { return m_drill.running(); }
+    double elapsedTime() const { return m_drill.elapsed(); }
 
 private:
     void BuildNotePools();
@@ -211,7 +205,6 @@ private:
     bool tickClock();
 
     Random& m_random;
-    Clock& m_clock;
     PracticeSettings m_settings;
     int m_midiDeviceCount = 0;
 
@@ -234,12 +227,7 @@ private:
     std::int16_t m_total = 0;
     std::int16_t m_wrongTries = 0;
 
-    // Timed drill; clock readings in seconds.
-    bool m_paused = false;
-    bool m_drillRunning = false;
-    double m_drillStart = 0;
-    double m_pauseStart = 0;
-    double m_elapsedTime = 0;
+    DrillClock m_drill;
 };
 
 } // namespace fm

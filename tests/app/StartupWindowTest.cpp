@@ -26,7 +26,8 @@ struct Start {
     std::vector<QString> messages;
     StartupForm form{[this](WindowLayout layout) { return std::make_unique<PracticeWindow>(layout, ts.services()); },
                      StartupQueries{[this] { return width; }, [this] { return small; },
-                                    [this](const QString& m) { messages.push_back(m); }}};
+                                    [this](const QString& m) { messages.push_back(m); }},
+                     ts.settings};
 
     void writeLayout(const char* layout)
     {
@@ -115,7 +116,7 @@ private slots:
         const int place = twipsToPixels(fallback ? 100 : 1000);
         QCOMPARE(w->pos(), QPoint(place, place));
         // The stored layout stays as it was, so the message comes again.
-        QCOMPARE(QString::fromStdString(StartupForm::ReadINI()), layout.isEmpty() ? "Horizontal" : layout);
+        QCOMPARE(QString::fromStdString(s.ts.settings.load().layout), layout.isEmpty() ? "Horizontal" : layout);
     }
 
     // Setup changed the layout: the saved settings load into a window of
@@ -136,7 +137,7 @@ private slots:
         // What Setup does after OK with the other layout.
         old->session().settings().layout = "Horizontal";
         old->WriteINI();
-        emit old->layoutChangeRequested();
+        emit old->layoutChangeRequested(old->session().settings());
 
         QVERIFY(old);
         QVERIFY(old->isUnloaded());
@@ -160,7 +161,7 @@ private slots:
         QPointer<PracticeWindow> second = now;
         now->session().settings().layout = "Vertical";
         now->WriteINI();
-        emit now->layoutChangeRequested();
+        emit now->layoutChangeRequested(now->session().settings());
         QVERIFY(second && !second->controls().Timer1->isActive());
         deletePending();
         QVERIFY(!second);
@@ -186,11 +187,34 @@ private slots:
             QCOMPARE(now->outerWidthTwips(), kForm1Width);
             QCOMPARE(now->outerHeightTwips(), kForm1Height);
             QCOMPARE(now->session().practiceMode(), PracticeMode::NoteDriller);
-            QCOMPARE(StartupForm::ReadINI(), std::string("Vertical"));
+            QCOMPARE(s.ts.settings.load().layout, std::string("Vertical"));
             now->ExitClick();
             deletePending();
         }
         QCOMPARE(livePracticeWindows(), QList<PracticeWindow*>{});
+    }
+
+    // The new window takes the settings as Setup left them, not as the file
+    // holds them: here Setup's own keys never reached the file.
+    void theNewWindowHoldsTheSettingsHandedOver()
+    {
+        Start s;
+        QVERIFY(s.form.ChangeLayout());
+        s.ts.dialogs.duringSetup = [](PracticeSettings& settings) {
+            settings.layout = "Vertical";
+            settings.recorderKey = "F";
+            settings.drillTimer = 90;
+        };
+        s.form.practiceWindow()->findChild<QPushButton*>("Setup")->click();
+        PracticeWindow* now = s.form.practiceWindow();
+        QCOMPARE(now->objectName(), "Form1");
+        QCOMPARE(now->session().settings().recorderKey, std::string("F"));
+        QCOMPARE(now->windowTitle(), "Fipplemate (Alto/Treble Recorders)");
+        QCOMPARE(now->session().view().timeText, std::string("1 min 30 sec"));
+        const PracticeSettings stored = s.ts.settings.load();
+        QCOMPARE(stored.layout, std::string("Vertical")); // saved before the switch
+        QCOMPARE(stored.recorderKey, std::string("C"));
+        deletePending();
     }
 
     // Blocks the microphone delivers after the switch reach only the new window.
@@ -202,7 +226,7 @@ private slots:
         QPointer<PracticeWindow> old = s.form.practiceWindow();
         old->session().settings().layout = "Horizontal";
         old->WriteINI();
-        emit old->layoutChangeRequested();
+        emit old->layoutChangeRequested(old->session().settings());
         QVERIFY(old);
         // Nothing left to undo: the old window no longer listens.
         QVERIFY(!QObject::disconnect(&s.ts.microphone, &MicrophoneInput::blockReady, old.data(),

@@ -322,11 +322,7 @@ private slots:
     void resultsWindow()
     {
         CountingPrinter printer;
-        ResultsWindow r(nullptr, printer, [] { return QString("Ann"); }, {});
-        r.SetNumCorrect(40);
-        r.SetNumInCorrect(2);
-        r.SetTotal(42);
-        r.SetDrillTimer(60);
+        ResultsWindow r(nullptr, {40, 2, 60, 42}, printer, [] { return QString("Ann"); }, {});
         r.show();
         QVERIFY(usableControls(&r).size() == 2);
         QVERIFY2(unnamed(&r).isEmpty(), qPrintable(unnamed(&r).join(", ")));

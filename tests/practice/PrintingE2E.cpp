@@ -75,12 +75,9 @@ private slots:
         SystemResultsPrinter real(nullptr);
         TeePrinter printer(real);
         QStringList warnings;
-        ResultsWindow w(nullptr, printer, [] { return QString("Ann"); }, [&](const QString& m) { warnings << m; });
+        ResultsWindow w(nullptr, {40, 2, 60, 42}, printer, [] { return QString("Ann"); },
+                        [&](const QString& m) { warnings << m; });
         printer.window = &w;
-        w.SetNumCorrect(40);
-        w.SetNumInCorrect(2);
-        w.SetTotal(42);
-        w.SetDrillTimer(60);
         w.show();
         w.PrintDoubleClick();
         QVERIFY(warnings.isEmpty());

@@ -150,11 +150,9 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QStringList, texts);
         RecordingPrinter printer;
-        ResultsWindow w(nullptr, printer, {}, {});
-        w.SetNumCorrect(static_cast<std::int16_t>(right));
-        w.SetNumInCorrect(static_cast<std::int16_t>(wrong));
-        w.SetDrillTimer(static_cast<std::int16_t>(seconds));
-        w.SetTotal(static_cast<std::int16_t>(right + wrong));
+        const DrillResults drill{static_cast<std::int16_t>(right), static_cast<std::int16_t>(wrong),
+                                 static_cast<std::int16_t>(seconds), static_cast<std::int16_t>(right + wrong)};
+        ResultsWindow w(nullptr, drill, printer, {}, {});
         w.show();
         QStringList shown;
         for (const char* n : {"Label5", "Label14", "Right", "Wrong", "TotalNotes", "AverageResponse", "AverageNPS",
@@ -180,11 +178,9 @@ private slots:
         QFETCH(QStringList, titles);
         RecordingPrinter printer;
         QStringList warnings;
-        ResultsWindow w(nullptr, printer, [&] { return name; }, [&](const QString& m) { warnings << m; });
+        ResultsWindow w(nullptr, {5, 0, 60, 5}, printer, [&] { return name; },
+                        [&](const QString& m) { warnings << m; });
         printer.window = &w;
-        w.SetNumCorrect(5);
-        w.SetTotal(5);
-        w.SetDrillTimer(60);
         w.show();
         QTest::mouseDClick(w.findChild<QWidget*>("PrintButton"), Qt::LeftButton);
         QCOMPARE(printer.titles, titles);
@@ -221,7 +217,7 @@ private slots:
                                                          Error{"The results could not be sent to the printer."}};
         printer.outcome = outcomes[outcome];
         QStringList shown;
-        ResultsWindow w(nullptr, printer, [] { return QString("99"); }, [&](const QString& m) { shown << m; });
+        ResultsWindow w(nullptr, DrillResults{}, printer, [] { return QString("99"); }, [&](const QString& m) { shown << m; });
         printer.window = &w;
         w.show();
         w.PrintDoubleClick();
@@ -232,7 +228,7 @@ private slots:
     void exitClosesOnDoubleClick()
     {
         RecordingPrinter printer;
-        ResultsWindow w(nullptr, printer, {}, {});
+        ResultsWindow w(nullptr, DrillResults{}, printer, {}, {});
         w.show();
         QTest::mouseClick(w.findChild<QWidget*>("Exit"), Qt::LeftButton);
         QVERIFY(w.isVisible()); // a single click does nothing
@@ -246,7 +242,7 @@ private slots:
     void showsTheProgramTitleOfThisBuild()
     {
         RecordingPrinter printer;
-        ResultsWindow w(nullptr, printer, {}, {});
+        ResultsWindow w(nullptr, DrillResults{}, printer, {}, {});
         w.show();
         QCOMPARE(w.label("Label9")->text(), QString::fromLatin1(kProgramTitle));
         const QStringList version = QString::fromLatin1(kProgramVersion).split('.');
@@ -316,11 +312,8 @@ private slots:
         const QString file = dir.filePath("results.pdf");
         PdfFilePrinter printer(file);
         QStringList warnings;
-        ResultsWindow w(nullptr, printer, [] { return QString("Ann"); }, [&](const QString& m) { warnings << m; });
-        w.SetNumCorrect(40);
-        w.SetNumInCorrect(2);
-        w.SetTotal(42);
-        w.SetDrillTimer(60);
+        ResultsWindow w(nullptr, {40, 2, 60, 42}, printer, [] { return QString("Ann"); },
+                        [&](const QString& m) { warnings << m; });
         w.show();
         w.PrintDoubleClick();
         QVERIFY(warnings.isEmpty());

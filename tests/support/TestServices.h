@@ -18,6 +18,7 @@
 #include "audio/platform/MicrophoneInput.h"
 #include "support/ManualClock.h"
 #include "support/RecordingMidiOutput.h"
+#include "support/RecordingWait.h"
 #include "practice/Clock.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
@@ -26,23 +27,6 @@
 #include "settings/SettingsStore.h"
 
 namespace fm::test {
-
-// Waits recorded into the same log as the MIDI traffic, so their order shows.
-class RecordingWait final : public Wait {
-public:
-    explicit RecordingWait(std::vector<std::string>& log) : m_log(log) {}
-    void wait(int ms) override
-    {
-        m_log.push_back("wait " + std::to_string(ms));
-        if (probe)
-            probe();
-    }
-    // Runs inside each wait, to look at the window while it blocks.
-    std::function<void()> probe;
-
-private:
-    std::vector<std::string>& m_log;
-};
 
 // Runs a test in a fresh working directory, where the settings file lives.
 class ScopedWorkingDir {

@@ -29,11 +29,8 @@ void ModalDialogs::results(QWidget* owner, std::int16_t numCorrect, std::int16_t
                            std::int16_t total)
 {
     SystemResultsPrinter printer(owner);
-    ResultsWindow window(owner, printer, [owner] { return askNameWithDialog(owner); }, warningBox(owner));
-    window.SetNumCorrect(numCorrect);
-    window.SetNumInCorrect(numInCorrect);
-    window.SetDrillTimer(drillTimer);
-    window.SetTotal(total);
+    ResultsWindow window(owner, {numCorrect, numInCorrect, drillTimer, total}, printer,
+                         [owner] { return askNameWithDialog(owner); }, warningBox(owner));
     window.exec();
 }
 

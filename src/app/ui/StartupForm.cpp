@@ -8,8 +8,7 @@
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
 #include "practice/ui/PracticeWindow.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
@@ -29,8 +28,8 @@ StartupQueries systemStartupQueries()
     return StartupQueries{&primaryScreenWidth, &applicationFontIsSmall, warningBox(nullptr)};
 }
 
-StartupForm::StartupForm(WindowFactory makeWindow, StartupQueries queries, QWidget* parent)
-    : QWidget(parent), m_makeWindow(std::move(makeWindow)), m_queries(std::move(queries))
+StartupForm::StartupForm(WindowFactory makeWindow, StartupQueries queries, SettingsStore& settings, QWidget* parent)
+    : QWidget(parent), m_makeWindow(std::move(makeWindow)), m_queries(std::move(queries)), m_settings(settings)
 {
     setObjectName("Form11");
     setWindowTitle("Fipplemate");
@@ -43,17 +42,19 @@ StartupForm::~StartupForm()
     delete m_window.data();
 }
 
-std::string StartupForm::ReadINI()
-{
-    return ProfileStore(settingsFilePath()).readText("General", "Layout", "Horizontal");
-}
-
 bool StartupForm::ChangeLayout()
 {
+    return ChangeLayout(m_settings.load());
+}
+
+bool StartupForm::ChangeLayout(const PracticeSettings& handed)
+{
+    // A copy: these may be the settings of the window discarded below.
+    const PracticeSettings settings = handed;
     const int width = m_queries.screenWidth ? m_queries.screenWidth() : 0;
     // Without a font answer, fonts count as small.
     const bool small = m_queries.smallFonts ? m_queries.smallFonts() : true;
-    const LayoutDecision decision = ChooseLayout(ReadINI(), width, small);
+    const LayoutDecision decision = ChooseLayout(settings.layout, width, small);
     if (decision.message && m_queries.warn)
         m_queries.warn(QString::fromStdString(*decision.message));
 
@@ -66,8 +67,9 @@ bool StartupForm::ChangeLayout()
     const bool vertical = decision.window == StartupWindow::Vertical;
     std::unique_ptr<PracticeWindow> window = m_makeWindow(vertical ? WindowLayout::Vertical : WindowLayout::Horizontal);
     connect(window.get(), &PracticeWindow::programEnded, this, &StartupForm::programEnded);
-    connect(window.get(), &PracticeWindow::layoutChangeRequested, this, &StartupForm::ChangeLayout);
-    window->Load();
+    connect(window.get(), &PracticeWindow::layoutChangeRequested, this,
+            qOverload<const PracticeSettings&>(&StartupForm::ChangeLayout));
+    window->Load(settings);
     if (vertical)
         window->setOuterSizeTwips(kForm1Width, kForm1Height);
     else

@@ -13,6 +13,8 @@
 namespace fm {
 
 class PracticeWindow;
+class SettingsStore;
+struct PracticeSettings;
 
 // What the start-up form asks of the system, so tests can answer instead.
 struct StartupQueries {
@@ -36,16 +38,16 @@ class StartupForm : public QWidget {
 public:
     using WindowFactory = std::function<std::unique_ptr<PracticeWindow>(WindowLayout)>;
 
-    StartupForm(WindowFactory makeWindow, StartupQueries queries, QWidget* parent = nullptr);
+    // `settings` is the program's store, read at the start.
+    StartupForm(WindowFactory makeWindow, StartupQueries queries, SettingsStore& settings, QWidget* parent = nullptr);
     ~StartupForm() override;
 
-    // Reads Layout, checks the screen and fonts, warns as needed and shows
-    // Form1 or Form8 in place of the current one. Returns false when the
-    // program ends instead.
+    // At the start: the stored settings' Layout decides.
     bool ChangeLayout();
-
-    // Layout as the settings file holds it, "Horizontal" when missing.
-    static std::string ReadINI();
+    // Checks the screen and fonts for the settings' Layout, warns as needed
+    // and shows Form1 or Form8, holding these settings, in place of the
+    // current one. Returns false when the program ends instead.
+    bool ChangeLayout(const PracticeSettings& settings);
 
     PracticeWindow* practiceWindow() const { return m_window; }
 
@@ -57,6 +59,7 @@ private:
 
     WindowFactory m_makeWindow;
     StartupQueries m_queries;
+    SettingsStore& m_settings;
     QPointer<PracticeWindow> m_window;
 };
 

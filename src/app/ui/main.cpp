@@ -179,7 +179,7 @@ int main(int argc, char* argv[])
     queries.smallFonts = [smallFonts] { return smallFonts; };
     fm::StartupForm form(
         [&services](fm::WindowLayout layout) { return std::make_unique<fm::PracticeWindow>(layout, services); },
-        queries);
+        queries, settings);
     QObject::connect(&form, &fm::StartupForm::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
     // The screen checks may end the program before any window shows.
     if (!form.ChangeLayout())

@@ -11,22 +11,30 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
-
 #include "audio/MIDIFunctions.h"
-#include "audio/MicrophoneSetup.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "common/NumberFormat.h"
-#include "practice/Wait.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/HelpWindow.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 
 namespace fm {
 
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
-    : QWidget(parent), m_layout(layout), m_services(services), m_session(services.random, services.clock)
+    : QWidget(parent), m_layout(layout), m_services(services), m_session(services.random, services.clock),
+      m_wait(*this, m_services.wait),
+      m_player(m_services.midi, m_wait,
+               {[this](const std::string& message) {
+                    if (m_services.warn)
+                        m_services.warn(QString::fromStdString(message));
+                },
+                // The microphone heard the note too: the learner did not play it.
+                [this] {
+                    m_services.microphone.discardCaptured();
+                    m_session.DropHeard();
+                }}),
+      m_notes(m_c.staff, m_c.chart), m_readouts(m_c), m_feedback(*this, m_c, m_wait, m_player, m_services.beep),
+      m_listening(m_services.microphone, m_session, m_player)
 {
     setObjectName(layout == WindowLayout::Vertical ? "Form1" : "Form8");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -76,9 +84,14 @@ void PracticeWindow::setOuterSizeTwips(int width, int height)
 
 void PracticeWindow::Load()
 {
+    Load(m_services.settings.load());
+}
+
+void PracticeWindow::Load(const PracticeSettings& settings)
+{
     m_session.setMidiDeviceCount(m_services.midi.output().deviceCount());
     // The random generator handed in is already seeded from the clock.
-    ReadINI();
+    m_session.settings() = settings;
     PlaceOnScreen();
     InitializeWindow();
     EnterNoteDriller();
@@ -98,19 +111,10 @@ void PracticeWindow::PlaceOnScreen()
     move(place);
 }
 
-void PracticeWindow::ReadINI()
-{
-    m_session.settings() = fm::ReadINI(ProfileStore(settingsFilePath()).load());
-}
-
 void PracticeWindow::WriteINI()
 {
-    const ProfileStore store(settingsFilePath());
-    const Status saved = store.update([this](Profile& p) { fm::WriteINI(p, m_session.settings()); });
-    if (!saved && m_services.warn)
-        m_services.warn(QString("The settings could not be saved to \"%1\" (%2).")
-                            .arg(QString::fromStdString(store.path().string()),
-                                 QString::fromStdString(saved.error().message)));
+    // The store tells a failed save; the values still hold for this run.
+    (void)m_services.settings.save(SettingsWriter::WriteINI, m_session.settings());
 }
 
 void PracticeWindow::InitializeWindow()
@@ -125,15 +129,8 @@ void PracticeWindow::InitializeWindow()
     else
         m_c.Background->clear();
 
-    for (AccidentalPair pair : kAllPairs) {
-        const PairInfo& info = pairInfo(pair);
-        const AccidentalVisibility v = accidentalVisibility(pair, s.preference(pair));
-        m_c.answerButtons[static_cast<std::size_t>(info.sharpButton)]->setVisible(v.sharpVisible);
-        m_c.answerButtons[static_cast<std::size_t>(info.flatButton)]->setVisible(v.flatVisible);
-        if (info.line)
-            m_c.lines[static_cast<std::size_t>(info.line - 1)]->setVisible(v.lineVisible);
-    }
-    PlaceStaff();
+    showAccidentals(m_c.answerButtons, m_c.lines, s.setup());
+    m_notes.place(s.recorderKey);
     draw(m_session.InitializeWindow());
 }
 
@@ -164,7 +161,7 @@ void PracticeWindow::EnterPickaNote()
 
 void PracticeWindow::ChangeViewMode(const std::string& next)
 {
-    m_c.staff.staff->setVisible(next != "Fingering");
+    m_notes.showStaffFor(next);
     draw(m_session.ChangeViewMode(next));
 }
 
@@ -179,7 +176,7 @@ void PracticeWindow::SetupClick()
     if (m_session.settings().layout != layoutBefore) {
         WriteINI();
         // This window may be gone when the signal returns: touch nothing after.
-        emit layoutChangeRequested();
+        emit layoutChangeRequested(m_session.settings());
         return;
     }
     m_session.UpdateValues();
@@ -269,41 +266,9 @@ void PracticeWindow::answered(const SessionUpdate& update)
         m_c.ReplayUp->raise();
     }
     draw(update.view);
-    if (update.feedback != Feedback::None) {
-        // The score stands updated while the feedback blocks the window.
-        for (QLabel* l : {m_c.Label4, m_c.Label5, m_c.Label6})
-            l->repaint();
-    }
-    switch (update.feedback) {
-    case Feedback::None: break;
-    case Feedback::Beep:
-        if (m_services.beep)
-            m_services.beep();
-        break;
-    case Feedback::Blink: {
-        // Without a background picture its blink shows nothing: the staff
-        // box and the chart blink instead.
-        const bool picture = !m_c.Background->pixmap().isNull();
-        for (bool visible : {false, true, false}) {
-            m_c.Background->setVisible(visible);
-            m_c.StaffCover->setVisible(!picture && !visible);
-            m_c.ChartCover->setVisible(!picture && !visible);
-            Sleep(200);
-        }
-        m_c.StaffCover->hide();
-        m_c.ChartCover->hide();
-        m_c.Background->show();
-        m_c.Background->repaint();
-        break;
-    }
-    case Feedback::ErrorSound:
-        m_c.Background->hide();
-        repaint();
-        PlayErrorSound();
-        m_c.Background->show();
-        repaint();
-        break;
-    }
+    if (update.feedback != Feedback::None)
+        m_readouts.paintScore();
+    m_feedback.give(update.feedback, m_session.settings().sound());
     if (update.view.mode == PracticeMode::PickaNote) {
         repaint();
         if (update.playNote)
@@ -326,10 +291,10 @@ void PracticeWindow::FollowMeTick()
     const FollowMeAnswer answer = m_session.FollowMeReveal();
     draw(answer.view);
     repaint();
-    Sleep(answer.fingeringWaitMs);
+    m_wait.wait(answer.fingeringWaitMs);
     if (answer.playNote)
         PlayCurrentNote();
-    Sleep(answer.answerWaitMs);
+    m_wait.wait(answer.answerWaitMs);
     draw(m_session.FollowMeAdvance());
     repaint();
     // The new note stands alone for a whole period, however long the
@@ -338,50 +303,10 @@ void PracticeWindow::FollowMeTick()
         m_c.Timer1->start();
 }
 
-void PracticeWindow::Sleep(int milliseconds)
-{
-    if (milliseconds <= 0)
-        return;
-    // What the learner sees during the wait is what the handler has drawn.
-    repaint();
-    m_services.wait.wait(milliseconds);
-}
-
-void PracticeWindow::PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds)
-{
-    const PracticeSettings& s = m_session.settings();
-    MIDIFunctions& midi = m_services.midi;
-    const Status opened = midi.OpenMIDIPort(s.midiDeviceNumber, instrument);
-    // Said once per failure, not once per note: again only after an open
-    // has worked and a later one fails.
-    if (opened) {
-        m_midiFailureShown = false;
-    } else if (!m_midiFailureShown) {
-        m_midiFailureShown = true;
-        if (m_services.warn)
-            m_services.warn("Could not open MIDI port\n" + QString::fromStdString(opened.error().message));
-    }
-    midi.NoteOn(midiNote, s.volume);
-    Sleep(milliseconds);
-    midi.NoteOff(midiNote, s.volume);
-    midi.CloseMIDIPort();
-    // The microphone heard this note too, and the blocks of it wait to be
-    // analysed once this returns: the learner did not play them.
-    m_services.microphone.discardCaptured();
-    m_session.DropHeard();
-    ++m_soundsPlayed;
-}
-
 void PracticeWindow::PlayCurrentNote()
 {
     const PracticeSettings& s = m_session.settings();
-    PlayNote(static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())), s.instrumentNumber,
-             s.noteDuration);
-}
-
-void PracticeWindow::PlayErrorSound()
-{
-    PlayNote(kErrorMidiNote, kErrorInstrument, 600);
+    m_player.playNote(s.sound(), static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())));
 }
 
 // ---- the timed drill --------------------------------------------------------
@@ -422,7 +347,7 @@ void PracticeWindow::drillClockMoved(const SessionUpdate& update)
 
 void PracticeWindow::MicrophoneOff()
 {
-    m_services.microphone.close();
+    m_listening.close();
 }
 
 void PracticeWindow::InputButtonsClick()
@@ -433,12 +358,12 @@ void PracticeWindow::InputButtonsClick()
 
 void PracticeWindow::MicrophoneOn()
 {
-    // The source chosen in Microphone Setup, or the default one, in pieces
-    // of the size the detector wants.
-    const PracticeSettings& s = m_session.settings();
-    if (m_services.microphone.open(sourceToOpen({s.waveDeviceNumber, s.waveDeviceName}),
-                                   listeningPieceSamples(m_session.detectorOptions())))
-        return;
+    if (!m_listening.open())
+        NoMicrophone();
+}
+
+void PracticeWindow::NoMicrophone()
+{
     // Nothing to listen to: back to the buttons, as when a microphone is lost.
     InputMicClick();
     if (m_services.sorry)
@@ -461,27 +386,14 @@ void PracticeWindow::MicrophoneFailed(const QString& reason)
 
 void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
 {
-    if (!m_services.microphone.isOpen())
-        return;
-    const std::vector<SessionUpdate> heard = m_session.HearBlock(block);
-    for (const SessionUpdate& u : heard) {
-        const unsigned soundsBefore = m_soundsPlayed;
+    const bool listening = m_listening.hear(block, [this](const SessionUpdate& u) {
         answered(u);
         // No wait follows: the next paint shows it, together with anything
         // answered() has drawn.
         update();
-        // What was heard is gone with the window's own sound, or with the
-        // microphone: the rest of the piece answers no question now asked.
-        if (m_soundsPlayed != soundsBefore || !m_services.microphone.isOpen())
-            return;
-    }
-    // The detector changed while listening (the session reads the switches
-    // each piece): pieces of the size it uses. The sound heard meanwhile is
-    // lost, so no note runs across the gap.
-    if (m_services.microphone.pieceSamples() != listeningPieceSamples(m_session.detectorOptions())) {
-        m_session.DropHeard();
-        MicrophoneOn();
-    }
+    });
+    if (!listening)
+        NoMicrophone();
 }
 
 void PracticeWindow::ShowNote(NoteIndex note, Spelling spelling, bool showName)

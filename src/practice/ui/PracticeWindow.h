@@ -2,15 +2,17 @@
 
 #include <QWidget>
 
-#include <optional>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "notation/StaffLayout.h"
-#include "notation/ui/NotationDisplay.h"
+#include "practice/NotePlayer.h"
 #include "practice/PracticeSession.h"
+#include "practice/ui/AnswerFeedback.h"
+#include "practice/ui/MicrophoneAnswers.h"
+#include "practice/ui/NoteDisplay.h"
+#include "practice/ui/PaintedWait.h"
+#include "practice/ui/PracticeReadouts.h"
 #include "practice/ui/PracticeServices.h"
 #include "practice/ui/PracticeWindowDesign.h"
 
@@ -18,18 +20,20 @@ namespace fm {
 
 // The practice window: Form1 (vertical design) or Form8 (horizontal), one
 // class for both. The session holds the settings and the state of practice;
-// the window turns clicks, keys, ticks and heard sound into session calls,
-// draws what they return, and does the sounding and the waiting.
+// the window turns clicks, keys, ticks and heard sound into session calls
+// and draws what they return. Its parts sound the notes, give a wrong
+// answer's feedback and listen to the microphone.
 class PracticeWindow : public QWidget {
     Q_OBJECT
 public:
     PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent = nullptr);
 
-    // The window's load: counts MIDI devices, reads the settings, places
-    // itself, initialises and enters Note Driller.
+    // The window's load: counts MIDI devices, takes the stored settings (or
+    // those handed over), places itself, initialises and enters Note Driller.
     void Load();
+    void Load(const PracticeSettings& settings);
 
-    void ReadINI();
+    // Saves the settings the window writes; a failed save is told.
     void WriteINI();
     void InitializeWindow();
     void EnterNoteDriller();
@@ -73,8 +77,9 @@ signals:
     // The program ends: Exit after saving, or the close box without saving.
     void programEnded();
     // Setup changed the layout and the settings are saved: the start-up form
-    // replaces this window with one of the other layout.
-    void layoutChangeRequested();
+    // replaces this window with one of the other layout, which takes these
+    // settings as they stand.
+    void layoutChangeRequested(const fm::PracticeSettings& settings);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,40 +88,37 @@ protected:
 private:
     void connectHandlers();
     void PlaceOnScreen();
-    void PlaceStaff();
     void ChangeViewMode(const std::string& next);
 
     // Drawing what the session returns.
     void draw(const SessionView& view);
     void answered(const SessionUpdate& update);
     void drillClockMoved(const SessionUpdate& update);
-    void ShowStaffNote(const SessionView& view);
-    void ShowNoteName(const SessionView& view);
-    void ShowFingering(const SessionView& view);
     void UpdateViewModeButtons(const SessionView& view);
 
-    // Sounds and waits; each blocks the window for its length.
-    void Sleep(int milliseconds);
-    void PlayNote(std::int16_t midiNote, std::int32_t instrument, int milliseconds);
+    // Blocks the window for the note's length.
     void PlayCurrentNote();
-    void PlayErrorSound();
 
     // Opens the microphone to listen, or goes back to the buttons and says so.
     void MicrophoneOn();
     void MicrophoneOff();
     void MicrophoneFailed(const QString& reason);
+    void NoMicrophone();
     void RunSetupDialog();
 
     WindowLayout m_layout;
     PracticeServices m_services;
     PracticeControls m_c;
     PracticeSession m_session;
-    StaffPlacement m_placement;
+    PaintedWait m_wait;
+    NotePlayer m_player;
+    NoteDisplay m_notes;
+    PracticeReadouts m_readouts;
+    AnswerFeedback m_feedback;
+    MicrophoneAnswers m_listening;
     int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
-    bool m_midiFailureShown = false;
     bool m_unloaded = false;
-    unsigned m_soundsPlayed = 0; // notes the window has sounded
 };
 
 } // namespace fm

@@ -1,273 +1,38 @@
 #include "PracticeWindowDesign.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
-#include <cmath>
-#include <vector>
+#include <string>
 
+#include "common/NoteCatalogue.h"
 #include "notation/FingeringChart.h"
 #include "notation/ui/NotationDisplay.h"
-#include "notation/ui/NotationPictures.h"
-#include "notation/StaffLayout.h"
+#include "practice/ui/AnswerPanel.h"
 #include "practice/ui/ClickableLabel.h"
-#include "common/ui/TwipsPlace.h"
-#include "common/NoteCatalogue.h"
+#include "practice/ui/DesignBuilder.h"
 #include "practice/ui/Pictures.h"
-#include "practice/ui/ValueLabel.h"
 
 namespace fm {
 
-const char* answerButtonObjectName(AnswerButton button)
-{
-    // In AnswerButton order.
-    static const char* const names[kAnswerButtonCount] = {
-        "Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",
-        "Command7",  "Command23", "Command24", "Command26", "Command27", "Command28",
-        "Command29", "Command30", "Command31", "Command32", "Command33"};
-    return names[static_cast<int>(button)];
-}
-
 namespace {
-
-// A place in twips: left, top, width, height.
-struct Rect {
-    int left, top, width, height;
-};
 
 // The horizontal design is the reference; the vertical one moves whole
 // groups of controls by these offsets (twips).
-struct Offset {
-    int dx, dy;
-};
 constexpr Offset kDrillGroupToVertical{-3210, 0};
 constexpr Offset kStaffGroupToVertical{90, 2310};
 constexpr Offset kChartGroupToVertical{60, 2325};
 constexpr Offset kModeGroupToVertical{120, 2340};
 
-constexpr QColor kWindowGrey(0xE0, 0xE0, 0xE0);
-
-// A picture in one flat colour, its shape and soft edges kept: the disabled
-// look of a picture button, in the colour disabled captions get.
-QPixmap greyedPicture(const QPixmap& picture, const QColor& colour)
-{
-    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const qreal dpr = image.devicePixelRatio();
-    image.setDevicePixelRatio(1); // paint in device pixels
-    {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), colour);
-    }
-    image.setDevicePixelRatio(dpr);
-    return QPixmap::fromImage(image);
-}
-
-// What screen readers and scripted checks call a control: what it does, or
-// for a picture or a figure, what it shows.
-template <typename W>
-W* named(W* w, const QString& name, const QString& description = {})
-{
-    w->setAccessibleName(name);
-    if (!description.isEmpty())
-        w->setAccessibleDescription(description);
-    return w;
-}
-
-class Builder {
-public:
-    Builder(QWidget* form, WindowLayout layout)
-        : m_form(form), m_vertical(layout == WindowLayout::Vertical), m_dpr(form->devicePixelRatioF())
-    {
-    }
-
-    qreal dpr() const { return m_dpr; }
-    bool vertical() const { return m_vertical; }
-
-    // A place given in horizontal-design twips, moved for the vertical design.
-    Rect inGroup(Rect r, Offset toVertical) const
-    {
-        if (m_vertical) {
-            r.left += toVertical.dx;
-            r.top += toVertical.dy;
-        }
-        return r;
-    }
-    Rect pick(Rect vertical, Rect horizontal) const { return m_vertical ? vertical : horizontal; }
-
-    template <typename W>
-    W* place(W* w, const char* name, Rect r)
-    {
-        w->setObjectName(QString::fromLatin1(name));
-        placeInTwips(w, r.left, r.top, r.width, r.height);
-        return w;
-    }
-
-    QLabel* label(const char* name, const QString& caption, Rect r, bool bold = false)
-    {
-        auto* l = place(new QLabel(caption, m_form), name, r);
-        if (bold) {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        }
-        return l;
-    }
-
-    // A label showing a figure, named for what the figure is.
-    QLabel* valueLabel(const char* name, const QString& caption, Rect r, const QString& accessibleName)
-    {
-        return named(place(new ValueLabel(caption, m_form), name, r), accessibleName);
-    }
-
-    ClickableLabel* clickLabel(const char* name, const QString& caption, Rect r)
-    {
-        auto* l = place(new ClickableLabel(caption, m_form), name, r);
-        l->setCursor(Qt::PointingHandCursor);
-        return l;
-    }
-
-    QLabel* picture(const char* name, Rect r, const QPixmap& pm = {})
-    {
-        auto* l = place(new QLabel(m_form), name, r);
-        if (!pm.isNull())
-            l->setPixmap(pm);
-        return l;
-    }
-
-    ClickableLabel* clickPicture(const char* name, Rect r, const QPixmap& pm)
-    {
-        auto* l = place(new ClickableLabel(m_form), name, r);
-        l->setPixmap(pm);
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    }
-
-    QPushButton* button(const char* name, const QString& caption, Rect r)
-    {
-        auto* b = place(new QPushButton(caption, m_form), name, r);
-        b->setFocusPolicy(Qt::NoFocus); // the window sees every key first
-        return b;
-    }
-
-    QPushButton* pictureButton(const char* name, Rect r, const QPixmap& pm, const QString& tip)
-    {
-        auto* b = button(name, QString(), r);
-        b->setIcon(QIcon(pm));
-        b->setIconSize(pm.deviceIndependentSize().toSize());
-        b->setToolTip(tip);
-        return b;
-    }
-
-    QFrame* frame(const char* name, Rect r)
-    {
-        auto* f = place(new QFrame(m_form), name, r);
-        f->setFrameShape(QFrame::Box);
-        f->setFrameShadow(QFrame::Sunken);
-        return f;
-    }
-
-    // A frame caption straddling the frame's top edge, on the window colour.
-    QLabel* frameTitle(const char* name, const QString& caption, Rect r)
-    {
-        auto* l = label(name, caption, r, true);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, kWindowGrey);
-        l->setPalette(p);
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    }
-
-    // A plain patch of the window's colour over a box given in pixels.
-    QLabel* cover(const char* name, const QRect& box)
-    {
-        auto* l = new QLabel(m_form);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(box);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, kWindowGrey);
-        l->setPalette(p);
-        return l;
-    }
-
-    QFrame* line(const char* name, Rect r)
-    {
-        auto* f = place(new QFrame(m_form), name, r);
-        f->setFrameShape(QFrame::NoFrame);
-        f->setAutoFillBackground(true);
-        QPalette p = f->palette();
-        p.setColor(QPalette::Window, Qt::black);
-        f->setPalette(p);
-        return f;
-    }
-
-private:
-    QWidget* m_form;
-    bool m_vertical;
-    qreal m_dpr;
-};
-
-// Answer buttons: letters in a column (vertical design) or a row
-// (horizontal), each sharp next to its letter on one side and each flat on
-// the other.
-struct AnswerPlace {
-    AnswerButton button;
-    const char* caption;
-    const char* picture; // note-name picture of an accidental button
-    Rect vertical;
-    Rect horizontal;
-};
-
-constexpr int kAnswer = 615;
-
-const AnswerPlace kAnswerPlaces[] = {
-    {AnswerButton::A, "A", nullptr, {4410, 7020, kAnswer, kAnswer}, {3780, 3660, kAnswer, kAnswer}},
-    {AnswerButton::B, "B", nullptr, {4410, 6300, kAnswer, kAnswer}, {4500, 3660, kAnswer, kAnswer}},
-    {AnswerButton::C, "C", nullptr, {4410, 5580, kAnswer, kAnswer}, {5220, 3660, kAnswer, kAnswer}},
-    {AnswerButton::D, "D", nullptr, {4410, 4860, kAnswer, kAnswer}, {5940, 3660, kAnswer, kAnswer}},
-    {AnswerButton::E, "E", nullptr, {4410, 4140, kAnswer, kAnswer}, {6660, 3660, kAnswer, kAnswer}},
-    {AnswerButton::F, "F", nullptr, {4410, 3420, kAnswer, kAnswer}, {7380, 3660, kAnswer, kAnswer}},
-    {AnswerButton::G, "G", nullptr, {4410, 2700, kAnswer, kAnswer}, {8100, 3660, kAnswer, kAnswer}},
-    {AnswerButton::FSharp, "F#", "FSharp", {5130, 3240, kAnswer, kAnswer}, {7560, 2940, kAnswer, kAnswer}},
-    {AnswerButton::GFlat, "Gb", "GFlat", {3690, 2880, kAnswer, kAnswer}, {7920, 4380, kAnswer, kAnswer}},
-    {AnswerButton::DSharp, "D#", "DSharp", {5130, 4680, kAnswer, kAnswer}, {6120, 2940, kAnswer, kAnswer}},
-    {AnswerButton::EFlat, "Eb", "EFlat", {3690, 4320, kAnswer, kAnswer}, {6480, 4380, kAnswer, kAnswer}},
-    {AnswerButton::CSharp, "C#", "CSharp", {5130, 5460, kAnswer, kAnswer}, {5400, 2940, kAnswer, kAnswer}},
-    {AnswerButton::DFlat, "Db", "DFlat", {3690, 5040, kAnswer, kAnswer}, {5760, 4380, kAnswer, kAnswer}},
-    {AnswerButton::ASharp, "A#", "ASharp", {5130, 6840, kAnswer, kAnswer}, {3960, 2940, kAnswer, kAnswer}},
-    {AnswerButton::AFlat, "Ab", "AFlat", {3690, 7200, kAnswer, kAnswer}, {3600, 4380, kAnswer, kAnswer}},
-    {AnswerButton::BFlat, "Bb", "BFlat", {3690, 6480, kAnswer, kAnswer}, {4320, 4380, kAnswer, kAnswer}},
-    {AnswerButton::GSharp, "G#", "GSharp", {5130, 2520, kAnswer, kAnswer}, {8280, 2940, kAnswer, kAnswer}},
-};
-
-// The line of a pair runs through the gap between two letter buttons, from
-// the sharp to the flat: Line1 D#/Eb, Line2 F#/Gb, Line3 C#/Db, Line4 A#/Bb.
-struct LinePlace {
-    const char* name;
-    Rect vertical;
-    Rect horizontal;
-};
-const LinePlace kLinePlaces[4] = {
-    {"Line1", {4305, 4800, 825, 15}, {6600, 3555, 15, 825}},
-    {"Line2", {4305, 3360, 825, 15}, {8040, 3555, 15, 825}},
-    {"Line3", {4305, 5520, 825, 15}, {5880, 3555, 15, 825}},
-    {"Line4", {4305, 6960, 825, 15}, {4440, 3555, 15, 825}},
-};
-
 } // namespace
 
 PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
 {
-    Builder b(form, layout);
+    DesignBuilder b(form, layout == WindowLayout::Vertical);
     PracticeControls c;
     const qreal dpr = b.dpr();
 
@@ -389,36 +154,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     named(c.Setup, "Setup", "The recorder, the notes to practise and the other settings");
     named(c.ExitProgram, "Exit", "Keeps the settings and the window's place, then ends the program");
 
-    // Answer panel
-    // A little larger than the buttons' grid at both ends (G-sharp and
-    // A-flat), so that no button straddles the frame's edge.
-    b.frame("AnswerFrame", b.pick({3570, 2460, 2280, 5400}, {3540, 2820, 5400, 2280}));
-    for (const LinePlace& lp : kLinePlaces) {
-        const int i = lp.name[4] - '1';
-        c.lines[static_cast<std::size_t>(i)] = b.line(lp.name, b.pick(lp.vertical, lp.horizontal));
-    }
-    for (const AnswerPlace& ap : kAnswerPlaces) {
-        const bool letter = ap.caption[1] == '\0';
-        QPushButton* btn = b.button(answerButtonObjectName(ap.button), letter ? ap.caption : "", b.pick(ap.vertical, ap.horizontal));
-        if (letter) {
-            QFont f = btn->font();
-            f.setPointSize(14);
-            f.setBold(true);
-            btn->setFont(f);
-        } else {
-            const QPixmap name = NotationPictures::noteName(ap.picture, dpr);
-            // Left to the style, a disabled picture only dims to dark grey and
-            // reads as enabled beside the greyed letters.
-            QIcon icon(name);
-            icon.addPixmap(greyedPicture(name, btn->palette().color(QPalette::Disabled, QPalette::ButtonText)),
-                           QIcon::Disabled);
-            btn->setIcon(icon);
-            btn->setIconSize(name.deviceIndependentSize().toSize());
-            btn->setToolTip(ap.caption);
-        }
-        named(btn, "Answer " + QString::fromStdString(spokenNoteName(ap.caption)));
-        c.answerButtons[static_cast<std::size_t>(ap.button)] = btn;
-    }
+    buildAnswerPanel(b, c.answerButtons, c.lines);
     // A transparent label in the empty place of the flat column.
     c.Label11 = b.clickLabel("Label11", QString(), b.pick({3690, 5760, 615, 615}, {5040, 4380, 615, 615}));
     c.Label11->setCursor(Qt::ArrowCursor);

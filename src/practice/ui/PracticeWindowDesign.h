@@ -7,6 +7,7 @@
 #include "common/NoteCatalogue.h"
 #include "common/Twips.h"
 #include "notation/ui/NotationDisplay.h"
+#include "practice/ui/AnswerPanel.h"
 
 class QWidget;
 class QLabel;
@@ -32,10 +33,6 @@ inline constexpr int kDiagnosticsHeight = 9100;
 // Width that reveals those of the vertical design, which lie right of its
 // normal width.
 inline constexpr int kDiagnosticsWidth = 12600;
-
-
-// The design's name of an answer button: "Command1" for A, ...
-const char* answerButtonObjectName(AnswerButton button);
 
 // Every control of the practice window, by its design name.
 struct PracticeControls {
@@ -85,8 +82,8 @@ struct PracticeControls {
     QLabel* Label15 = nullptr;
 
     // Answer buttons in AnswerButton order (Command1..7, 23, 24, 26..33)
-    std::array<QPushButton*, 17> answerButtons{};
-    std::array<QFrame*, 4> lines{}; // Line1..Line4
+    AnswerButtons answerButtons{};
+    PairLines lines{}; // Line1..Line4
 
     ClickableLabel* ReplayUp = nullptr;
     QLabel* ReplayDown = nullptr;

@@ -1,13 +1,11 @@
-// Drawing the session's view: every control the state decides, and the
-// staff, note name and fingering chart of the note drawn.
+// Drawing the session's view: the controls the state decides; the note, the
+// score and the read-outs through the window's parts.
 #include "PracticeWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-#include "notation/FingeringChart.h"
-#include "notation/ui/NotationDisplay.h"
 #include "practice/ui/ClickableLabel.h"
 
 namespace fm {
@@ -25,15 +23,7 @@ void PracticeWindow::draw(const SessionView& v)
     m_c.PickaNote_True->setVisible(pick);
     m_c.PickaNote_False->setVisible(!pick);
 
-    m_c.Label4->setText(toQString(v.rightText));
-    m_c.Label5->setText(toQString(v.wrongText));
-    m_c.Label6->setText(toQString(v.totalText));
-    m_c.Label14->setText(toQString(v.timeText));
-    m_c.Label15->setText(toQString(v.averageText));
-    for (QLabel* l : {m_c.Label1, m_c.Label2, m_c.Label3, m_c.Label4, m_c.Label5, m_c.Label6, m_c.Label7, m_c.Label9})
-        l->setEnabled(v.scoreLabelsEnabled);
-    for (QLabel* l : {m_c.Label12, m_c.Label13, m_c.Label14, m_c.Label15})
-        l->setEnabled(v.timerLabelsEnabled);
+    m_readouts.showScore(v);
 
     for (QPushButton* b : m_c.answerButtons)
         b->setEnabled(v.answerButtonsEnabled);
@@ -50,9 +40,6 @@ void PracticeWindow::draw(const SessionView& v)
     m_c.InputMic->setEnabled(v.inputEnabled);
     m_c.InputButtons->setEnabled(v.inputEnabled);
 
-    m_c.Clock->setVisible(v.clock == ClockPicture::Running);
-    m_c.ClockSleep->setVisible(v.clock == ClockPicture::Sleeping);
-    m_c.ClockGrayed->setVisible(v.clock == ClockPicture::Grayed);
     if (!v.replayVisible) {
         m_c.ReplayUp->hide();
         m_c.ReplayDown->hide();
@@ -66,22 +53,8 @@ void PracticeWindow::draw(const SessionView& v)
     else if (!m_c.Timer2->isActive())
         m_c.Timer2->start();
 
-    ShowNoteName(v);
-    ShowStaffNote(v);
-    ShowFingering(v);
-
-    const NotePool& pool = m_session.pool();
-    if (!pool.builtPool().empty()) {
-        const NotePool::Readouts r = pool.readouts();
-        m_c.NoteStringReadout->setText(toQString(r.initialPool));
-        m_c.RandomStringReadout->setText(toQString(r.randomPool));
-        m_c.FinalStringReadout->setText(toQString(r.finalPool));
-        m_c.NumAvailableReadout->setText(toQString(r.numAvailable));
-        m_c.NextNoteReadout->setText(toQString(r.currentNote));
-        m_c.TotalWeightReadout->setText(toQString(r.totalWeight));
-        m_c.NumberCheckedReadout->setText(toQString(r.numberChecked));
-        m_c.NumberWeightedReadout->setText(toQString(r.numberWeighted));
-    }
+    m_notes.show(v, m_session.settings(), m_session.currentFingering());
+    m_readouts.showPool(m_session.pool());
 }
 
 void PracticeWindow::UpdateViewModeButtons(const SessionView& v)
@@ -96,33 +69,6 @@ void PracticeWindow::UpdateViewModeButtons(const SessionView& v)
         m_c.ViewModeNotes->setVisible(view == "Notes");
         m_c.ViewModeBoth->setVisible(view == "Both");
     }
-}
-
-void PracticeWindow::PlaceStaff()
-{
-    const QRect box = m_c.staff.staff->geometry();
-    m_placement = placeStaff(m_session.settings().recorderKey, box.left() * kTwipsPerPixel, box.top() * kTwipsPerPixel);
-    placeStaffPictures(m_c.staff, m_placement);
-}
-
-void PracticeWindow::ShowStaffNote(const SessionView& v)
-{
-    const PracticeSettings& s = m_session.settings();
-    drawStaff(m_c.staff,
-              showStaffNote(m_placement, s.recorderKey, v.staffNote, v.staffSpelling, s.viewMode));
-}
-
-void PracticeWindow::ShowNoteName(const SessionView& v)
-{
-    drawNoteName(m_c.staff, noteNamePicture(m_session.settings().recorderKey, v.nameNote, v.nameSpelling, v.showName));
-}
-
-void PracticeWindow::ShowFingering(const SessionView& v)
-{
-    const PracticeSettings& s = m_session.settings();
-    const std::string& fingering = m_session.currentFingering()[static_cast<std::size_t>(std::clamp<int>(v.chartNote, 0, kNoteCount))];
-    drawChart(m_c.chart,
-              showFingering(fingering, v.chartNote, s.viewMode, s.flip, v.showFingering));
 }
 
 } // namespace fm

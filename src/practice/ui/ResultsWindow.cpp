@@ -63,8 +63,8 @@ QString askNameWithDialog(QWidget* owner)
     return dialog.GetResultsName();
 }
 
-ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::function<QString()> askName,
-                             std::function<void(const QString&)> warn)
+ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsPrinter& printer,
+                             std::function<QString()> askName, std::function<void(const QString&)> warn)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), m_printer(printer), m_askName(std::move(askName)),
       m_warn(std::move(warn))
 {
@@ -169,6 +169,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, ResultsPrinter& printer, std::funct
     m_exit->setAccessibleDescription("Double-click");
     connect(m_print, &ClickableLabel::doubleClicked, this, &ResultsWindow::PrintDoubleClick);
     connect(m_exit, &ClickableLabel::doubleClicked, this, &ResultsWindow::ExitDoubleClick);
+    fill(drill);
 
     if (owner) {
         const QRect o = owner->frameGeometry();
@@ -182,18 +183,9 @@ QLabel* ResultsWindow::label(const char* name) const
     return it == m_labels.end() ? nullptr : it->second;
 }
 
-void ResultsWindow::showEvent(QShowEvent* event)
+void ResultsWindow::fill(const DrillResults& drill)
 {
-    // The texts are computed once, when the window first shows.
-    if (!m_filled)
-        Fill();
-    QDialog::showEvent(event);
-}
-
-void ResultsWindow::Fill()
-{
-    m_filled = true;
-    const ResultsFigures f = resultsFigures(m_numCorrect, m_numInCorrect, m_total, m_drillTimer);
+    const ResultsFigures f = resultsFigures(drill);
     auto set = [this](const char* name, const std::string& text) { m_labels[name]->setText(QString::fromStdString(text)); };
     set("Label5", f.minutes);
     set("Label14", f.minutesCaption);
