@@ -51,10 +51,9 @@ public:
         ++countdowns;
         m_clock.seconds += 3;
     }
-    void results(QWidget*, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
-                 std::int16_t total) override
+    void results(QWidget*, const DrillResults& results) override
     {
-        shownResults.push_back({numCorrect, numInCorrect, drillTimer, total});
+        shownResults.push_back({results.numCorrect, results.numInCorrect, results.drillTimer, results.total});
         if (whileResultsShow)
             whileResultsShow();
     }

@@ -25,11 +25,10 @@ void ModalDialogs::countdown(QWidget* owner)
     window.exec();
 }
 
-void ModalDialogs::results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
-                           std::int16_t total)
+void ModalDialogs::results(QWidget* owner, const DrillResults& results)
 {
     SystemResultsPrinter printer(owner);
-    ResultsWindow window(owner, {numCorrect, numInCorrect, drillTimer, total}, printer,
+    ResultsWindow window(owner, results, printer,
                          [owner] { return askNameWithDialog(owner); }, warningBox(owner));
     window.exec();
 }

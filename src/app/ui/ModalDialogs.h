@@ -28,8 +28,7 @@ public:
     explicit ModalDialogs(Devices devices, std::function<void(QDialog&)> runModal = {});
 
     void countdown(QWidget* owner) override;
-    void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
-                 std::int16_t total) override;
+    void results(QWidget* owner, const DrillResults& results) override;
     PracticeSettings setup(QWidget* owner, const PracticeSettings& settings) override;
 
 private:

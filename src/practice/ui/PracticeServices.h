@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/ui/DialogSupport.h"
+#include "practice/DrillFigures.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,8 +30,7 @@ class PracticeDialogs {
 public:
     virtual ~PracticeDialogs() = default;
     virtual void countdown(QWidget* owner) = 0;
-    virtual void results(QWidget* owner, std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t drillTimer,
-                         std::int16_t total) = 0;
+    virtual void results(QWidget* owner, const DrillResults& results) = 0;
     // Hands the settings to Setup, shows it, and gives back the settings as
     // Setup left them, whichever button closed it.
     virtual PracticeSettings setup(QWidget* owner, const PracticeSettings& settings) = 0;

@@ -338,7 +338,7 @@ void PracticeWindow::drillClockMoved(const SessionUpdate& update)
     draw(update.view);
     // Time up: the results, then Note Driller again.
     if (const auto& r = update.results) {
-        m_services.dialogs.results(this, r->numCorrect, r->numInCorrect, r->drillTimer, r->total);
+        m_services.dialogs.results(this, *r);
         EnterNoteDriller();
     }
 }
