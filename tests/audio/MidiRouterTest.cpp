@@ -15,7 +15,7 @@ using Log = std::vector<std::string>;
 class BackEnd final : public MidiOutput {
 public:
     BackEnd(std::string name, Log& log, std::vector<std::string> devices)
-        : m_name(std::move(name)), m_log(log), devices(std::move(devices))
+        : devices(std::move(devices)), m_name(std::move(name)), m_log(log)
     {
     }
     std::vector<std::string> devices; // their names
