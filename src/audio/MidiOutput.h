@@ -19,11 +19,27 @@ public:
     // The counted device that -1 opens as well, or -1 when the default is
     // none of them. A device list then shows that device once.
     virtual int defaultDevice() { return -1; }
+    // Why no device can be opened at all (the system lacks what it needs),
+    // or empty when devices may be there.
+    virtual std::string unavailable() { return {}; }
     // Closes what was open first. On failure, says which device and why it
-    // could not be opened.
+    // could not be opened; a back end of MidiRouter says only why.
     virtual Status open(int device) = 0;
     virtual void send(std::uint32_t message) = 0;
     virtual void close() = 0;
 };
+
+// A packed short message taken apart.
+struct ShortMessage {
+    std::uint8_t status;
+    std::uint8_t data1;
+    std::uint8_t data2;
+};
+
+inline ShortMessage unpackMessage(std::uint32_t message)
+{
+    return {static_cast<std::uint8_t>(message & 0xFF), static_cast<std::uint8_t>((message >> 8) & 0xFF),
+            static_cast<std::uint8_t>((message >> 16) & 0xFF)};
+}
 
 } // namespace fm

@@ -12,6 +12,8 @@
 
 #include "audio/platform/BuiltInSynth.h"
 #include "audio/MIDIFunctions.h"
+#include "audio/platform/BuiltInSynthOutput.h"
+#include "audio/platform/SequencerPortsOutput.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/NoteCatalogue.h"
 #include "support/Spectrum.h"
@@ -114,6 +116,40 @@ TEST(SystemMidiOutput, FailedOpensSayWhichDeviceAndWhy)
         EXPECT_TRUE(message.starts_with(c.start)) << message;
         EXPECT_NE(message.find(c.within), std::string::npos) << message;
     }
+}
+
+// The back ends on their own: one device each way they are asked, and a
+// failure says only why (the router says which device).
+TEST(BuiltInSynthOutput, OneDeviceThatSaysWhyItFails)
+{
+    BuiltInSynthOutput output(BuiltInSynthOutput::Audio::Offline);
+    EXPECT_EQ(output.deviceCount(), 1);
+    EXPECT_EQ(output.deviceName(-1), output.deviceName(0));
+    EXPECT_EQ(output.deviceName(1), "");
+    EXPECT_TRUE(output.open(-1));
+    EXPECT_TRUE(output.open(0));
+    output.close();
+    EXPECT_FALSE(output.open(1));
+    BuiltInSynthOutput unloaded(BuiltInSynthOutput::Audio::Offline, "/nonexistent/none.sf2");
+    const Status opened = unloaded.open(0);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().message.starts_with("cannot load the soundfont /nonexistent/none.sf2"))
+        << opened.error().message;
+}
+
+TEST(SequencerPortsOutput, WithoutASequencerThereAreNoPorts)
+{
+    if (std::filesystem::exists("/dev/snd/seq"))
+        GTEST_SKIP() << "this system has a sequencer";
+    SequencerPortsOutput ports;
+    EXPECT_EQ(ports.unavailable(), "no MIDI sequencer on this system");
+    EXPECT_EQ(ports.deviceCount(), 0);
+    EXPECT_EQ(ports.deviceName(0), "");
+    const Status opened = ports.open(0);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().message, "no MIDI sequencer on this system");
+    ports.send(0x7F3C91); // nowhere to go
+    ports.close();
 }
 
 bool moduleMapped()
