@@ -61,11 +61,7 @@ private:
             qFatal("no button %s", name);
         b->click();
     }
-    QByteArray settingsFile() const
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray settingsFile() const { return m_env->workingDir.readSettings(); }
 
 private slots:
     void init()

@@ -123,11 +123,7 @@ protected:
         }
         return rows;
     }
-    QByteArray settingsFile()
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    QByteArray settingsFile() { return m_env->workingDir.readSettings(); }
 };
 
 } // namespace fm::test

@@ -29,12 +29,7 @@ class MicrophoneSetupWindowTest : public QObject, public MicrophoneSetupFixture 
     Q_OBJECT
 
 private:
-    void writeSettingsFile(const QByteArray& text)
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+    void writeSettingsFile(const QByteArray& text) { m_env->workingDir.writeSettings(text); }
 
 private slots:
     void init() { setUp(); }

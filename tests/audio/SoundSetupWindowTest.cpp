@@ -94,17 +94,8 @@ private:
     {
         return Log(m_output->log.begin() + static_cast<long>(from), m_output->log.end());
     }
-    QByteArray readFile()
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
-    void writeFile(const QByteArray& text)
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+    QByteArray readFile() { return m_env->workingDir.readSettings(); }
+    void writeFile(const QByteArray& text) { m_env->workingDir.writeSettings(text); }
     QLabel* captionReading(const QString& text)
     {
         for (QLabel* l : m_dialog->findChildren<QLabel*>())

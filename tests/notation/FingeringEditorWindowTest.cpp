@@ -88,17 +88,8 @@ private:
     }
     const std::vector<QString>& warnings() const { return m_env->warnings; }
     QString file(const QString& name) const { return m_env->workingDir.file(name); }
-    void writeFile(const QByteArray& text)
-    {
-        QFile f(file("Fipplemate.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QByteArray readFile()
-    {
-        QFile f(file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    void writeFile(const QByteArray& text) { m_env->workingDir.writeSettings(text); }
+    QByteArray readFile() { return m_env->workingDir.readSettings(); }
     // The shown note's pictures read back as a fingering string, '-' where a
     // position shows none.
     QString shownFingering()

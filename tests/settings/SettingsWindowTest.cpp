@@ -19,17 +19,8 @@ private:
     std::unique_ptr<test::TestServices> m_env;
     std::unique_ptr<PracticeWindow> m_window;
 
-    void writeFile(const QByteArray& text)
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QByteArray readFile()
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    void writeFile(const QByteArray& text) { m_env->workingDir.writeSettings(text); }
+    QByteArray readFile() { return m_env->workingDir.readSettings(); }
     PracticeWindow& open()
     {
         m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());

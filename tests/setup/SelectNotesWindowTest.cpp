@@ -97,17 +97,8 @@ private:
     QString box(int index) { return text(QString("WeightReadout_%1").arg(index)); }
     QString name(const QString& control) { return find(control)->accessibleName(); }
 
-    void writeFile(const QByteArray& text)
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QByteArray readFile()
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    void writeFile(const QByteArray& text) { m_env->workingDir.writeSettings(text); }
+    QByteArray readFile() { return m_env->workingDir.readSettings(); }
 
 private slots:
     void init()

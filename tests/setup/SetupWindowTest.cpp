@@ -120,17 +120,8 @@ private:
     void click(const char* name) { find<QAbstractButton>(name)->click(); }
     bool checked(const char* name) { return find<QAbstractButton>(name)->isChecked(); }
     QString text(const char* name) { return find<QLabel>(name)->text(); }
-    QByteArray readFile()
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
-    void writeFile(const QByteArray& bytes)
-    {
-        QFile f(m_env->workingDir.file("Fipplemate.ini"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    QByteArray readFile() { return m_env->workingDir.readSettings(); }
+    void writeFile(const QByteArray& bytes) { m_env->workingDir.writeSettings(bytes); }
     PracticeSettings readBack() { return m_dialog->values(); }
 
 private slots:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -35,6 +36,19 @@ public:
     ~ScopedWorkingDir() { QDir::setCurrent(m_previous); }
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    // The settings file in this folder, "<none>" while there is none.
+    QByteArray readSettings() const
+    {
+        QFile f(file("Fipplemate.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    void writeSettings(const QByteArray& text) const
+    {
+        QFile f(file("Fipplemate.ini"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            qFatal("the test's settings file could not be written");
+    }
 
 private:
     QTemporaryDir m_dir;
