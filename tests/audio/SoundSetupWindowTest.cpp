@@ -16,6 +16,7 @@
 
 #include "audio/GeneralMidi.h"
 #include "audio/ui/SoundSetupDialog.h"
+#include "support/Find.h"
 #include "support/RecordingMidiOutput.h"
 #include "support/TestServices.h"
 
@@ -71,10 +72,7 @@ private:
     template <typename T = QWidget>
     T* find(const QString& name)
     {
-        auto* w = m_dialog->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return test::findIn<T>(m_dialog.get(), name);
     }
     QComboBox* list(const QString& name) { return find<QComboBox>(name); }
     QString durationText() { return find<QLabel>("Duration")->text(); }

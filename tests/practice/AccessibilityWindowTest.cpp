@@ -19,6 +19,7 @@
 #include "practice/ui/PracticeWindow.h"
 #include "practice/ui/ResultsWindow.h"
 #include "support/Answers.h"
+#include "support/Find.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -30,10 +31,7 @@ namespace {
 
 QWidget* find(QWidget* window, const char* name)
 {
-    auto* w = window->findChild<QWidget*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return test::findIn(window, QString::fromLatin1(name));
 }
 
 void click(QWidget* window, const char* name)

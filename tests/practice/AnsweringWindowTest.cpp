@@ -9,6 +9,7 @@
 
 #include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
+#include "support/Find.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -49,13 +50,7 @@ private:
         m_env->output.log.clear();
         return *m_window;
     }
-    QWidget* find(const char* name)
-    {
-        auto* w = m_window->findChild<QWidget*>(name);
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    QWidget* find(const char* name) { return test::findIn(m_window.get(), name); }
     QString text(const char* name) { return static_cast<QLabel*>(find(name))->text(); }
     bool shown(const char* name) { return find(name)->isVisible(); }
     void answer(bool right)

@@ -14,6 +14,7 @@
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
+#include "support/Find.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -96,10 +97,7 @@ private:
     template <typename T = QWidget>
     T* find(const char* name)
     {
-        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return test::findIn<T>(m_window.get(), QString::fromLatin1(name));
     }
     QString text(const char* name) { return find<QLabel>(name)->text(); }
     bool shown(const char* name) { return find(name)->isVisible(); }
