@@ -115,7 +115,7 @@ private slots:
         const int place = twipsToPixels(fallback ? 100 : 1000);
         QCOMPARE(w->pos(), QPoint(place, place));
         // The stored layout stays as it was, so the message comes again.
-        QCOMPARE(QString::fromStdString(StartupForm::ReadINI()), layout.isEmpty() ? "Horizontal" : layout);
+        QCOMPARE(StartupForm::ReadINI(), layout == "Vertical" ? WindowLayout::Vertical : WindowLayout::Horizontal);
     }
 
     // Setup changed the layout: the saved settings load into a window of
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(old->controls().Timer2->isActive());
 
         // What Setup does after OK with the other layout.
-        old->session().settings().layout = "Horizontal";
+        old->session().settings().layout = WindowLayout::Horizontal;
         old->WriteINI();
         emit old->layoutChangeRequested();
 
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(now && now != old);
         QCOMPARE(now->objectName(), "Form8");
         QVERIFY(now->isVisible());
-        QCOMPARE(now->session().settings().layout, std::string("Horizontal"));
+        QCOMPARE(now->session().settings().layout, WindowLayout::Horizontal);
         QVERIFY(!s.ts.microphone.isOpen());
 
         deletePending();
@@ -158,7 +158,7 @@ private slots:
         now->EnterFollowMe();
         QVERIFY(now->controls().Timer1->isActive());
         QPointer<PracticeWindow> second = now;
-        now->session().settings().layout = "Vertical";
+        now->session().settings().layout = WindowLayout::Vertical;
         now->WriteINI();
         emit now->layoutChangeRequested();
         QVERIFY(second && !second->controls().Timer1->isActive());
@@ -176,7 +176,7 @@ private slots:
             QVERIFY(s.form.ChangeLayout());
             QPointer<PracticeWindow> old = s.form.practiceWindow();
             QCOMPARE(old->objectName(), "Form8");
-            s.ts.dialogs.duringSetup = [](PracticeSettings& settings) { settings.layout = "Vertical"; };
+            s.ts.dialogs.duringSetup = [](PracticeSettings& settings) { settings.layout = WindowLayout::Vertical; };
             old->findChild<QPushButton*>("Setup")->click();
             deletePending();
             QVERIFY(!old);
@@ -186,7 +186,7 @@ private slots:
             QCOMPARE(now->outerWidthTwips(), kForm1Width);
             QCOMPARE(now->outerHeightTwips(), kForm1Height);
             QCOMPARE(now->session().practiceMode(), PracticeMode::NoteDriller);
-            QCOMPARE(StartupForm::ReadINI(), std::string("Vertical"));
+            QCOMPARE(StartupForm::ReadINI(), WindowLayout::Vertical);
             now->ExitClick();
             deletePending();
         }
@@ -200,7 +200,7 @@ private slots:
         s.writeLayout("Vertical");
         QVERIFY(s.form.ChangeLayout());
         QPointer<PracticeWindow> old = s.form.practiceWindow();
-        old->session().settings().layout = "Horizontal";
+        old->session().settings().layout = WindowLayout::Horizontal;
         old->WriteINI();
         emit old->layoutChangeRequested();
         QVERIFY(old);

@@ -43,9 +43,9 @@ StartupForm::~StartupForm()
     delete m_window.data();
 }
 
-std::string StartupForm::ReadINI()
+WindowLayout StartupForm::ReadINI()
 {
-    return ProfileStore(settingsFilePath()).readText("General", "Layout", "Horizontal");
+    return fm::ReadINI(ProfileStore(settingsFilePath()).load()).layout;
 }
 
 bool StartupForm::ChangeLayout()

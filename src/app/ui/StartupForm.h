@@ -44,8 +44,8 @@ public:
     // program ends instead.
     bool ChangeLayout();
 
-    // Layout as the settings file holds it, "Horizontal" when missing.
-    static std::string ReadINI();
+    // Layout as the settings file holds it, horizontal when missing.
+    static WindowLayout ReadINI();
 
     PracticeWindow* practiceWindow() const { return m_window; }
 

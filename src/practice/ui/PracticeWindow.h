@@ -84,7 +84,7 @@ private:
     void connectHandlers();
     void PlaceOnScreen();
     void PlaceStaff();
-    void ChangeViewMode(const std::string& next);
+    void ChangeViewMode(ViewMode next);
 
     // Drawing what the session returns.
     void draw(const SessionView& view);
