@@ -41,11 +41,18 @@ struct Names {
     std::size_t otherwise = 0;
 };
 
+// The place of a value among its key's names.
+template <typename T>
+constexpr std::size_t nameAt(T value)
+{
+    return static_cast<std::size_t>(value);
+}
+
 inline constexpr std::string_view kYesNo[] = {"No", "Yes"};
 // Most Yes/No keys are on only with "Yes"...
-inline constexpr Names kOnlyYesIsOn{kYesNo, 0};
+inline constexpr Names kOnlyYesIsOn{kYesNo, nameAt(false)};
 // ...but Pick-a-Note plays unless told "No".
-inline constexpr Names kOnlyNoIsOff{kYesNo, 1};
+inline constexpr Names kOnlyNoIsOff{kYesNo, nameAt(true)};
 
 inline constexpr std::string_view kViewModeNames[] = {"Notes", "Fingering", "Both"};
 inline constexpr std::string_view kAnswerTypeNames[] = {"Fingering", "Play", "Both"};
@@ -162,14 +169,14 @@ inline constexpr KeyRow kKeys[] = {
     {"General", "Recorder Key", Text, &S::recorderKey, "C", Verbatim, {{Setup, 1}}},
     {"General", "Orientation", Int, &S::flip, "0", B, {{Setup, 2}}},
     // Only "Notes" hides the chart and only "Fingering" the staff.
-    {"General", "Notes", Named, &S::viewMode, "Both", Name, {{WriteINI, 3}}, {}, {kViewModeNames, 2}},
+    {"General", "Notes", Named, &S::viewMode, "Both", Name, {{WriteINI, 3}}, {}, {kViewModeNames, nameAt(ViewMode::Both)}},
     // Only "Vertical" chooses the vertical window.
-    {"General", "Layout", Named, &S::layout, "Horizontal", Name, {{Setup, 5}, {WriteINI, 4}}, {}, {kLayoutNames, 1}},
+    {"General", "Layout", Named, &S::layout, "Horizontal", Name, {{Setup, 5}, {WriteINI, 4}}, {}, {kLayoutNames, nameAt(WindowLayout::Horizontal)}},
     {"General", "Pick-A-Note Sound", YesNo, &S::pickaNoteSound, "Yes", Name, {{Setup, 6}}, {}, kOnlyNoIsOff},
     {"General", "Auto Weighting", YesNo, &S::autoWeighting, "Yes", Name, {{SelectNotes, 1}}, {}, kOnlyYesIsOn},
     {"General", "Sound on Error", YesNo, &S::soundOnError, "No", Name, {{Setup, 4}}, {}, kOnlyYesIsOn},
     // Follow Me showed both views for anything but "Play".
-    {"General", "Answer Type", Named, &S::answerType, "Both", Name, {{Setup, 3}}, {}, {kAnswerTypeNames, 2}},
+    {"General", "Answer Type", Named, &S::answerType, "Both", Name, {{Setup, 3}}, {}, {kAnswerTypeNames, nameAt(AnswerType::Both)}},
 
     {"Accidental Preferences", "A-Sharp/B-Flat", Text, &S::abAccidental, "B-Flat", Verbatim, {{Setup, 10}}},
     {"Accidental Preferences", "C-Sharp/D-Flat", Text, &S::cdAccidental, "C-Sharp", Verbatim, {{Setup, 11}}},
