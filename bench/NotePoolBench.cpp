@@ -9,10 +9,10 @@
 namespace fm {
 namespace {
 
-NoteTable<std::string> allActive()
+NoteTable<bool> allActive()
 {
-    NoteTable<std::string> t;
-    t.fill("Yes");
+    NoteTable<bool> t;
+    t.fill(true);
     return t;
 }
 
@@ -21,7 +21,7 @@ NoteTable<std::string> allActive()
 void BM_BuildLargestPoolManual(benchmark::State& state)
 {
     PracticeSettings settings;
-    settings.autoWeighting = "No";
+    settings.autoWeighting = false;
     settings.weightC.fill(99);
     const auto active = allActive();
     SeededRandom random(12345);
@@ -42,7 +42,7 @@ BENCHMARK(BM_BuildLargestPoolManual)->Unit(benchmark::kMicrosecond);
 void BM_BuildLargestPoolAutoManyMisses(benchmark::State& state)
 {
     PracticeSettings settings;
-    settings.autoWeighting = "Yes";
+    settings.autoWeighting = true;
     const auto active = allActive();
     SeededRandom random(54321);
     NotePool pool;

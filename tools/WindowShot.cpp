@@ -123,16 +123,16 @@ int main(int argc, char* argv[])
     }
     // The Select Notes dialog, some notes left out and some weighted.
     for (const char* key : {"C", "F"}) {
-        for (const char* autoWeighting : {"Yes", "No"}) {
+        for (const bool autoWeighting : {true, false}) {
             fm::PracticeSettings s;
             for (int n : {3, 9, 16, 27})
-                s.cActiveNotes[static_cast<std::size_t>(n)] = s.fActiveNotes[static_cast<std::size_t>(n)] = "No";
+                s.cActiveNotes[static_cast<std::size_t>(n)] = s.fActiveNotes[static_cast<std::size_t>(n)] = false;
             for (auto [n, w] : {std::pair{1, 3}, std::pair{12, 15}, std::pair{28, 2}})
                 s.weightC[static_cast<std::size_t>(n)] = s.weightF[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(w);
             s.autoWeighting = autoWeighting;
             fm::SelectNotesDialog dialog(s.notes(), key, tools.settings, nullptr, {}, [](const QString&) {});
             dialog.show();
-            const QString mode = std::string_view(autoWeighting) == "Yes" ? "auto" : "manual";
+            const QString mode = autoWeighting ? "auto" : "manual";
             dialog.grab().save(out.filePath(QString("Form3-%1-%2.png").arg(key, mode)));
         }
     }

@@ -2,10 +2,10 @@
 
 namespace fm {
 
-LayoutDecision ChooseLayout(std::string_view layout, int horizontalResolution, bool smallFonts)
+LayoutDecision ChooseLayout(WindowLayout layout, int horizontalResolution, bool smallFonts)
 {
     const int h = horizontalResolution;
-    if (layout != "Vertical") {
+    if (layout != WindowLayout::Vertical) {
         // Exactly 640: narrower screens are let through, as they always were.
         if (!smallFonts && h == 640)
             return {StartupWindow::None, std::string(kLargeFonts640Message), false};

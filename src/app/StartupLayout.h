@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/PracticeSettings.h"
+
 namespace fm {
 
 // Which practice window ChangeLayout shows, or none when the program ends.
@@ -29,9 +31,8 @@ struct LayoutDecision {
     bool operator==(const LayoutDecision&) const = default;
 };
 
-// ChangeLayout's choice from the stored Layout text, the screen's width in
-// pixels and whether the system font is small (16 pixels high or less).
-// Only the exact text "Vertical" chooses the vertical window.
-LayoutDecision ChooseLayout(std::string_view layout, int horizontalResolution, bool smallFonts);
+// ChangeLayout's choice from the stored layout, the screen's width in pixels
+// and whether the system font is small (16 pixels high or less).
+LayoutDecision ChooseLayout(WindowLayout layout, int horizontalResolution, bool smallFonts);
 
 } // namespace fm

@@ -93,23 +93,13 @@ constexpr int kDrawnMagnitudes = 1024;
 
 } // namespace
 
-bool switchedOn(const std::string& setting)
-{
-    return setting == "Yes";
-}
-
-std::string switchSetting(bool on)
-{
-    return on ? "Yes" : "No";
-}
-
 NoteDetector::Options detectorOptions(const MicrophonePrefs& prefs)
 {
     NoteDetector::Options o;
-    o.autoNoiseFloor = switchedOn(prefs.autoNoiseFloor);
-    o.toneCheck = switchedOn(prefs.toneCheck);
-    o.judgeWhilePlaying = switchedOn(prefs.judgeWhilePlaying);
-    o.followFastPlaying = switchedOn(prefs.followFastPlaying);
+    o.autoNoiseFloor = prefs.autoNoiseFloor;
+    o.toneCheck = prefs.toneCheck;
+    o.judgeWhilePlaying = prefs.judgeWhilePlaying;
+    o.followFastPlaying = prefs.followFastPlaying;
     return o;
 }
 
@@ -229,11 +219,11 @@ void MicrophoneSetup::choose(ChosenSource source)
 void MicrophoneSetup::setSwitch(ListeningSwitch which, bool on)
 {
     MicrophonePrefs& p = m_values;
-    std::string& setting = which == ListeningSwitch::AutoNoiseFloor      ? p.autoNoiseFloor
+    bool& setting = which == ListeningSwitch::AutoNoiseFloor      ? p.autoNoiseFloor
                            : which == ListeningSwitch::ToneCheck         ? p.toneCheck
                            : which == ListeningSwitch::JudgeWhilePlaying ? p.judgeWhilePlaying
                                                                          : p.followFastPlaying;
-    setting = switchSetting(on);
+    setting = on;
 }
 
 void MicrophoneSetup::calibrate(Thresholds t)

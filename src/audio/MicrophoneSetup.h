@@ -104,13 +104,9 @@ inline double noteMarkerX(double position)
 
 // --- The listening switches ----------------------------------------------------------
 
-// The detector's steps for real rooms are kept as the settings hold them,
-// "Yes" or "No". Only "Yes" turns a step on, as with the other Yes/No keys;
-// a text is kept as it came until its box is clicked.
+// The detector's steps for real rooms, one check box each.
 enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying, FollowFastPlaying };
 
-bool switchedOn(const std::string& setting);
-std::string switchSetting(bool on);
 // What the detector runs with, in the practice window and in the dialog.
 NoteDetector::Options detectorOptions(const MicrophonePrefs& prefs);
 

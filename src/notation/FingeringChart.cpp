@@ -64,7 +64,7 @@ std::vector<std::string> allHolePictureNames()
     return names;
 }
 
-ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip, bool show)
+ChartView showFingering(std::string_view fingering, int currentNote, ViewMode viewMode, int flip, bool show)
 {
     ChartView v;
     if (!show)
@@ -80,7 +80,7 @@ ChartView showFingering(std::string_view fingering, int currentNote, std::string
         return v;
     }
 
-    if (viewMode == "Notes")
+    if (viewMode == ViewMode::Notes)
         return v;
     // Any orientation but 0 is thumb down, as the Setup dialog reads it.
     const bool down = flip != 0;

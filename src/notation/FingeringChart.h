@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/PracticeSettings.h"
+
 // The fingering chart: which strip and hole pictures show for a fingering.
 namespace fm {
 
@@ -37,6 +39,6 @@ struct ChartView {
 // (not validated: short strings leave places empty, unknown letters show
 // nothing). `flip` 0 uses the Up set, any other value the Down set.
 // `show` false only clears the chart.
-ChartView showFingering(std::string_view fingering, int currentNote, std::string_view viewMode, int flip, bool show);
+ChartView showFingering(std::string_view fingering, int currentNote, ViewMode viewMode, int flip, bool show);
 
 } // namespace fm

@@ -96,12 +96,12 @@ StaffPlacement placeStaff(std::string_view recorderKey, int staffLeft, int staff
 }
 
 StaffView showStaffNote(const StaffPlacement& placement, std::string_view recorderKey, int currentNote,
-                        Spelling spelling, std::string_view viewMode)
+                        Spelling spelling, ViewMode viewMode)
 {
     StaffView v;
     if (currentNote == 0 || !inRange(currentNote))
         return v;
-    if (viewMode == "Fingering") {
+    if (viewMode == ViewMode::Fingering) {
         v.staffPicture = StaffView::Picture::Hide;
         return v;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/NoteCatalogue.h"
+#include "settings/PracticeSettings.h"
 
 // Where the staff pictures go for a note: stem, sign, ledger lines and the
 // note picture's top edge, all as offsets in twips from the staff box.
@@ -57,7 +58,7 @@ struct StaffView {
 };
 // An Unset spelling draws the note at its table place without a sign.
 StaffView showStaffNote(const StaffPlacement& placement, std::string_view recorderKey, int currentNote,
-                        Spelling spelling, std::string_view viewMode);
+                        Spelling spelling, ViewMode viewMode);
 
 // The 17 note-name pictures, by control name.
 inline constexpr std::array<const char*, 17> kNoteNamePictures{

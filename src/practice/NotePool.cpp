@@ -8,9 +8,9 @@ namespace fm {
 
 namespace {
 
-bool isActive(const NoteTable<std::string>& activeNotes, int i)
+bool isActive(const NoteTable<bool>& activeNotes, int i)
 {
-    return activeNotes[static_cast<std::size_t>(i)] == "Yes";
+    return activeNotes[static_cast<std::size_t>(i)];
 }
 
 // One blank, then the plain rendering of a note index (which brings the
@@ -23,7 +23,7 @@ void appendNumber(std::string& text, int value)
 
 } // namespace
 
-void NotePool::UpdateValues(const NoteTable<std::string>& activeNotes)
+void NotePool::UpdateValues(const NoteTable<bool>& activeNotes)
 {
     long long total = 0;
     int checked = 0;
@@ -41,7 +41,7 @@ void NotePool::UpdateValues(const NoteTable<std::string>& activeNotes)
     m_numberWeighted = static_cast<std::int16_t>(weighted);
 }
 
-void NotePool::ComputeMaxWeight(const NoteTable<std::string>& activeNotes)
+void NotePool::ComputeMaxWeight(const NoteTable<bool>& activeNotes)
 {
     long long maxWeight;
     if (m_numberChecked <= 2) {
@@ -75,7 +75,7 @@ void NotePool::ComputeMaxWeight(const NoteTable<std::string>& activeNotes)
     m_maxWeight = saturate16(maxWeight);
 }
 
-void NotePool::LimitWeights(const NoteTable<std::string>& activeNotes)
+void NotePool::LimitWeights(const NoteTable<bool>& activeNotes)
 {
     bool changed;
     do {
@@ -99,14 +99,14 @@ void NotePool::addMiss(NoteIndex note)
         m_missCount[static_cast<std::size_t>(note)] = saturatingAdd16(m_missCount[static_cast<std::size_t>(note)], 1);
 }
 
-void NotePool::rebuild(const PracticeSettings& settings, const NoteTable<std::string>& activeNotes, Random& random)
+void NotePool::rebuild(const PracticeSettings& settings, const NoteTable<bool>& activeNotes, Random& random)
 {
     m_initialText.clear();
     m_randomText.clear();
     m_finalText.clear();
 
     // Effective weights.
-    if (settings.autoWeighting != "Yes") {
+    if (!settings.autoWeighting) {
         const auto& manual = isKeyC(settings.recorderKey) ? settings.weightC : settings.weightF;
         for (int i = 1; i <= kNoteCount; ++i)
             if (isActive(activeNotes, i))
@@ -232,7 +232,7 @@ void NotePool::avoidLastNoteAtFront()
     }
 }
 
-void NotePool::BuildNotePools(const PracticeSettings& settings, const NoteTable<std::string>& activeNotes,
+void NotePool::BuildNotePools(const PracticeSettings& settings, const NoteTable<bool>& activeNotes,
                               Random& random, Draw& draw)
 {
     if (m_numAvailable <= 0)

@@ -41,12 +41,12 @@ public:
     // up, then draws from its front and settles the spelling. `activeNotes`
     // is the current key's active table; `draw` carries the current spelling
     // in (a natural note keeps it) and the new note and spelling out.
-    void BuildNotePools(const PracticeSettings& settings, const NoteTable<std::string>& activeNotes,
+    void BuildNotePools(const PracticeSettings& settings, const NoteTable<bool>& activeNotes,
                         Random& random, Draw& draw);
 
-    void UpdateValues(const NoteTable<std::string>& activeNotes);
-    void ComputeMaxWeight(const NoteTable<std::string>& activeNotes);
-    void LimitWeights(const NoteTable<std::string>& activeNotes);
+    void UpdateValues(const NoteTable<bool>& activeNotes);
+    void ComputeMaxWeight(const NoteTable<bool>& activeNotes);
+    void LimitWeights(const NoteTable<bool>& activeNotes);
 
     // A presentation answered wrongly at least once; saturates at 32767.
     void addMiss(NoteIndex note);
@@ -70,7 +70,7 @@ public:
     const std::vector<NoteIndex>& builtPool() const { return m_builtPool; }
 
 private:
-    void rebuild(const PracticeSettings& settings, const NoteTable<std::string>& activeNotes, Random& random);
+    void rebuild(const PracticeSettings& settings, const NoteTable<bool>& activeNotes, Random& random);
     void repair();
     void avoidLastNoteAtFront();
 

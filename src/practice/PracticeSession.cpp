@@ -30,7 +30,7 @@ SessionUpdate PracticeSession::asUpdate(SessionView view)
 
 bool PracticeSession::noteSoundWanted() const
 {
-    if (m_mode == PracticeMode::PickaNote && m_settings.pickaNoteSound == "No")
+    if (m_mode == PracticeMode::PickaNote && !m_settings.pickaNoteSound)
         return false;
     return m_midiDeviceCount > 0;
 }
@@ -165,7 +165,7 @@ SessionView PracticeSession::EnterFollowMe()
     const PracticeMode previous = m_mode;
     m_mode = PracticeMode::FollowMe;
     saveViewUnlessForced(previous);
-    m_settings.viewMode = m_settings.answerType == "Play" ? "Notes" : "Both";
+    m_settings.viewMode = m_settings.answerType == AnswerType::Play ? ViewMode::Notes : ViewMode::Both;
 
     m_show.clock = ClockPicture::Grayed;
     m_show.drillClockRunning = false;
@@ -207,7 +207,7 @@ SessionView PracticeSession::EnterPickaNote()
     const PracticeMode previous = m_mode;
     m_mode = PracticeMode::PickaNote;
     saveViewUnlessForced(previous);
-    m_settings.viewMode = "Both";
+    m_settings.viewMode = ViewMode::Both;
 
     // The Both button shows, disabled.
     setViewButtonsOn(false);
@@ -235,7 +235,7 @@ SessionView PracticeSession::ReenterMode()
     return m_mode == PracticeMode::PickaNote ? EnterPickaNote() : EnterNoteDriller();
 }
 
-SessionView PracticeSession::ChangeViewMode(const std::string& next)
+SessionView PracticeSession::ChangeViewMode(ViewMode next)
 {
     m_settings.viewMode = next;
     ShowFingering(true);
@@ -308,9 +308,9 @@ SessionUpdate PracticeSession::Incorrect(NoteIndex Note, std::int16_t& NumInCorr
     setScoreTexts(m_numCorrect, NumInCorrect, Total);
 
     Feedback feedback = Feedback::ErrorSound;
-    if (m_midiDeviceCount == 0 && m_settings.soundOnError == "Yes")
+    if (m_midiDeviceCount == 0 && m_settings.soundOnError)
         feedback = Feedback::Beep;
-    else if (m_settings.soundOnError != "Yes")
+    else if (!m_settings.soundOnError)
         feedback = Feedback::Blink;
     return update(feedback);
 }
@@ -319,12 +319,12 @@ FollowMeAnswer PracticeSession::FollowMeReveal()
 {
     FollowMeAnswer a;
     ShowNoteName(true);
-    const std::string& type = m_settings.answerType;
-    if (type == "Fingering" || type == "Both")
+    const AnswerType type = m_settings.answerType;
+    if (type == AnswerType::Fingering || type == AnswerType::Both)
         ShowFingering(true);
-    if (type == "Fingering")
+    if (type == AnswerType::Fingering)
         a.fingeringWaitMs = 1000;
-    a.playNote = (type == "Play" || type == "Both") && noteSoundWanted();
+    a.playNote = (type == AnswerType::Play || type == AnswerType::Both) && noteSoundWanted();
     // The revealed answer stands for the answer duration, in tenths.
     a.answerWaitMs = std::max(0, m_settings.answerDuration * 100);
     a.view = view();

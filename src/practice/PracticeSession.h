@@ -123,7 +123,7 @@ public:
     SessionView EnterPickaNote();
     // Setup returns into Pick-a-Note or Note Driller.
     SessionView ReenterMode();
-    SessionView ChangeViewMode(const std::string& next);
+    SessionView ChangeViewMode(ViewMode next);
 
     // An answer button, or a key that names one. A key with no note asked
     // (a paused or stopped drill) does nothing outside Pick-a-Note.
@@ -168,7 +168,7 @@ public:
     PracticeMode practiceMode() const { return m_mode; }
     NoteIndex currentNote() const { return m_currentNote; }
     Spelling spelling() const { return m_spelling; }
-    const std::string& savedViewMode() const { return m_savedViewMode; }
+    ViewMode savedViewMode() const { return m_savedViewMode; }
     const NoteTable<std::string>& currentFingering() const { return m_currentFingering; }
     const NotePool& pool() const { return m_pool; }
     InputSource inputSource() const { return m_input; }
@@ -211,8 +211,8 @@ private:
     PracticeMode m_mode = PracticeMode::NoteDriller;
     NoteIndex m_currentNote = 0;
     Spelling m_spelling = Spelling::Unset;
-    std::string m_savedViewMode;
-    NoteTable<std::string> m_activeNotes{};
+    ViewMode m_savedViewMode = ViewMode::Both;
+    NoteTable<bool> m_activeNotes{};
     NoteTable<std::string> m_currentFingering{};
     NotePool m_pool;
     NoteListener m_listener;

@@ -8,20 +8,29 @@
 
 namespace fm {
 
+// What the practice window shows: the staff, the fingering chart or both.
+enum class ViewMode { Notes, Fingering, Both };
+
+// How Follow Me reveals its answer: the fingering, the note played, or both.
+enum class AnswerType { Fingering, Play, Both };
+
+// Which of the two practice-window designs: "Form1" or "Form8".
+enum class WindowLayout { Vertical, Horizontal };
+
 // Each dialog owns one slice: it takes the slice, and gives back the changed
 // slice on OK. The record is all the slices and what no dialog changes.
 
 // What Setup's own controls change.
 struct SetupChoices {
     std::string recorderKey = "C";
-    std::string layout = "Horizontal";    // "Vertical" or anything else
+    WindowLayout layout = WindowLayout::Horizontal;
     std::int16_t flip = 0;                // 0 thumb hole at the top, 1 at the bottom
     std::int16_t drillTimer = 300;        // seconds
     std::int16_t answerDelay = 20;        // tenths of a second
     std::int16_t answerDuration = 10;     // tenths of a second
-    std::string pickaNoteSound = "Yes";
-    std::string soundOnError = "No";
-    std::string answerType = "Both";      // "Fingering", "Play" or "Both"
+    bool pickaNoteSound = true;
+    bool soundOnError = false;
+    AnswerType answerType = AnswerType::Both;
 
     // [Accidental Preferences]
     std::string abAccidental = "B-Flat";
@@ -38,13 +47,13 @@ struct SetupChoices {
 };
 
 // What Select Notes and the fingering editor change, per recorder type:
-// active flags ("Yes" takes part), weights, fingerings.
+// active flags (true takes part), weights, fingerings.
 struct NoteChoice {
-    NoteTable<std::string> cActiveNotes = filled(std::string("Yes"));
-    NoteTable<std::string> fActiveNotes = filled(std::string("Yes"));
+    NoteTable<bool> cActiveNotes = filled(true);
+    NoteTable<bool> fActiveNotes = filled(true);
     NoteTable<std::int16_t> weightC = filled<std::int16_t>(1);
     NoteTable<std::int16_t> weightF = filled<std::int16_t>(1);
-    std::string autoWeighting = "Yes";
+    bool autoWeighting = true;
     NoteTable<std::string> cFingering = defaultFingerings();
     NoteTable<std::string> fFingering = defaultFingerings();
     NoteTable<std::string> defaultFingering = defaultFingerings();
@@ -70,12 +79,11 @@ struct MicrophonePrefs {
     std::int32_t peakHeight = 2500;
     std::int16_t viewScale = 10;
     std::int32_t micVolume = 30000;
-    // The listening steps for real rooms, "Yes" or "No"; only "Yes" turns
-    // one on, as with the other Yes/No keys.
-    std::string autoNoiseFloor = "Yes";    // a note also ends when it falls back to the room's noise
-    std::string toneCheck = "Yes";         // only a peak that stands out as a tone starts a note
-    std::string judgeWhilePlaying = "Yes"; // a held note is judged while it still sounds
-    std::string followFastPlaying = "Yes"; // a change of pitch or a tongued repeat is a new note, named as it starts
+    // The listening steps for real rooms.
+    bool autoNoiseFloor = true;    // a note also ends when it falls back to the room's noise
+    bool toneCheck = true;         // only a peak that stands out as a tone starts a note
+    bool judgeWhilePlaying = true; // a held note is judged while it still sounds
+    bool followFastPlaying = true; // a change of pitch or a tongued repeat is a new note, named as it starts
 
     bool operator==(const MicrophonePrefs&) const = default;
 };
@@ -93,7 +101,7 @@ struct SoundPrefs {
 // Every preference the practice window holds, with the defaults a missing
 // settings file gives.
 struct PracticeSettings : SetupChoices, NoteChoice, MicrophonePrefs, SoundPrefs {
-    std::string viewMode = "Both";        // "Notes", "Fingering" or "Both"
+    ViewMode viewMode = ViewMode::Both;
 
     // [Location], twips
     std::int16_t windowTop = 1000;

@@ -144,16 +144,33 @@ std::int32_t readNumberKey(ReadKind kind, const std::optional<std::string>& foun
     case ReadKind::Int: return lowWord((!found || found->empty()) ? byDefault : Profile::leadingNumber(*found));
     case ReadKind::TextToLong: return textToLong(text(), byDefault);
     case ReadKind::TextToWeight: return textToWeight(text());
-    case ReadKind::Text: break; // text rows hold texts
+    case ReadKind::Text:
+    case ReadKind::YesNo:
+    case ReadKind::Named: break; // these rows hold no numbers
     }
     return byDefault;
 }
 
 template <typename T>
-void readInto(T& member, ReadKind kind, const std::optional<std::string>& found, std::string_view fallback)
+constexpr bool isNamed = std::is_same_v<T, bool> || std::is_enum_v<T>;
+
+// A YesNo or Named key's value: the exact name, or the row's `otherwise`.
+std::size_t namedValue(const keys::Names& names, std::string_view text)
+{
+    for (std::size_t v = 0; v < names.names.size(); ++v)
+        if (names.names[v] == text)
+            return v;
+    return names.otherwise;
+}
+
+template <typename T>
+void readInto(T& member, ReadKind kind, const std::optional<std::string>& found, std::string_view fallback,
+              const keys::Names& names)
 {
     if constexpr (std::is_same_v<T, std::string>)
         member = Profile::cutText(found ? std::string_view(*found) : fallback);
+    else if constexpr (isNamed<T>)
+        member = static_cast<T>(namedValue(names, Profile::cutText(found ? std::string_view(*found) : fallback)));
     else
         member = static_cast<T>(readNumberKey(kind, found, fallback));
 }
@@ -163,7 +180,7 @@ void readInto(T& member, ReadKind kind, const std::optional<std::string>& found,
 template <typename T>
 void keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::Range& sane)
 {
-    if constexpr (!std::is_same_v<T, std::string>) {
+    if constexpr (!std::is_same_v<T, std::string> && !isNamed<T>) {
         if (member >= sane.min && member <= sane.max)
             return;
         if (sane.clamp)
@@ -173,26 +190,28 @@ void keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::R
     }
 }
 
-std::string written(WriteStyle, const std::string& text)
+template <typename T>
+std::string written(WriteStyle style, const T& value, const keys::Names& names)
 {
-    return text;
-}
-
-std::string written(WriteStyle style, long long number)
-{
-    return style == WriteStyle::P ? styleP(number) : styleB(number);
+    if constexpr (std::is_same_v<T, std::string>)
+        return value;
+    else if constexpr (isNamed<T>)
+        return std::string(names.names[static_cast<std::size_t>(value)]);
+    else
+        return style == WriteStyle::P ? styleP(value) : styleB(value);
 }
 
 void writeKey(Profile& p, const KeyRow& row, const PracticeSettings& s)
 {
-    std::visit([&](auto member) { p.writeText(row.section, row.key, written(row.style, s.*member)); }, row.member);
+    std::visit([&](auto member) { p.writeText(row.section, row.key, written(row.style, s.*member, row.names)); },
+               row.member);
 }
 
 template <typename T>
 void writeNotes(Profile& p, const NoteRow& row, std::size_t recorder, const NoteTable<T>& table)
 {
     for (int i = 1; i <= kNoteCount; ++i)
-        p.writeText(row.sections[recorder], noteKey(row.word, i), written(row.style, table[at(i)]));
+        p.writeText(row.sections[recorder], noteKey(row.word, i), written(row.style, table[at(i)], row.names));
 }
 
 // The rows a writer owns, in its order: places 1, 2, 3... without gaps, as
@@ -255,14 +274,14 @@ PracticeSettings ReadINI(const Profile& profile)
     const auto v = profile.lookup(requests);
     std::size_t k = 0;
     for (const KeyRow& row : keys::kKeyRows)
-        std::visit([&](auto member) { readInto(s.*member, row.kind, v[k++], row.fallback); }, row.member);
+        std::visit([&](auto member) { readInto(s.*member, row.kind, v[k++], row.fallback, row.names); }, row.member);
     for (const NoteRow& row : keys::kNoteRows)
         std::visit(
             [&](const auto& tables) {
                 for (auto table : tables)
                     for (int i = 1; i <= kNoteCount; ++i)
                         readInto((s.*table)[at(i)], row.kind, v[k++],
-                                 row.fallback ? *row.fallback : std::string_view(s.defaultFingering[at(i)]));
+                                 row.fallback ? *row.fallback : std::string_view(s.defaultFingering[at(i)]), row.names);
             },
             row.members);
 

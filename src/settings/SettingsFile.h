@@ -19,7 +19,8 @@ inline constexpr const char* kSettingsFileName = "Fipplemate.ini";
 // The file in the current working directory, formed anew each time.
 std::filesystem::path settingsFilePath();
 
-// The four ways a value is read.
+// The four ways a text or number is read; a Yes/No or named key reads its
+// value by name, as its row in the key table says.
 // Int: the read-number operation, keeping the low 16 bits.
 std::int16_t readInt(const Profile& p, std::string_view section, std::string_view key, std::int32_t fallback);
 // Text->Long: the whole text as a number, a fraction rounded half to even;

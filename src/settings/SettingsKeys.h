@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "settings/PracticeSettings.h"
@@ -20,12 +22,53 @@
 // time, a table that contradicts itself.
 namespace fm::keys {
 
-// How a value becomes a member (see SettingsFile.h for the four reads).
-enum class ReadKind { Text, Int, TextToLong, TextToWeight };
+// How a value becomes a member (see SettingsFile.h for the four number and
+// text reads). YesNo and Named keys hold one of a few names: the exact name
+// gives its value, any other text the row's `otherwise` value.
+enum class ReadKind { Text, Int, TextToLong, TextToWeight, YesNo, Named };
 
 // How a member goes back into the file: B puts a blank before a number of
-// zero or more, P writes the digits alone, Verbatim writes a text as held.
-enum class WriteStyle { Verbatim, B, P };
+// zero or more, P writes the digits alone, Verbatim writes a text as held,
+// Name writes the name of a YesNo or Named value.
+enum class WriteStyle { Verbatim, B, P, Name };
+
+// The texts of a YesNo or Named key: names[v] stands for the value v (false
+// and true for a Yes/No key, an enum's values in their order). The program
+// used to test one of the texts and take the other case for anything else;
+// `otherwise` is that case, so an odd file still means what it meant.
+struct Names {
+    std::span<const std::string_view> names;
+    std::size_t otherwise = 0;
+};
+
+// The place of a value among its key's names.
+template <typename T>
+constexpr std::size_t nameAt(T value)
+{
+    return static_cast<std::size_t>(value);
+}
+
+inline constexpr std::string_view kYesNo[] = {"No", "Yes"};
+// Most Yes/No keys are on only with "Yes"...
+inline constexpr Names kOnlyYesIsOn{kYesNo, nameAt(false)};
+// ...but Pick-a-Note plays unless told "No".
+inline constexpr Names kOnlyNoIsOff{kYesNo, nameAt(true)};
+
+inline constexpr std::string_view kViewModeNames[] = {"Notes", "Fingering", "Both"};
+inline constexpr std::string_view kAnswerTypeNames[] = {"Fingering", "Play", "Both"};
+inline constexpr std::string_view kLayoutNames[] = {"Vertical", "Horizontal"};
+
+// How many values a YesNo or Named member holds; 0 for other members.
+template <typename T>
+inline constexpr std::size_t kValueCount = 0;
+template <>
+inline constexpr std::size_t kValueCount<bool> = 2;
+template <>
+inline constexpr std::size_t kValueCount<ViewMode> = 3;
+template <>
+inline constexpr std::size_t kValueCount<AnswerType> = 3;
+template <>
+inline constexpr std::size_t kValueCount<WindowLayout> = 2;
 
 // Who writes a key, and when.
 enum class Writer {
@@ -53,7 +96,9 @@ struct Range {
 };
 
 using ScalarMember = std::variant<std::string PracticeSettings::*, std::int16_t PracticeSettings::*,
-                                  std::int32_t PracticeSettings::*>;
+                                  std::int32_t PracticeSettings::*, bool PracticeSettings::*,
+                                  ViewMode PracticeSettings::*, AnswerType PracticeSettings::*,
+                                  WindowLayout PracticeSettings::*>;
 
 // One key of a fixed section.
 struct KeyRow {
@@ -65,11 +110,13 @@ struct KeyRow {
     WriteStyle style;
     WriteSlot writtenBy[2];    // "Layout" has two writers; most keys one
     Range sane = {};
+    Names names = {};          // YesNo and Named keys only
 };
 
 // The soprano ("C") table first, then the alto ("F") one; one type for both.
 using NoteMembers = std::variant<std::array<NoteTable<std::string> PracticeSettings::*, 2>,
-                                 std::array<NoteTable<std::int16_t> PracticeSettings::*, 2>>;
+                                 std::array<NoteTable<std::int16_t> PracticeSettings::*, 2>,
+                                 std::array<NoteTable<bool> PracticeSettings::*, 2>>;
 
 // A section per recorder type with one key per NoteIndex, named by a word
 // and the index: Weight1 ... Weight28.
@@ -82,6 +129,7 @@ struct NoteRow {
     WriteStyle style;
     WriteSlot writtenBy;
     Range sane = {};
+    Names names = {};
 };
 
 // Index into NoteRow::sections and NoteRow::members: anything but "C" is the
@@ -120,12 +168,15 @@ using enum Writer;
 inline constexpr KeyRow kKeys[] = {
     {"General", "Recorder Key", Text, &S::recorderKey, "C", Verbatim, {{Setup, 1}}},
     {"General", "Orientation", Int, &S::flip, "0", B, {{Setup, 2}}},
-    {"General", "Notes", Text, &S::viewMode, "Both", Verbatim, {{WriteINI, 3}}},
-    {"General", "Layout", Text, &S::layout, "Horizontal", Verbatim, {{Setup, 5}, {WriteINI, 4}}},
-    {"General", "Pick-A-Note Sound", Text, &S::pickaNoteSound, "Yes", Verbatim, {{Setup, 6}}},
-    {"General", "Auto Weighting", Text, &S::autoWeighting, "Yes", Verbatim, {{SelectNotes, 1}}},
-    {"General", "Sound on Error", Text, &S::soundOnError, "No", Verbatim, {{Setup, 4}}},
-    {"General", "Answer Type", Text, &S::answerType, "Both", Verbatim, {{Setup, 3}}},
+    // Only "Notes" hides the chart and only "Fingering" the staff.
+    {"General", "Notes", Named, &S::viewMode, "Both", Name, {{WriteINI, 3}}, {}, {kViewModeNames, nameAt(ViewMode::Both)}},
+    // Only "Vertical" chooses the vertical window.
+    {"General", "Layout", Named, &S::layout, "Horizontal", Name, {{Setup, 5}, {WriteINI, 4}}, {}, {kLayoutNames, nameAt(WindowLayout::Horizontal)}},
+    {"General", "Pick-A-Note Sound", YesNo, &S::pickaNoteSound, "Yes", Name, {{Setup, 6}}, {}, kOnlyNoIsOff},
+    {"General", "Auto Weighting", YesNo, &S::autoWeighting, "Yes", Name, {{SelectNotes, 1}}, {}, kOnlyYesIsOn},
+    {"General", "Sound on Error", YesNo, &S::soundOnError, "No", Name, {{Setup, 4}}, {}, kOnlyYesIsOn},
+    // Follow Me showed both views for anything but "Play".
+    {"General", "Answer Type", Named, &S::answerType, "Both", Name, {{Setup, 3}}, {}, {kAnswerTypeNames, nameAt(AnswerType::Both)}},
 
     {"Accidental Preferences", "A-Sharp/B-Flat", Text, &S::abAccidental, "B-Flat", Verbatim, {{Setup, 10}}},
     {"Accidental Preferences", "C-Sharp/D-Flat", Text, &S::cdAccidental, "C-Sharp", Verbatim, {{Setup, 11}}},
@@ -153,10 +204,10 @@ inline constexpr KeyRow kKeys[] = {
     {"WAVE", "Peak Height", TextToLong, &S::peakHeight, "2500", B, {{Microphone, 4}}, {.min = 0}},
     {"WAVE", "Scale Value", Int, &S::viewScale, "10", B, {{Microphone, 5}}, {.min = 1}},
     {"WAVE", "Microphone Volume", TextToLong, &S::micVolume, "30000", B, {{Microphone, 6}}, {.min = 0, .max = 65536}},
-    {"WAVE", "Auto Noise Floor", Text, &S::autoNoiseFloor, "Yes", Verbatim, {{Microphone, 7}}},
-    {"WAVE", "Tone Check", Text, &S::toneCheck, "Yes", Verbatim, {{Microphone, 8}}},
-    {"WAVE", "Judge While Playing", Text, &S::judgeWhilePlaying, "Yes", Verbatim, {{Microphone, 9}}},
-    {"WAVE", "Follow Fast Playing", Text, &S::followFastPlaying, "Yes", Verbatim, {{Microphone, 10}}},
+    {"WAVE", "Auto Noise Floor", YesNo, &S::autoNoiseFloor, "Yes", Name, {{Microphone, 7}}, {}, kOnlyYesIsOn},
+    {"WAVE", "Tone Check", YesNo, &S::toneCheck, "Yes", Name, {{Microphone, 8}}, {}, kOnlyYesIsOn},
+    {"WAVE", "Judge While Playing", YesNo, &S::judgeWhilePlaying, "Yes", Name, {{Microphone, 9}}, {}, kOnlyYesIsOn},
+    {"WAVE", "Follow Fast Playing", YesNo, &S::followFastPlaying, "Yes", Name, {{Microphone, 10}}, {}, kOnlyYesIsOn},
 };
 
 // Read after the keys above, row by row: the soprano section 1 to 28, then
@@ -164,8 +215,8 @@ inline constexpr KeyRow kKeys[] = {
 inline constexpr NoteRow kNotes[] = {
     {{"Weighting-C", "Weighting-F"}, "Weight", TextToWeight, std::array<NoteTable<std::int16_t> S::*, 2>{&S::weightC, &S::weightF}, "1", P,
      {SelectNotes, 2}, {.min = 1}},
-    {{"C-ActiveNotes", "F-ActiveNotes"}, "Note", Text, std::array<NoteTable<std::string> S::*, 2>{&S::cActiveNotes, &S::fActiveNotes}, "Yes", Verbatim,
-     {SelectNotes, 3}},
+    {{"C-ActiveNotes", "F-ActiveNotes"}, "Note", YesNo, std::array<NoteTable<bool> S::*, 2>{&S::cActiveNotes, &S::fActiveNotes}, "Yes", Name,
+     {SelectNotes, 3}, {}, kOnlyYesIsOn},
     {{"C-Fingering", "F-Fingering"}, "Hole", Text, std::array<NoteTable<std::string> S::*, 2>{&S::cFingering, &S::fFingering}, std::nullopt, Verbatim,
      {Fingering, 1}},
 };
@@ -181,35 +232,77 @@ namespace detail {
 
 using ProfileNames::sameName;
 
+template <typename T>
+constexpr bool isNumber = std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t>;
+
 // Text keys hold texts and are written as they are; number keys hold numbers
-// wide enough for their read and are written in a number style.
-constexpr bool fits(ReadKind kind, const ScalarMember& m, WriteStyle style)
+// wide enough for their read and are written in a number style; YesNo keys
+// hold a bool, Named keys an enum, and both write a name.
+template <typename T>
+constexpr bool fits(ReadKind kind, WriteStyle style)
 {
+    const bool numberStyle = style == B || style == P;
     switch (kind) {
-    case Text: return std::holds_alternative<std::string S::*>(m) && style == Verbatim;
-    case Int: return !std::holds_alternative<std::string S::*>(m) && style != Verbatim;
-    case TextToLong: return std::holds_alternative<std::int32_t S::*>(m) && style != Verbatim;
-    case TextToWeight: return std::holds_alternative<std::int16_t S::*>(m) && style != Verbatim;
+    case Text: return std::is_same_v<T, std::string> && style == Verbatim;
+    case Int: return isNumber<T> && numberStyle;
+    case TextToLong: return std::is_same_v<T, std::int32_t> && numberStyle;
+    case TextToWeight: return std::is_same_v<T, std::int16_t> && numberStyle;
+    case YesNo: return std::is_same_v<T, bool> && style == Name;
+    case Named: return std::is_enum_v<T> && kValueCount<T> > 0 && style == Name;
     }
     return false;
 }
 
-constexpr bool fits(ReadKind kind, const NoteMembers& m, WriteStyle style)
+// Each value of a YesNo or Named member has a name of its own, the default
+// and `otherwise` are among them, and a Yes/No key's names are "No", "Yes".
+// Other keys have no names.
+template <typename T>
+constexpr bool namesFit(ReadKind kind, const Names& n, std::optional<std::string_view> fallback)
 {
-    using Texts = std::array<NoteTable<std::string> S::*, 2>;
-    if (kind == Text)
-        return std::holds_alternative<Texts>(m) && style == Verbatim;
-    return kind == TextToWeight && !std::holds_alternative<Texts>(m) && style != Verbatim;
+    if (kind != YesNo && kind != Named)
+        return n.names.empty();
+    if (n.names.size() != kValueCount<T> || n.otherwise >= n.names.size() || !fallback)
+        return false;
+    if (kind == YesNo && !(n.names[0] == "No" && n.names[1] == "Yes"))
+        return false;
+    bool defaultNamed = false;
+    for (std::size_t i = 0; i < n.names.size(); ++i) {
+        const std::string_view name = n.names[i];
+        if (name.empty() || name.front() == ' ' || name.front() == '\t' || name.back() == ' ' || name.back() == '\t')
+            return false; // the file gives values back without their blanks
+        for (std::size_t j = i + 1; j < n.names.size(); ++j)
+            if (n.names[i] == n.names[j])
+                return false;
+        defaultNamed = defaultNamed || n.names[i] == *fallback;
+    }
+    return defaultNamed;
 }
+
+template <typename T>
+using Held = std::remove_cvref_t<decltype(std::declval<PracticeSettings&>().*std::declval<T>())>;
 
 constexpr bool rowsFitTheirMembers()
 {
-    for (const KeyRow& r : kKeyRows)
-        if (!fits(r.kind, r.member, r.style))
+    for (const KeyRow& r : kKeyRows) {
+        const bool ok = std::visit(
+            [&](auto m) {
+                using T = Held<decltype(m)>;
+                return fits<T>(r.kind, r.style) && namesFit<T>(r.kind, r.names, r.fallback);
+            },
+            r.member);
+        if (!ok)
             return false;
-    for (const NoteRow& r : kNoteRows)
-        if (!fits(r.kind, r.members, r.style))
+    }
+    for (const NoteRow& r : kNoteRows) {
+        const bool ok = std::visit(
+            [&](const auto& pair) {
+                using T = typename Held<decltype(pair[0])>::value_type;
+                return fits<T>(r.kind, r.style) && namesFit<T>(r.kind, r.names, r.fallback);
+            },
+            r.members);
+        if (!ok)
             return false;
+    }
     return true;
 }
 
@@ -222,7 +315,7 @@ constexpr bool isDefault(const Range& r)
 // sane, or a missing key would fall back to something sanitize throws out.
 constexpr bool defaultFits(ReadKind kind, std::optional<std::string_view> fallback, const Range& sane)
 {
-    if (kind == Text)
+    if (kind == Text || kind == YesNo || kind == Named)
         return isDefault(sane);
     if (!fallback)
         return false;
@@ -335,7 +428,7 @@ constexpr bool writersHaveAnOrder()
     return fingeringRows == 1;
 }
 
-static_assert(rowsFitTheirMembers(), "a row's read kind, member type and write style disagree");
+static_assert(rowsFitTheirMembers(), "a row's read kind, member type, write style and names disagree");
 static_assert(defaultsFit(), "a number default is no whole number, outside its range or too wide for its read");
 static_assert(oneRowPerMember(), "two rows fill the same member");
 static_assert(oneRowPerKey(), "two rows name the same key");

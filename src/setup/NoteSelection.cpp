@@ -13,8 +13,8 @@ std::size_t at(int note)
 
 } // namespace
 
-NoteSelection::NoteSelection(const NoteTable<std::string>& activeNotes, const NoteTable<std::int16_t>& weights,
-                             const std::string& autoWeighting)
+NoteSelection::NoteSelection(const NoteTable<bool>& activeNotes, const NoteTable<std::int16_t>& weights,
+                             bool autoWeighting)
     : m_active(activeNotes),
       m_weights(weights),
       m_autoWeighting(autoWeighting),
@@ -28,7 +28,7 @@ NoteSelection::NoteSelection(const NoteTable<std::string>& activeNotes, const No
 
 bool NoteSelection::isActive(int note) const
 {
-    return valid(note) && m_active[at(note)] == "Yes";
+    return valid(note) && m_active[at(note)];
 }
 
 void NoteSelection::recount()
@@ -90,7 +90,7 @@ void NoteSelection::clickWeightBox(int note)
 {
     if (!valid(note))
         return;
-    m_active[at(note)] = isActive(note) ? "No" : "Yes";
+    m_active[at(note)] = !isActive(note);
     m_weights[at(note)] = 1;
     rebalance();
 }
@@ -121,7 +121,7 @@ void NoteSelection::rightArrow(int note)
     if (!valid(note))
         return;
     m_weights[at(note)] = weightAfterRightArrow(note);
-    m_active[at(note)] = "Yes";
+    m_active[at(note)] = true;
     rebalance();
 }
 
@@ -130,14 +130,14 @@ void NoteSelection::leftArrow(int note)
     if (!valid(note))
         return;
     m_weights[at(note)] = weightAfterLeftArrow(note);
-    m_active[at(note)] = "Yes";
+    m_active[at(note)] = true;
     rebalance();
 }
 
 void NoteSelection::selectAll()
 {
     for (int n = 1; n <= kNoteCount; ++n) {
-        m_active[at(n)] = "Yes";
+        m_active[at(n)] = true;
         m_weights[at(n)] = 1;
     }
     computeMaximum();
@@ -147,7 +147,7 @@ void NoteSelection::selectAll()
 void NoteSelection::selectNone()
 {
     for (int n = 1; n <= kNoteCount; ++n) {
-        m_active[at(n)] = "No";
+        m_active[at(n)] = false;
         m_weights[at(n)] = 1;
     }
     computeMaximum();
@@ -163,7 +163,7 @@ void NoteSelection::resetWeights()
 
 void NoteSelection::toggleAutoWeighting()
 {
-    m_autoWeighting = m_autoWeighting == "Yes" ? "No" : "Yes";
+    m_autoWeighting = !m_autoWeighting;
 }
 
 void NoteSelection::cancel()

@@ -22,8 +22,7 @@ public:
     // What is handed in, kept also for Cancel. Weights are taken as they
     // are: one above the maximum stays until the first arrow or weight-box
     // click rebalances.
-    NoteSelection(const NoteTable<std::string>& activeNotes, const NoteTable<std::int16_t>& weights,
-                  const std::string& autoWeighting);
+    NoteSelection(const NoteTable<bool>& activeNotes, const NoteTable<std::int16_t>& weights, bool autoWeighting);
 
     // The learner's actions; `note` is a NoteIndex 1..28, others are ignored.
     void clickWeightBox(int note);
@@ -43,9 +42,9 @@ public:
     std::int16_t weightAfterRightArrow(int note) const;
     std::int16_t weightAfterLeftArrow(int note) const;
 
-    const NoteTable<std::string>& activeNotes() const { return m_active; }
+    const NoteTable<bool>& activeNotes() const { return m_active; }
     const NoteTable<std::int16_t>& weights() const { return m_weights; }
-    const std::string& autoWeighting() const { return m_autoWeighting; }
+    bool autoWeighting() const { return m_autoWeighting; }
     bool isActive(int note) const;
 
     // Counters as of the last recount.
@@ -61,11 +60,9 @@ public:
     // "-" or the maximum in decimal. All and None show "-" whatever the
     // maximum, until the next change computes it again.
     const std::string& maxReadout() const { return m_maxReadout; }
-    // The arrows show, and Reset works, only while the switch is exactly
-    // "No"; any other text counts as automatic weighting.
-    bool arrowsShown() const { return m_autoWeighting == "No"; }
-    // "Auto" for exactly "Yes", "Manual" for anything else.
-    std::string toggleCaption() const { return m_autoWeighting == "Yes" ? "Auto" : "Manual"; }
+    // The arrows show, and Reset works, only with manual weighting.
+    bool arrowsShown() const { return !m_autoWeighting; }
+    std::string toggleCaption() const { return m_autoWeighting ? "Auto" : "Manual"; }
 
 private:
     void recount();
@@ -73,12 +70,12 @@ private:
     void rebalance();
     static bool valid(int note) { return note >= 1 && note <= kNoteCount; }
 
-    NoteTable<std::string> m_active;
+    NoteTable<bool> m_active;
     NoteTable<std::int16_t> m_weights;
-    std::string m_autoWeighting = "Yes";
-    NoteTable<std::string> m_entryActive;
+    bool m_autoWeighting = true;
+    NoteTable<bool> m_entryActive;
     NoteTable<std::int16_t> m_entryWeights;
-    std::string m_entryAutoWeighting = "Yes";
+    bool m_entryAutoWeighting = true;
 
     int m_numberChecked = 0;
     int m_totalWeight = 0;  // wider than a weight: 28 handed-in weights may not fit 16 bits

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/StartupLayout.h"
+#include "settings/SettingsFile.h"
 
 namespace fm {
 namespace {
 
 struct Case {
-    const char* layout;
+    const char* layout; // as the settings file holds it
     int width;
     bool smallFonts;
     LayoutDecision expected;
@@ -41,7 +42,7 @@ const Case kCases[] = {
     {"vertical", 1024, true, kForm8},
     {"VERTICAL", 1024, true, kForm8},
     {"vertical", 640, false, kEnds},
-    {"Vertical ", 1024, true, kForm8},
+    {"Vertical ", 1024, true, kForm1}, // the file's blanks are not the value's
     {"", 1024, true, kForm8},
 };
 
@@ -50,7 +51,8 @@ TEST(ChooseLayout, FollowsTheScreenChecks)
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << '"' << c.layout << "\" at " << c.width << " px, "
                                         << (c.smallFonts ? "small" : "large") << " fonts");
-        const LayoutDecision d = ChooseLayout(c.layout, c.width, c.smallFonts);
+        const WindowLayout layout = ReadINI(Profile::fromText(std::string("[General]\nLayout=") + c.layout)).layout;
+        const LayoutDecision d = ChooseLayout(layout, c.width, c.smallFonts);
         EXPECT_EQ(d.window, c.expected.window);
         EXPECT_EQ(d.message, c.expected.message);
         EXPECT_EQ(d.fallback, c.expected.fallback);

@@ -116,7 +116,7 @@ private slots:
         const int place = twipsToPixels(fallback ? 100 : 1000);
         QCOMPARE(w->pos(), QPoint(place, place));
         // The stored layout stays as it was, so the message comes again.
-        QCOMPARE(QString::fromStdString(s.ts.settings.load().layout), layout.isEmpty() ? "Horizontal" : layout);
+        QCOMPARE(s.ts.settings.load().layout, layout == "Vertical" ? WindowLayout::Vertical : WindowLayout::Horizontal);
     }
 
     // Setup changed the layout: the saved settings load into a window of
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(old->controls().Timer2->isActive());
 
         // What Setup does after OK with the other layout.
-        old->session().settings().layout = "Horizontal";
+        old->session().settings().layout = WindowLayout::Horizontal;
         old->WriteINI();
         emit old->layoutChangeRequested(old->session().settings());
 
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(now && now != old);
         QCOMPARE(now->objectName(), "Form8");
         QVERIFY(now->isVisible());
-        QCOMPARE(now->session().settings().layout, std::string("Horizontal"));
+        QCOMPARE(now->session().settings().layout, WindowLayout::Horizontal);
         QVERIFY(!s.ts.microphone.isOpen());
 
         deletePending();
@@ -159,7 +159,7 @@ private slots:
         now->EnterFollowMe();
         QVERIFY(now->controls().Timer1->isActive());
         QPointer<PracticeWindow> second = now;
-        now->session().settings().layout = "Vertical";
+        now->session().settings().layout = WindowLayout::Vertical;
         now->WriteINI();
         emit now->layoutChangeRequested(now->session().settings());
         QVERIFY(second && !second->controls().Timer1->isActive());
@@ -177,7 +177,7 @@ private slots:
             QVERIFY(s.form.ChangeLayout());
             QPointer<PracticeWindow> old = s.form.practiceWindow();
             QCOMPARE(old->objectName(), "Form8");
-            s.ts.dialogs.duringSetup = [](PracticeSettings& settings) { settings.layout = "Vertical"; };
+            s.ts.dialogs.duringSetup = [](PracticeSettings& settings) { settings.layout = WindowLayout::Vertical; };
             old->findChild<QPushButton*>("Setup")->click();
             deletePending();
             QVERIFY(!old);
@@ -187,7 +187,7 @@ private slots:
             QCOMPARE(now->outerWidthTwips(), kForm1Width);
             QCOMPARE(now->outerHeightTwips(), kForm1Height);
             QCOMPARE(now->session().practiceMode(), PracticeMode::NoteDriller);
-            QCOMPARE(s.ts.settings.load().layout, std::string("Vertical"));
+            QCOMPARE(s.ts.settings.load().layout, WindowLayout::Vertical);
             now->ExitClick();
             deletePending();
         }
@@ -201,7 +201,7 @@ private slots:
         Start s;
         QVERIFY(s.form.ChangeLayout());
         s.ts.dialogs.duringSetup = [](PracticeSettings& settings) {
-            settings.layout = "Vertical";
+            settings.layout = WindowLayout::Vertical;
             settings.recorderKey = "F";
             settings.drillTimer = 90;
         };
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(now->windowTitle(), "Fipplemate (Alto/Treble Recorders)");
         QCOMPARE(now->session().view().timeText, std::string("1 min 30 sec"));
         const PracticeSettings stored = s.ts.settings.load();
-        QCOMPARE(stored.layout, std::string("Vertical")); // saved before the switch
+        QCOMPARE(stored.layout, WindowLayout::Vertical); // saved before the switch
         QCOMPARE(stored.recorderKey, std::string("C"));
         deletePending();
     }
@@ -224,7 +224,7 @@ private slots:
         s.writeLayout("Vertical");
         QVERIFY(s.form.ChangeLayout());
         QPointer<PracticeWindow> old = s.form.practiceWindow();
-        old->session().settings().layout = "Horizontal";
+        old->session().settings().layout = WindowLayout::Horizontal;
         old->WriteINI();
         emit old->layoutChangeRequested(old->session().settings());
         QVERIFY(old);

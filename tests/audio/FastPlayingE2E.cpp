@@ -31,8 +31,8 @@ struct FollowingWindow {
             WindowLayout::Horizontal,
             PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
         window->Load();
-        window->session().settings().followFastPlaying = "Yes";
-        window->session().settings().soundOnError = "No"; // a wrong answer blinks
+        window->session().settings().followFastPlaying = true;
+        window->session().settings().soundOnError = false; // a wrong answer blinks
         window->show();
     }
     void listen() { QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton); }

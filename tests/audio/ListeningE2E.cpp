@@ -142,7 +142,7 @@ private slots:
         auto& window = *listening.window;
         QVERIFY(listening.microphone.isOpen());
         QVERIFY(window.session().midiDeviceCount() > 0);
-        window.session().settings().soundOnError = "Yes";
+        window.session().settings().soundOnError = true;
         Eavesdropper eavesdropper;
         QVERIFY(eavesdropper.microphone.open({}));
 

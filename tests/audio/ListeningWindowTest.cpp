@@ -45,7 +45,7 @@ private:
         m_window->session().settings().recorderKey = key;
         if (plain) {
             PracticeSettings& s = m_window->session().settings();
-            s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = s.followFastPlaying = "No";
+            s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = s.followFastPlaying = false;
         }
         m_window->InitializeWindow();
         m_window->EnterNoteDriller();
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, follow);
         QFETCH(int, judgedInBlock);
         auto& w = open("C", false);
-        w.session().settings().followFastPlaying = follow.toStdString();
+        w.session().settings().followFastPlaying = follow == "Yes";
         click("InputButtons");
         Tone tone(hzOfMidi(w.session().currentNote() + 71), kLoud);
         for (int block = 1; block < judgedInBlock; ++block) {
@@ -235,7 +235,7 @@ private slots:
         QFETCH(QString, soundOnError);
         QFETCH(bool, heardDuringFeedback);
         auto& w = open("C");
-        w.session().settings().soundOnError = soundOnError.toStdString();
+        w.session().settings().soundOnError = soundOnError == "Yes";
         click("InputButtons");
         const NoteIndex asked = w.session().currentNote();
         // Heard during the feedback: the asked note, a right answer if judged.

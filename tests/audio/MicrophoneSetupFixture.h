@@ -40,10 +40,10 @@ struct HandedIn {
     std::int32_t deviceNumber = -1;
     std::string deviceName = "";
     std::string fg = "F-Sharp";
-    std::string autoNoiseFloor = "Yes";
-    std::string toneCheck = "Yes";
-    std::string judgeWhilePlaying = "Yes";
-    std::string followFastPlaying = "Yes";
+    bool autoNoiseFloor = true;
+    bool toneCheck = true;
+    bool judgeWhilePlaying = true;
+    bool followFastPlaying = true;
 };
 
 // The dialog offscreen with a scripted microphone, source list and mixer,

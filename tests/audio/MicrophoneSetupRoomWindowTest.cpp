@@ -180,8 +180,10 @@ private slots:
     void switchesComeBackWithOKAndGoBackWithEveryOtherWayOut()
     {
         QFETCH(QString, how);
-        auto& d = open({.autoNoiseFloor = "Yes", .toneCheck = "No", .judgeWhilePlaying = "maybe",
-                        .followFastPlaying = "No"});
+        // An odd text from the file is off, and OK writes it as "No".
+        const bool maybe = ReadINI(Profile::fromText("[WAVE]\nJudge While Playing=maybe\n")).judgeWhilePlaying;
+        auto& d = open({.autoNoiseFloor = true, .toneCheck = false, .judgeWhilePlaying = maybe,
+                        .followFastPlaying = false});
         auto* noiseFloor = find<QCheckBox>("CheckNoiseFloor");
         auto* toneCheck = find<QCheckBox>("CheckToneCheck");
         auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
@@ -197,10 +199,10 @@ private slots:
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         // The scope's own listening follows at once.
         QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false, true}));
-        QCOMPARE(d.editing().autoNoiseFloor, "No");
-        QCOMPARE(d.editing().toneCheck, "Yes");
-        QCOMPARE(d.editing().judgeWhilePlaying, "maybe"); // untouched: as it came
-        QCOMPARE(d.editing().followFastPlaying, "Yes");
+        QCOMPARE(d.editing().autoNoiseFloor, false);
+        QCOMPARE(d.editing().toneCheck, true);
+        QCOMPARE(d.editing().judgeWhilePlaying, false); // untouched
+        QCOMPARE(d.editing().followFastPlaying, true);
 
         if (how == "OK")
             click("OKButton");
@@ -212,19 +214,19 @@ private slots:
             d.close();
         if (how == "OK") {
             QVERIFY(d.result());
-            QCOMPARE(d.result()->autoNoiseFloor, "No");
-            QCOMPARE(d.result()->toneCheck, "Yes");
-            QCOMPARE(d.result()->judgeWhilePlaying, "maybe");
-            QCOMPARE(d.result()->followFastPlaying, "Yes");
+            QCOMPARE(d.result()->autoNoiseFloor, false);
+            QCOMPARE(d.result()->toneCheck, true);
+            QCOMPARE(d.result()->judgeWhilePlaying, false);
+            QCOMPARE(d.result()->followFastPlaying, true);
             QVERIFY2(settingsFile().endsWith("Microphone Volume= 30000\nAuto Noise Floor=No\nTone Check=Yes\n"
-                                             "Judge While Playing=maybe\nFollow Fast Playing=Yes\n"),
+                                             "Judge While Playing=No\nFollow Fast Playing=Yes\n"),
                      settingsFile().constData());
         } else {
             QVERIFY(!d.result());
-            QCOMPARE(d.editing().autoNoiseFloor, "Yes");
-            QCOMPARE(d.editing().toneCheck, "No");
-            QCOMPARE(d.editing().judgeWhilePlaying, "maybe");
-            QCOMPARE(d.editing().followFastPlaying, "No");
+            QCOMPARE(d.editing().autoNoiseFloor, true);
+            QCOMPARE(d.editing().toneCheck, false);
+            QCOMPARE(d.editing().judgeWhilePlaying, false);
+            QCOMPARE(d.editing().followFastPlaying, false);
             QVERIFY(!fast->isChecked());
             QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
             QCOMPARE(settingsFile(), QByteArray("<none>"));
@@ -236,7 +238,7 @@ private slots:
     {
         struct Row {
             const char* box;
-            std::string MicrophonePrefs::*setting;
+            bool MicrophonePrefs::*setting;
             bool NoteDetector::Options::*option;
         };
         const Row rows[] = {
@@ -250,10 +252,10 @@ private slots:
             QAccessibleInterface* box = QAccessible::queryAccessibleInterface(find(r.box));
             QVERIFY2(box && box->actionInterface(), r.box);
             box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-            QVERIFY2(d.editing().*r.setting == "No", r.box);
+            QVERIFY2(!(d.editing().*r.setting), r.box);
             QVERIFY2(!(d.listeningOptions().*r.option), r.box);
             box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-            QVERIFY2(d.editing().*r.setting == "Yes", r.box);
+            QVERIFY2(d.editing().*r.setting, r.box);
             QVERIFY2(d.listeningOptions() == NoteDetector::Options::all(), r.box);
         }
     }
@@ -268,10 +270,10 @@ private slots:
         QCOMPARE(nextTabStop(fast), find("DevicesBox"));
         judge->setFocus();
         QTest::keyClick(judge, Qt::Key_Space);
-        QCOMPARE(d.editing().judgeWhilePlaying, "No");
+        QCOMPARE(d.editing().judgeWhilePlaying, false);
         fast->setFocus();
         QTest::keyClick(fast, Qt::Key_Space);
-        QCOMPARE(d.editing().followFastPlaying, "No");
+        QCOMPARE(d.editing().followFastPlaying, false);
         click("StartButton");
         QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, true, false, false}));
     }

@@ -16,6 +16,7 @@
 #include "audio/HeardNote.h"
 #include "audio/MicrophoneSetup.h"
 #include "audio/NoteListener.h"
+#include "settings/SettingsFile.h"
 #include "support/Noise.h"
 #include "support/Tone.h"
 
@@ -300,7 +301,7 @@ TEST(MicrophoneValuesTest, ClicksUseTheCurrentZoom)
 }
 
 // The four switches of a slice, in the order of the check boxes.
-MicrophonePrefs withSwitches(const char* noiseFloor, const char* toneCheck, const char* judge, const char* fast)
+MicrophonePrefs withSwitches(bool noiseFloor, bool toneCheck, bool judge, bool fast)
 {
     MicrophonePrefs p;
     p.autoNoiseFloor = noiseFloor;
@@ -310,7 +311,7 @@ MicrophonePrefs withSwitches(const char* noiseFloor, const char* toneCheck, cons
     return p;
 }
 
-std::array<std::string, 4> switchesOf(const MicrophonePrefs& p)
+std::array<bool, 4> switchesOf(const MicrophonePrefs& p)
 {
     return {p.autoNoiseFloor, p.toneCheck, p.judgeWhilePlaying, p.followFastPlaying};
 }
@@ -318,37 +319,40 @@ std::array<std::string, 4> switchesOf(const MicrophonePrefs& p)
 TEST(ListeningSwitchesTest, OnlyYesTurnsAStepOn)
 {
     using Options = NoteDetector::Options;
+    const MicrophonePrefs odd =
+        ReadINI(Profile::fromText("[WAVE]\nAuto Noise Floor=yes\nTone Check=\nJudge While Playing=Yes!\n"
+                                  "Follow Fast Playing=YES\n"));
     const std::pair<MicrophonePrefs, Options> cases[] = {
         {{}, Options::all()},
-        {withSwitches("No", "No", "No", "No"), Options{}},
-        {withSwitches("Yes", "No", "Yes", "No"), {true, false, true, false}},
-        {withSwitches("No", "No", "No", "Yes"), {false, false, false, true}}, // each switch on its own
-        {withSwitches("yes", "", "Yes ", "YES"), {false, false, false, false}}, // as the other Yes/No keys: the exact text only
+        {withSwitches(false, false, false, false), Options{}},
+        {withSwitches(true, false, true, false), {true, false, true, false}},
+        {withSwitches(false, false, false, true), {false, false, false, true}}, // each switch on its own
+        {odd, {false, false, false, false}}, // as the other Yes/No keys: the exact text only
     };
     for (const auto& [prefs, options] : cases)
         EXPECT_EQ(detectorOptions(prefs), options) << prefs.autoNoiseFloor << "/" << prefs.toneCheck << "/"
                                                    << prefs.judgeWhilePlaying << "/" << prefs.followFastPlaying;
 
     PracticeSettings s;
-    s.toneCheck = "No";
+    s.toneCheck = false;
     EXPECT_EQ(detectorOptions(s), (Options{true, false, true, true}));
-    s.followFastPlaying = "No";
+    s.followFastPlaying = false;
     EXPECT_EQ(detectorOptions(s), (Options{true, false, true, false}));
 }
 
 TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
 {
-    MicrophoneSetup setup(withSwitches("Yes", "maybe", "No", "often"));
+    MicrophoneSetup setup(withSwitches(true, false, false, false));
     const MicrophonePrefs handedIn = setup.values();
     EXPECT_EQ(setup.options(), (NoteDetector::Options{true, false, false, false}));
 
     setup.setSwitch(ListeningSwitch::AutoNoiseFloor, false);
     setup.setSwitch(ListeningSwitch::JudgeWhilePlaying, true);
-    EXPECT_EQ(switchesOf(setup.values()), (std::array<std::string, 4>{"No", "maybe", "Yes", "often"}));
+    EXPECT_EQ(switchesOf(setup.values()), (std::array<bool, 4>{false, false, true, false}));
     setup.setSwitch(ListeningSwitch::ToneCheck, false);
-    EXPECT_EQ(setup.values().toneCheck, "No");
+    EXPECT_FALSE(setup.values().toneCheck);
     setup.setSwitch(ListeningSwitch::FollowFastPlaying, true);
-    EXPECT_EQ(setup.values().followFastPlaying, "Yes");
+    EXPECT_TRUE(setup.values().followFastPlaying);
     EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true, true}));
 
     setup.cancel();

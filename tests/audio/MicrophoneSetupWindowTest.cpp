@@ -166,8 +166,8 @@ private slots:
         QFETCH(QString, preference);
         QFETCH(QString, name);
         // The plain detector names a note once it has ended.
-        open({.fg = preference.toStdString(), .autoNoiseFloor = "No", .toneCheck = "No", .judgeWhilePlaying = "No",
-              .followFastPlaying = "No"});
+        open({.fg = preference.toStdString(), .autoNoiseFloor = false, .toneCheck = false, .judgeWhilePlaying = false,
+              .followFastPlaying = false});
         click("StartButton");
         QVERIFY(mic().isOpen());
         Tone tone(kFSharp5, kAmplitude);
@@ -208,7 +208,7 @@ private slots:
     {
         QFETCH(QString, follow);
         QFETCH(int, namedInBlock);
-        open({.followFastPlaying = follow.toStdString()});
+        open({.followFastPlaying = follow == "Yes"});
         click("StartButton");
         Tone tone(kFSharp5, kAmplitude);
         for (int block = 1; block < namedInBlock; ++block) {

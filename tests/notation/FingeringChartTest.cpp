@@ -195,8 +195,8 @@ TEST_P(DefaultChartTest, BothOrientations)
 {
     const ChartRow& r = GetParam();
     const std::string& fingering = defaultFingering()[r.index];
-    for (const char* view : {"Fingering", "Both"}) {
-        SCOPED_TRACE(view);
+    for (ViewMode view : {ViewMode::Fingering, ViewMode::Both}) {
+        SCOPED_TRACE(static_cast<int>(view));
         const ChartView up = showFingering(fingering, r.index, view, 0, true);
         EXPECT_TRUE(up.blankUp);
         EXPECT_FALSE(up.blankDown);
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(AllNotes, DefaultChartTest, ::testing::ValuesIn(kDefaul
 TEST(DefaultChart, BellPicturesAcrossTheTable)
 {
     for (int i = 1; i <= 28; ++i) {
-        const ChartView v = showFingering(defaultFingering()[i], i, "Both", 0, true);
+        const ChartView v = showFingering(defaultFingering()[i], i, ViewMode::Both, 0, true);
         const bool closed = std::find(v.holes.begin(), v.holes.end(), "BellClosedUp") != v.holes.end();
         EXPECT_EQ(closed, i == 26) << i;
         EXPECT_EQ(std::find(v.holes.begin(), v.holes.end(), "BellOpenUp"), v.holes.end()) << i;
@@ -228,7 +228,7 @@ struct FlowCase {
     const char* name;
     const char* fingering;
     int note;
-    const char* view;
+    ViewMode view;
     int flip;
     bool show;
     char blank;          // 'U' BlankUp, 'D' BlankDown, '-' neither
@@ -238,34 +238,34 @@ struct FlowCase {
 void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr FlowCase kFlow[] = {
-    {"FlagNoHidesChartWithNote", "CCCCCCCCO", 1, "Both", 0, false, '-', ""},
-    {"FlagNoHidesIdleChart", "OOOOOOOOO", 0, "Both", 0, false, '-', ""},
-    {"FlagNoHidesIdleChartFlipped", "OOOOOOOOO", 0, "Notes", 1, false, '-', ""},
-    {"ShownWithNote", "CCCCCCCCO", 1, "Both", 0, true, 'U', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
-    {"ShownWithNoteFlipped", "CCCCCCCCO", 1, "Both", 1, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
-    {"NotesViewWithNoteShowsOnlyFrame", "CCCCCCCCO", 1, "Notes", 0, true, '-', ""},
-    {"NotesViewWithNoteFlippedShowsOnlyFrame", "CCCCCCCCO", 5, "Notes", 1, true, '-', ""},
-    {"NotesViewWithoutNoteShowsIdle", "OOOOOOOOO", 0, "Notes", 0, true, 'U', kIdle},
-    {"NotesViewWithoutNoteShowsIdleDown", "OOOOOOOOO", 0, "Notes", 1, true, 'D', kIdle},
-    {"IdleInFingeringView", "OOOOOOOOO", 0, "Fingering", 0, true, 'U', kIdle},
-    {"IdleAnyNonZeroFlipIsDown", "OOOOOOOOO", 0, "Both", 2, true, 'D', kIdle},
-    {"IdleNegativeFlipIsDown", "OOOOOOOOO", 0, "Both", -1, true, 'D', kIdle},
+    {"FlagNoHidesChartWithNote", "CCCCCCCCO", 1, ViewMode::Both, 0, false, '-', ""},
+    {"FlagNoHidesIdleChart", "OOOOOOOOO", 0, ViewMode::Both, 0, false, '-', ""},
+    {"FlagNoHidesIdleChartFlipped", "OOOOOOOOO", 0, ViewMode::Notes, 1, false, '-', ""},
+    {"ShownWithNote", "CCCCCCCCO", 1, ViewMode::Both, 0, true, 'U', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"ShownWithNoteFlipped", "CCCCCCCCO", 1, ViewMode::Both, 1, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"NotesViewWithNoteShowsOnlyFrame", "CCCCCCCCO", 1, ViewMode::Notes, 0, true, '-', ""},
+    {"NotesViewWithNoteFlippedShowsOnlyFrame", "CCCCCCCCO", 5, ViewMode::Notes, 1, true, '-', ""},
+    {"NotesViewWithoutNoteShowsIdle", "OOOOOOOOO", 0, ViewMode::Notes, 0, true, 'U', kIdle},
+    {"NotesViewWithoutNoteShowsIdleDown", "OOOOOOOOO", 0, ViewMode::Notes, 1, true, 'D', kIdle},
+    {"IdleInFingeringView", "OOOOOOOOO", 0, ViewMode::Fingering, 0, true, 'U', kIdle},
+    {"IdleAnyNonZeroFlipIsDown", "OOOOOOOOO", 0, ViewMode::Both, 2, true, 'D', kIdle},
+    {"IdleNegativeFlipIsDown", "OOOOOOOOO", 0, ViewMode::Both, -1, true, 'D', kIdle},
     // The idle chart is all open whatever the entry holds.
-    {"IdleIgnoresTheString", "CCCCCCCCC", 0, "Both", 0, true, 'U', kIdle},
+    {"IdleIgnoresTheString", "CCCCCCCCC", 0, ViewMode::Both, 0, true, 'U', kIdle},
     // Any orientation other than 0 is thumb down, as for the idle chart.
-    {"FlipTwoWithNoteIsDown", "CCCCCCCCO", 1, "Both", 2, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
-    {"NegativeFlipWithNoteIsDown", "CCCCCCCCO", 1, "Fingering", -1, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
-    {"OpenBellShowsNothing", "OOOOOOOOO", 3, "Both", 0, true, 'U', kIdle},
-    {"AllClosedIncludesBell", "CCCCCCCCC", 3, "Both", 0, true,
+    {"FlipTwoWithNoteIsDown", "CCCCCCCCO", 1, ViewMode::Both, 2, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"NegativeFlipWithNoteIsDown", "CCCCCCCCO", 1, ViewMode::Fingering, -1, true, 'D', "Closed Closed Closed Closed Closed Closed Closed Closed -"},
+    {"OpenBellShowsNothing", "OOOOOOOOO", 3, ViewMode::Both, 0, true, 'U', kIdle},
+    {"AllClosedIncludesBell", "CCCCCCCCC", 3, ViewMode::Both, 0, true,
      'U', "Closed Closed Closed Closed Closed Closed Closed Closed Closed"},
     // H has a picture only for the thumb and the double holes.
-    {"HalfWhereItExists", "HHHHHHHHH", 3, "Both", 1, true, 'D', "Pinched - - - - - Half Half -"},
-    {"ShortStringLeavesPlacesEmpty", "CC", 4, "Both", 0, true, 'U', "Closed Closed"},
-    {"EmptyStringShowsBlankStrip", "", 4, "Both", 0, true, 'U', ""},
-    {"LongStringExtraIgnored", "CCCCCCCCCC", 4, "Both", 0, true,
+    {"HalfWhereItExists", "HHHHHHHHH", 3, ViewMode::Both, 1, true, 'D', "Pinched - - - - - Half Half -"},
+    {"ShortStringLeavesPlacesEmpty", "CC", 4, ViewMode::Both, 0, true, 'U', "Closed Closed"},
+    {"EmptyStringShowsBlankStrip", "", 4, ViewMode::Both, 0, true, 'U', ""},
+    {"LongStringExtraIgnored", "CCCCCCCCCC", 4, ViewMode::Both, 0, true,
      'U', "Closed Closed Closed Closed Closed Closed Closed Closed Closed"},
-    {"LowerCaseMatchesNothing", "ochochoch", 4, "Both", 0, true, 'U', ""},
-    {"UnknownLettersShowNothing", "OXCxH?O C", 4, "Both", 0, true, 'U', "Open - Closed - - - Open - Closed"},
+    {"LowerCaseMatchesNothing", "ochochoch", 4, ViewMode::Both, 0, true, 'U', ""},
+    {"UnknownLettersShowNothing", "OXCxH?O C", 4, ViewMode::Both, 0, true, 'U', "Open - Closed - - - Open - Closed"},
 };
 
 class ShowFingeringTest : public ::testing::TestWithParam<FlowCase> {};

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(shown("BlankUp") && shown("HoleOneOpenUp") && shown("HoleEightOpenUp")); // idle chart
         QVERIFY(!shown("BellOpenUp"));
 
-        w.session().settings().viewMode = "Fingering";
+        w.session().settings().viewMode = ViewMode::Fingering;
         w.ShowNote(2, Spelling::Other, true);
         QVERIFY(!shown("StaffPicture"));
         QVERIFY(visibleOf(kStaffItems).isEmpty());
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, view);
         QFETCH(QStringList, visible);
         auto& w = open("C", flip);
-        w.session().settings().viewMode = view.toStdString();
+        w.session().settings().viewMode = view == "Notes" ? ViewMode::Notes : view == "Fingering" ? ViewMode::Fingering : ViewMode::Both;
         w.ShowNote(static_cast<NoteIndex>(note), Spelling::Table, false);
         QStringList shownNow;
         for (const auto& [name, picture] : w.controls().chart.holes)

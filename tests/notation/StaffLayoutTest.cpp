@@ -317,8 +317,8 @@ TEST_P(ShowStaffNoteTest, LedgerSignAndNote)
     const int y = kTop - 365 + row(tableKey, c.index).noteTop;
     const StaffPlacement p = placeStaff(c.key, kLeft, kTop);
 
-    for (const char* view : {"Notes", "Both"}) {
-        SCOPED_TRACE(view);
+    for (ViewMode view : {ViewMode::Notes, ViewMode::Both}) {
+        SCOPED_TRACE(static_cast<int>(view));
         const StaffView v = showStaffNote(p, c.key, c.index, c.spelling, view);
         EXPECT_EQ(v.staffPicture, StaffView::Picture::Show);
         for (int b = 0; b < 5; ++b)
@@ -345,11 +345,11 @@ bool nothingOnStaff(const StaffView& v)
 TEST(ShowStaffNote, NoNoteHidesEverythingAndKeepsTheStaff)
 {
     for (const char* key : {"C", "F"})
-        for (const char* view : {"Notes", "Fingering", "Both"})
+        for (ViewMode view : {ViewMode::Notes, ViewMode::Fingering, ViewMode::Both})
             for (Spelling flag : {Spelling::Table, Spelling::Other, Spelling::Unset}) {
                 const StaffView v = showStaffNote(placeStaff(key, kLeft, kTop), key, 0, flag, view);
-                EXPECT_EQ(v.staffPicture, StaffView::Picture::Keep) << key << view << static_cast<int>(flag);
-                EXPECT_TRUE(nothingOnStaff(v)) << key << view << static_cast<int>(flag);
+                EXPECT_EQ(v.staffPicture, StaffView::Picture::Keep) << key << static_cast<int>(view) << static_cast<int>(flag);
+                EXPECT_TRUE(nothingOnStaff(v)) << key << static_cast<int>(view) << static_cast<int>(flag);
             }
 }
 
@@ -358,7 +358,7 @@ TEST(ShowStaffNote, FingeringViewHidesTheStaffAndAllItsPictures)
     for (const char* key : {"C", "F"})
         for (int i = 1; i <= 28; ++i)
             for (Spelling flag : {Spelling::Table, Spelling::Other, Spelling::Unset}) {
-                const StaffView v = showStaffNote(placeStaff(key, kLeft, kTop), key, i, flag, "Fingering");
+                const StaffView v = showStaffNote(placeStaff(key, kLeft, kTop), key, i, flag, ViewMode::Fingering);
                 EXPECT_EQ(v.staffPicture, StaffView::Picture::Hide) << key << i << static_cast<int>(flag);
                 EXPECT_TRUE(nothingOnStaff(v)) << key << i << static_cast<int>(flag);
             }
@@ -371,7 +371,7 @@ TEST(ShowStaffNote, ExactlyOneNoteAndAtMostOneSignForEveryNote)
         const StaffPlacement p = placeStaff(key, kLeft, kTop);
         for (int i = 1; i <= 28; ++i)
             for (Spelling flag : {Spelling::Table, Spelling::Other, Spelling::Unset}) {
-                const StaffView v = showStaffNote(p, key, i, flag, "Both");
+                const StaffView v = showStaffNote(p, key, i, flag, ViewMode::Both);
                 EXPECT_NE(v.noteUp, v.noteDown) << key << i << static_cast<int>(flag);
                 EXPECT_FALSE(v.sharp && v.flat) << key << i << static_cast<int>(flag);
                 const bool accidental = row(key, i).accidental != 'N';

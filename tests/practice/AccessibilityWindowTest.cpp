@@ -234,8 +234,9 @@ private slots:
     {
         QFETCH(int, layout);
         PracticeWindow& w = open(static_cast<WindowLayout>(layout));
-        const QMap<QString, std::string> leadsTo = {
-            {"Show notes only", "Notes"}, {"Show notes and fingering", "Both"}, {"Show fingering only", "Fingering"}};
+        const QMap<QString, ViewMode> leadsTo = {{"Show notes only", ViewMode::Notes},
+                                                 {"Show notes and fingering", ViewMode::Both},
+                                                 {"Show fingering only", ViewMode::Fingering}};
         QStringList clicked;
         for (int i = 0; i < 3; ++i) {
             QWidget* shown = nullptr;

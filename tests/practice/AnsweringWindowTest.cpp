@@ -171,7 +171,7 @@ private slots:
         QFETCH(Log, log);
         QFETCH(int, beeps);
         auto& w = open(key.toLatin1().constData(), devices);
-        w.session().settings().soundOnError = "Yes";
+        w.session().settings().soundOnError = true;
         w.session().settings().instrumentNumber = 5; // not used by the error sound
         QList<bool> background;
         m_env->wait.probe = [&] { background << shown("Background"); };
@@ -232,10 +232,10 @@ private slots:
     {
         auto& w = open();
         w.session().settings().abAccidental = "B-Flat"; // A# hidden
-        w.session().settings().cActiveNotes.fill("No");
-        w.session().settings().cActiveNotes[11] = "Yes"; // Bb4
-        w.session().settings().cActiveNotes[23] = "Yes"; // Bb5
-        w.session().settings().cActiveNotes[1] = "Yes";
+        w.session().settings().cActiveNotes.fill(false);
+        w.session().settings().cActiveNotes[11] = true; // Bb4
+        w.session().settings().cActiveNotes[23] = true; // Bb5
+        w.session().settings().cActiveNotes[1] = true;
         w.InitializeWindow();
         w.EnterNoteDriller();
         QVERIFY(!shown("Command30"));
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(m_env->output.log, noteSequence(3, 74, 68, 27, 450));
 
         m_env->output.log.clear();
-        w.session().settings().pickaNoteSound = "No";
+        w.session().settings().pickaNoteSound = false;
         QTest::keyClick(&w, Qt::Key_D); // index 10, silent
         QVERIFY(m_env->output.log.empty());
         bool pressedWhilePlaying = false;
@@ -335,7 +335,7 @@ private slots:
         QFETCH(bool, chartDuringAnswer);
         QFETCH(bool, plays);
         auto& w = open();
-        w.session().settings().answerType = answerType.toStdString();
+        w.session().settings().answerType = answerType == "Fingering" ? AnswerType::Fingering : answerType == "Play" ? AnswerType::Play : AnswerType::Both;
         w.EnterFollowMe();
         const NoteIndex asked = w.session().currentNote();
         QVERIFY(asked > 0);

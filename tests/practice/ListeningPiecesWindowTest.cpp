@@ -50,17 +50,17 @@ private:
     std::unique_ptr<PracticeWindow> m_window;
 
     // Note Driller on the soprano, listening with the plain detector.
-    PracticeWindow& listen(const char* soundOnError)
+    PracticeWindow& listen(bool soundOnError)
     {
         m_window = std::make_unique<PracticeWindow>(WindowLayout::Horizontal, m_env->services());
         m_window->Load();
         PracticeSettings& s = m_window->session().settings();
         s.recorderKey = "C";
-        s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = s.followFastPlaying = "No";
+        s.autoNoiseFloor = s.toneCheck = s.judgeWhilePlaying = s.followFastPlaying = false;
         s.soundOnError = soundOnError;
         // Two notes, so that the pool asks them in turn.
-        s.cActiveNotes.fill("No");
-        s.cActiveNotes[8] = s.cActiveNotes[13] = "Yes";
+        s.cActiveNotes.fill(false);
+        s.cActiveNotes[8] = s.cActiveNotes[13] = true;
         m_window->InitializeWindow();
         m_window->EnterNoteDriller();
         m_window->show();
@@ -99,7 +99,7 @@ private slots:
     void piecesOfAnySizeAreJudgedAlike()
     {
         QFETCH(int, piece);
-        auto& w = listen("No");
+        auto& w = listen(false);
         // Blocks are what the plain detector needs.
         QCOMPARE(m_env->microphone.openedPieces, std::vector<int>{kBlockSamples});
         const NoteIndex first = w.session().currentNote();
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(QString, soundOnError);
         QFETCH(int, right);
-        auto& w = listen(soundOnError.toLatin1().constData());
+        auto& w = listen(soundOnError == "Yes");
         const NoteIndex asked = w.session().currentNote();
         const std::vector<std::int16_t> sound = tonesApart({hzOfNote(asked + 1), hzOfNote(asked)});
         m_env->microphone.feedInPieces(sound, sound.size());

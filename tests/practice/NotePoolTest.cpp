@@ -18,12 +18,12 @@ namespace {
 
 using Weights = std::map<int, int>; // NoteIndex -> weight
 
-NoteTable<std::string> activeSet(const std::vector<int>& notes)
+NoteTable<bool> activeSet(const std::vector<int>& notes)
 {
-    NoteTable<std::string> t;
-    t.fill("No");
+    NoteTable<bool> t;
+    t.fill(false);
     for (int n : notes)
-        t[static_cast<std::size_t>(n)] = "Yes";
+        t[static_cast<std::size_t>(n)] = true;
     return t;
 }
 
@@ -67,7 +67,7 @@ protected:
     void useManual(const Weights& weights, const std::string& key = "C")
     {
         m_settings.recorderKey = key;
-        m_settings.autoWeighting = "No";
+        m_settings.autoWeighting = false;
         auto& table = isKeyC(key) ? m_settings.weightC : m_settings.weightF;
         for (const auto& [note, weight] : weights)
             table[static_cast<std::size_t>(note)] = static_cast<std::int16_t>(weight);
@@ -77,7 +77,7 @@ protected:
     void useAuto(const std::vector<int>& notes, const std::string& key = "C")
     {
         m_settings.recorderKey = key;
-        m_settings.autoWeighting = "Yes";
+        m_settings.autoWeighting = true;
         m_active = activeSet(notes);
     }
 
@@ -88,7 +88,7 @@ protected:
     }
 
     PracticeSettings m_settings;
-    NoteTable<std::string> m_active = activeSet({});
+    NoteTable<bool> m_active = activeSet({});
     NotePool m_pool;
     // Naturals keep the spelling; starting at the table spelling means
     // drawing a natural consumes no random number.
@@ -244,7 +244,7 @@ Scenario makeScenario(std::uint32_t seed)
 }
 
 // Checks one freshly built pool; returns what is wrong, or "".
-std::string checkBuild(const NotePool& pool, const NoteTable<std::string>& active,
+std::string checkBuild(const NotePool& pool, const NoteTable<bool>& active,
                        const NoteTable<long long>& sourceWeight, NoteIndex noteBefore)
 {
     std::ostringstream err;
@@ -254,7 +254,7 @@ std::string checkBuild(const NotePool& pool, const NoteTable<std::string>& activ
     int largest = 0;
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto idx = static_cast<std::size_t>(i);
-        const bool on = active[idx] == "Yes";
+        const bool on = active[idx];
         const int w = pool.noteWeight()[idx];
         const int inPool = counts.count(i) ? counts.at(i) : 0;
         if (!on) {
@@ -468,7 +468,7 @@ TEST_F(NotePoolTest, ManualWeightsComeFromTheTableOfTheKey)
         m_pool = NotePool{};
         m_settings = PracticeSettings{};
         m_settings.recorderKey = c.key;
-        m_settings.autoWeighting = "No";
+        m_settings.autoWeighting = false;
         m_settings.weightC[5] = 2;
         m_settings.weightF[7] = 2;
         m_active = activeSet({5, 6, 7});
@@ -522,7 +522,7 @@ TEST_F(NotePoolTest, ManualWeightingLetsMissesGrowForLaterAutoWeighting)
     EXPECT_EQ(m_pool.missCount()[3], 2);
     EXPECT_EQ(m_pool.noteWeight()[3], 1);
 
-    m_settings.autoWeighting = "Yes";
+    m_settings.autoWeighting = true;
     m_pool.empty();
     next(random);
     EXPECT_EQ(m_pool.noteWeight()[3], 3);

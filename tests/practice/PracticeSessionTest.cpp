@@ -12,6 +12,7 @@
 #include "audio/AudioFFT.h"
 #include "practice/PracticeSession.h"
 #include "practice/Random.h"
+#include "settings/SettingsFile.h"
 #include "support/ManualClock.h"
 
 using namespace fm;
@@ -135,7 +136,7 @@ TEST_F(SessionTest, PickaNoteShowsNoNoteAndDisablesTheViewButtons)
 {
     const SessionView v = s.EnterPickaNote();
     EXPECT_EQ(v.mode, PracticeMode::PickaNote);
-    EXPECT_EQ(s.settings().viewMode, "Both");
+    EXPECT_EQ(s.settings().viewMode, ViewMode::Both);
     EXPECT_FALSE(v.viewButtonsEnabled);
     EXPECT_EQ(s.currentNote(), 0);
     EXPECT_EQ(v.chartNote, 0);
@@ -154,30 +155,30 @@ TEST_F(SessionTest, ForcedViewsGiveBackTheLearnersOwn)
     for (const Row row : {Row{"mode clicks", false}, Row{"Setup in Pick-a-Note", true}}) {
         SCOPED_TRACE(row.name);
         start("C");
-        s.settings().viewMode = "Both";
-        s.ChangeViewMode("Fingering");
-        s.settings().answerType = "Play";
+        s.settings().viewMode = ViewMode::Both;
+        s.ChangeViewMode(ViewMode::Fingering);
+        s.settings().answerType = AnswerType::Play;
         s.EnterFollowMe();
-        EXPECT_EQ(s.settings().viewMode, "Notes");
+        EXPECT_EQ(s.settings().viewMode, ViewMode::Notes);
         s.EnterPickaNote();
-        EXPECT_EQ(s.settings().viewMode, "Both");
+        EXPECT_EQ(s.settings().viewMode, ViewMode::Both);
         if (row.setupInPickaNote) {
             s.InitializeWindow();
             EXPECT_EQ(s.ReenterMode().mode, PracticeMode::PickaNote);
-            EXPECT_EQ(s.settings().viewMode, "Both");
+            EXPECT_EQ(s.settings().viewMode, ViewMode::Both);
         }
         s.EnterNoteDriller();
-        EXPECT_EQ(s.settings().viewMode, "Fingering");
+        EXPECT_EQ(s.settings().viewMode, ViewMode::Fingering);
     }
 }
 
 TEST_F(SessionTest, ViewChangeKeepsTheNote)
 {
     const NoteIndex asked = s.currentNote();
-    const SessionView v = s.ChangeViewMode("Notes");
+    const SessionView v = s.ChangeViewMode(ViewMode::Notes);
     EXPECT_EQ(s.currentNote(), asked);
     EXPECT_EQ(v.staffNote, asked);
-    EXPECT_EQ(s.savedViewMode(), "Notes");
+    EXPECT_EQ(s.savedViewMode(), ViewMode::Notes);
 }
 
 TEST_F(SessionTest, DrillLengthTexts)
@@ -198,9 +199,9 @@ TEST_F(SessionTest, DrillLengthTexts)
 TEST_F(SessionTest, SetupWithAnotherKeyUsesThatKeysTables)
 {
     s.settings().recorderKey = "F";
-    s.settings().fActiveNotes.fill("No");
+    s.settings().fActiveNotes.fill(false);
     for (std::size_t i : {1u, 2u, 3u})
-        s.settings().fActiveNotes[i] = "Yes";
+        s.settings().fActiveNotes[i] = true;
     s.UpdateValues();
     s.InitializeWindow();
     s.ReenterMode();
@@ -278,17 +279,17 @@ TEST_F(SessionTest, ThirdWrongTryShowsTheNameAndAMissCountsOncePerPresentation)
 TEST_F(SessionTest, WrongAnswerFeedback)
 {
     struct Row {
-        const char* soundOnError;
+        bool soundOnError;
         int devices;
         Feedback feedback;
     };
     const Row rows[] = {
-        {"No", 1, Feedback::Blink},      {"No", 0, Feedback::Blink},
-        {"Yes", 1, Feedback::ErrorSound}, {"Yes", 0, Feedback::Beep},
-        {"yes", 1, Feedback::Blink}, // only the exact text sounds
+        {false, 1, Feedback::Blink},      {false, 0, Feedback::Blink},
+        {true, 1, Feedback::ErrorSound}, {true, 0, Feedback::Beep},
+        {ReadINI(Profile::fromText("[General]\nSound on Error=yes\n")).soundOnError, 1, Feedback::Blink}, // only the exact text sounds
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.soundOnError) + " " + std::to_string(r.devices));
+        SCOPED_TRACE(std::to_string(r.soundOnError) + " " + std::to_string(r.devices));
         s.settings().soundOnError = r.soundOnError;
         s.setMidiDeviceCount(r.devices);
         const SessionUpdate u = answer(false);
@@ -319,7 +320,7 @@ TEST_F(SessionTest, KeysAnswerOnlyWhenANoteIsAsked)
         s.AnswerKey(b);
     EXPECT_EQ(s.total(), 0);
 
-    s.settings().answerType = "Both";
+    s.settings().answerType = AnswerType::Both;
     s.EnterFollowMe();
     s.FollowMeCountdownDone();
     const NoteIndex shown = s.currentNote();
@@ -355,13 +356,13 @@ TEST_F(SessionTest, PickaNoteCyclesThroughAButtonsIndices)
 TEST_F(SessionTest, PickaNoteSoundAndReplay)
 {
     struct Row {
-        const char* pickaNoteSound;
+        bool pickaNoteSound;
         int devices;
         bool plays;
         bool replay;
     };
-    for (const Row& r : {Row{"Yes", 1, true, true}, Row{"No", 1, false, true}, Row{"Yes", 0, false, false}}) {
-        SCOPED_TRACE(std::string(r.pickaNoteSound) + " " + std::to_string(r.devices));
+    for (const Row& r : {Row{true, 1, true, true}, Row{false, 1, false, true}, Row{true, 0, false, false}}) {
+        SCOPED_TRACE(std::to_string(r.pickaNoteSound) + " " + std::to_string(r.devices));
         start("C", r.devices);
         s.settings().pickaNoteSound = r.pickaNoteSound;
         s.EnterPickaNote();
@@ -377,18 +378,18 @@ TEST_F(SessionTest, PickaNoteSoundAndReplay)
 TEST_F(SessionTest, FollowMeTickRevealsThenMovesOn)
 {
     struct Row {
-        const char* answerType;
+        AnswerType answerType;
         bool chart;
         int fingeringWait;
         bool plays;
     };
     const Row rows[] = {
-        {"Fingering", true, 1000, false},
-        {"Play", false, 0, true},
-        {"Both", true, 0, true},
+        {AnswerType::Fingering, true, 1000, false},
+        {AnswerType::Play, false, 0, true},
+        {AnswerType::Both, true, 0, true},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.answerType);
+        SCOPED_TRACE(static_cast<int>(r.answerType));
         s.settings().answerType = r.answerType;
         s.EnterFollowMe();
         s.FollowMeCountdownDone();
@@ -410,7 +411,7 @@ TEST_F(SessionTest, FollowMeTickRevealsThenMovesOn)
 TEST_F(SessionTest, FollowMeIsSilentWithoutADevice)
 {
     s.setMidiDeviceCount(0);
-    s.settings().answerType = "Play";
+    s.settings().answerType = AnswerType::Play;
     s.EnterFollowMe();
     s.FollowMeCountdownDone();
     EXPECT_FALSE(s.FollowMeReveal().playNote);
@@ -596,13 +597,13 @@ TEST_F(SessionTest, HeardNotesInPickaNoteAndFollowMe)
 TEST_F(SessionTest, APiecesNotesAreJudgedInOrderUpToASound)
 {
     struct Case {
-        const char* soundOnError;
+        bool soundOnError;
         std::vector<Feedback> inPiece;
         std::vector<Feedback> afterIt; // a silent block ends the note begun
     };
     const Case cases[] = {
-        {"No", {Feedback::Blink, Feedback::None}, {Feedback::Blink}},
-        {"Yes", {Feedback::ErrorSound}, {}},
+        {false, {Feedback::Blink, Feedback::None}, {Feedback::Blink}},
+        {true, {Feedback::ErrorSound}, {}},
     };
     const auto feedbackOf = [](const std::vector<SessionUpdate>& updates) {
         std::vector<Feedback> f;
@@ -614,7 +615,7 @@ TEST_F(SessionTest, APiecesNotesAreJudgedInOrderUpToASound)
         SCOPED_TRACE(c.soundOnError);
         start("C");
         PracticeSettings& set = s.settings();
-        set.autoNoiseFloor = set.toneCheck = set.judgeWhilePlaying = "No"; // notes end in silence
+        set.autoNoiseFloor = set.toneCheck = set.judgeWhilePlaying = false; // notes end in silence
         set.soundOnError = c.soundOnError;
         s.InputButtonsClick();
         const NoteIndex asked = s.currentNote();
@@ -651,18 +652,20 @@ TEST_F(SessionTest, TheDetectorRunsWithTheListeningSwitches)
     EXPECT_EQ(s.detectorOptions(), Options::all()); // the defaults: "Yes"
 
     struct Case {
-        const char* autoNoiseFloor;
-        const char* toneCheck;
-        const char* judgeWhilePlaying;
-        const char* followFastPlaying;
+        bool autoNoiseFloor;
+        bool toneCheck;
+        bool judgeWhilePlaying;
+        bool followFastPlaying;
         Options expected;
     };
+    const PracticeSettings odd = ReadINI(Profile::fromText(
+        "[WAVE]\nAuto Noise Floor=yes\nTone Check=1\nJudge While Playing=Yes\nFollow Fast Playing=on\n"));
     const Case cases[] = {
-        {"No", "No", "No", "No", Options{}}, // the plain detector
-        {"Yes", "Yes", "Yes", "Yes", Options::all()},
-        {"No", "Yes", "No", "No", {false, true, false, false}},
-        {"No", "No", "No", "Yes", {false, false, false, true}},
-        {"yes", "1", "Yes", "on", {false, false, true, false}}, // only "Yes" turns a step on
+        {false, false, false, false, Options{}}, // the plain detector
+        {true, true, true, true, Options::all()},
+        {false, true, false, false, {false, true, false, false}},
+        {false, false, false, true, {false, false, false, true}},
+        {odd.autoNoiseFloor, odd.toneCheck, odd.judgeWhilePlaying, odd.followFastPlaying, {false, false, true, false}}, // only "Yes" turns a step on
     };
     for (const Case& c : cases) {
         s.settings().autoNoiseFloor = c.autoNoiseFloor;
@@ -674,12 +677,12 @@ TEST_F(SessionTest, TheDetectorRunsWithTheListeningSwitches)
             << c.autoNoiseFloor << "/" << c.toneCheck << "/" << c.judgeWhilePlaying << "/" << c.followFastPlaying;
     }
 
-    s.settings().autoNoiseFloor = s.settings().toneCheck = s.settings().judgeWhilePlaying = "No";
-    s.settings().followFastPlaying = "No";
+    s.settings().autoNoiseFloor = s.settings().toneCheck = s.settings().judgeWhilePlaying = false;
+    s.settings().followFastPlaying = false;
     s.InputButtonsClick();
     EXPECT_EQ(s.detectorOptions(), Options{});
-    s.settings().toneCheck = "Yes";
-    s.settings().followFastPlaying = "Yes";
+    s.settings().toneCheck = true;
+    s.settings().followFastPlaying = true;
     s.HearBlock(std::vector<std::int16_t>(kBlockSamples, 0));
     EXPECT_EQ(s.detectorOptions(), (Options{false, true, false, true}));
 }
@@ -688,9 +691,9 @@ TEST_F(SessionTest, TheDetectorRunsWithTheListeningSwitches)
 
 TEST_F(SessionTest, ThePoolNeverAsksANoteTwiceInARow)
 {
-    s.settings().cActiveNotes.fill("No");
-    s.settings().cActiveNotes[1] = "Yes";
-    s.settings().cActiveNotes[2] = "Yes";
+    s.settings().cActiveNotes.fill(false);
+    s.settings().cActiveNotes[1] = true;
+    s.settings().cActiveNotes[2] = true;
     s.InitializeWindow();
     s.EnterNoteDriller();
     NoteIndex previous = s.currentNote();
@@ -704,9 +707,9 @@ TEST_F(SessionTest, ThePoolNeverAsksANoteTwiceInARow)
 TEST_F(SessionTest, SpellingsFollowThePreferences)
 {
     // Index 11 is A#/Bb on the soprano.
-    s.settings().cActiveNotes.fill("No");
-    s.settings().cActiveNotes[11] = "Yes";
-    s.settings().cActiveNotes[1] = "Yes";
+    s.settings().cActiveNotes.fill(false);
+    s.settings().cActiveNotes[11] = true;
+    s.settings().cActiveNotes[1] = true;
     for (const auto& [preference, spelling] :
          {std::pair{"B-Flat", Spelling::Table}, std::pair{"A-Sharp", Spelling::Other}}) {
         s.settings().abAccidental = preference;
@@ -785,7 +788,7 @@ TEST_F(SessionTest, TheAnswerStandsForTheAnswerDuration)
 {
     for (const auto& [tenths, ms] : {std::pair{5, 500}, std::pair{10, 1000}, std::pair{100, 10000}}) {
         s.settings().answerDuration = static_cast<std::int16_t>(tenths);
-        s.settings().answerType = "Fingering";
+        s.settings().answerType = AnswerType::Fingering;
         s.EnterFollowMe();
         s.FollowMeCountdownDone();
         const FollowMeAnswer a = s.FollowMeReveal();

@@ -162,7 +162,7 @@ private slots:
         auto& w = open();
         QCOMPARE(w.windowTitle(), "Fipplemate (Soprano/Descant Recorders)");
         QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
-        QCOMPARE(w.session().settings().viewMode, "Both");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Both);
         QVERIFY(w.session().currentNote() >= 1 && w.session().currentNote() <= 28);
         QCOMPARE(text("Label4"), "0 (0%)");
         QCOMPARE(text("Label5"), "0 (0%)");
@@ -246,20 +246,20 @@ private slots:
         auto& w = open();
         QCOMPARE(visibleViewButton(), "ViewModeBoth");
         click("ViewModeBoth");
-        QCOMPARE(w.session().settings().viewMode, "Fingering");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Fingering);
         QCOMPARE(visibleViewButton(), "ViewModeFingering");
         QVERIFY(!shown("StaffPicture"));
         QVERIFY(shown("BlankUp"));
         click("ViewModeFingering");
-        QCOMPARE(w.session().settings().viewMode, "Notes");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Notes);
         QCOMPARE(visibleViewButton(), "ViewModeNotes");
         QVERIFY(shown("StaffPicture"));
         QVERIFY(!shown("BlankUp") && !shown("BlankDown"));
         click("ViewModeNotes");
-        QCOMPARE(w.session().settings().viewMode, "Both");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Both);
         QCOMPARE(visibleViewButton(), "ViewModeBoth");
         QVERIFY(shown("StaffPicture") && shown("BlankUp"));
-        QCOMPARE(w.session().savedViewMode(), "Both");
+        QCOMPARE(w.session().savedViewMode(), ViewMode::Both);
     }
 
     void followMeDisablesTheWindowAndTicks()
@@ -269,7 +269,7 @@ private slots:
         click("FollowMe_False");
         QCOMPARE(w.session().practiceMode(), PracticeMode::FollowMe);
         QVERIFY(shown("FollowMe_True") && !shown("FollowMe_False") && shown("NoteDriller_False"));
-        QCOMPARE(w.session().settings().viewMode, "Both"); // answer type "Both"
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Both); // answer type "Both"
         for (const char* n : {"Start", "Pause", "Stop", "Reset", "Setup", "InputMic", "InputButtons", "Command1",
                               "Command32", "Label1", "Label7", "Label9", "Label12", "Label15", "ViewModeBoth"})
             QVERIFY2(!enabled(n), n);
@@ -314,19 +314,19 @@ private slots:
         QFETCH(bool, throughSetup);
         auto& w = open();
         click("ViewModeBoth"); // Both -> Fingering
-        QCOMPARE(w.session().settings().viewMode, "Fingering");
-        w.session().settings().answerType = "Play";
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Fingering);
+        w.session().settings().answerType = AnswerType::Play;
         click("Label16");
-        QCOMPARE(w.session().settings().viewMode, "Notes");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Notes);
         click("PickaNote_False");
-        QCOMPARE(w.session().settings().viewMode, "Both");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Both);
         if (throughSetup) {
             click("Setup");
             QCOMPARE(w.session().practiceMode(), PracticeMode::PickaNote);
-            QCOMPARE(w.session().settings().viewMode, "Both");
+            QCOMPARE(w.session().settings().viewMode, ViewMode::Both);
         }
         click("NoteDriller_False");
-        QCOMPARE(w.session().settings().viewMode, "Fingering");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Fingering);
         QCOMPARE(visibleViewButton(), "ViewModeFingering");
         QVERIFY(!shown("StaffPicture"));
     }
@@ -352,10 +352,10 @@ private slots:
         m_env.dialogs.duringSetup = [](PracticeSettings& s) {
             s.recorderKey = "F";
             s.fgAccidental = "G-Flat";
-            s.fActiveNotes.fill("No");
-            s.fActiveNotes[1] = "Yes";
-            s.fActiveNotes[2] = "Yes";
-            s.fActiveNotes[3] = "Yes";
+            s.fActiveNotes.fill(false);
+            s.fActiveNotes[1] = true;
+            s.fActiveNotes[2] = true;
+            s.fActiveNotes[3] = true;
         };
         const int setupsBefore = m_env.dialogs.setups;
         click("Setup");
@@ -398,9 +398,9 @@ private slots:
         auto& w = open();
         QCOMPARE(w.session().detectorOptions(), NoteDetector::Options{});
         m_env.dialogs.duringSetup = [](PracticeSettings& s) {
-            s.autoNoiseFloor = "Yes";
-            s.judgeWhilePlaying = "Yes";
-            s.followFastPlaying = "Yes";
+            s.autoNoiseFloor = true;
+            s.judgeWhilePlaying = true;
+            s.followFastPlaying = true;
         };
         click("Setup");
         QCOMPARE(w.session().detectorOptions(), (NoteDetector::Options{true, false, true, true}));

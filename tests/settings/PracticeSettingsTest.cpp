@@ -17,6 +17,7 @@ struct DefaultRow {
     std::variant<std::string, long long> expected;
 };
 
+// Named values compare by their number in their enum; a bool as 0 or 1.
 template <typename T>
 std::variant<std::string, long long> value(const T& v)
 {
@@ -33,12 +34,12 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
     const std::vector<DefaultRow> rows{
         {"Recorder Key", FIELD(recorderKey), std::string("C")},
         {"Orientation", FIELD(flip), 0LL},
-        {"Notes", FIELD(viewMode), std::string("Both")},
-        {"Layout", FIELD(layout), std::string("Horizontal")},
-        {"Pick-A-Note Sound", FIELD(pickaNoteSound), std::string("Yes")},
-        {"Auto Weighting", FIELD(autoWeighting), std::string("Yes")},
-        {"Sound on Error", FIELD(soundOnError), std::string("No")},
-        {"Answer Type", FIELD(answerType), std::string("Both")},
+        {"Notes", FIELD(viewMode), value(ViewMode::Both)},
+        {"Layout", FIELD(layout), value(WindowLayout::Horizontal)},
+        {"Pick-A-Note Sound", FIELD(pickaNoteSound), value(true)},
+        {"Auto Weighting", FIELD(autoWeighting), value(true)},
+        {"Sound on Error", FIELD(soundOnError), value(false)},
+        {"Answer Type", FIELD(answerType), value(AnswerType::Both)},
         {"A-Sharp/B-Flat", FIELD(abAccidental), std::string("B-Flat")},
         {"C-Sharp/D-Flat", FIELD(cdAccidental), std::string("C-Sharp")},
         {"D-Sharp/E-Flat", FIELD(deAccidental), std::string("E-Flat")},
@@ -59,10 +60,10 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Peak Height", FIELD(peakHeight), 2500LL},
         {"Scale Value", FIELD(viewScale), 10LL},
         {"Microphone Volume", FIELD(micVolume), 30000LL},
-        {"Auto Noise Floor", FIELD(autoNoiseFloor), std::string("Yes")},
-        {"Tone Check", FIELD(toneCheck), std::string("Yes")},
-        {"Judge While Playing", FIELD(judgeWhilePlaying), std::string("Yes")},
-        {"Follow Fast Playing", FIELD(followFastPlaying), std::string("Yes")},
+        {"Auto Noise Floor", FIELD(autoNoiseFloor), value(true)},
+        {"Tone Check", FIELD(toneCheck), value(true)},
+        {"Judge While Playing", FIELD(judgeWhilePlaying), value(true)},
+        {"Follow Fast Playing", FIELD(followFastPlaying), value(true)},
     };
 
     const PracticeSettings s;
@@ -89,8 +90,8 @@ TEST(PracticeSettingsDefaults, PerNoteTables)
         const auto idx = static_cast<std::size_t>(i);
         EXPECT_EQ(s.weightC[idx], 1);
         EXPECT_EQ(s.weightF[idx], 1);
-        EXPECT_EQ(s.cActiveNotes[idx], "Yes");
-        EXPECT_EQ(s.fActiveNotes[idx], "Yes");
+        EXPECT_TRUE(s.cActiveNotes[idx]);
+        EXPECT_TRUE(s.fActiveNotes[idx]);
         // Soprano and alto start from the same built-in strings.
         EXPECT_EQ(s.defaultFingering[idx], kDefaultFingering[i]);
         EXPECT_EQ(s.cFingering[idx], kDefaultFingering[i]);

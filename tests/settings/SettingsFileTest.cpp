@@ -24,6 +24,28 @@ namespace {
 
 using namespace std::string_literals;
 
+// A typed value as the test names it, so that a record's fields print.
+std::string shown(const std::string& text)
+{
+    return text;
+}
+std::string shown(bool on)
+{
+    return on ? "on" : "off";
+}
+std::string shown(ViewMode v)
+{
+    return v == ViewMode::Notes ? "Notes" : v == ViewMode::Fingering ? "Fingering" : "Both";
+}
+std::string shown(AnswerType v)
+{
+    return v == AnswerType::Fingering ? "Fingering" : v == AnswerType::Play ? "Play" : "Both";
+}
+std::string shown(WindowLayout v)
+{
+    return v == WindowLayout::Vertical ? "Vertical" : "Horizontal";
+}
+
 // Every field of the record as "name=value", per-note tables included, so two
 // records compare in one line and a difference names its field.
 std::vector<std::string> fields(const PracticeSettings& s)
@@ -31,12 +53,12 @@ std::vector<std::string> fields(const PracticeSettings& s)
     std::vector<std::string> out{
         "recorderKey=" + s.recorderKey,
         "flip=" + std::to_string(s.flip),
-        "viewMode=" + s.viewMode,
-        "layout=" + s.layout,
-        "pickaNoteSound=" + s.pickaNoteSound,
-        "autoWeighting=" + s.autoWeighting,
-        "soundOnError=" + s.soundOnError,
-        "answerType=" + s.answerType,
+        "viewMode=" + shown(s.viewMode),
+        "layout=" + shown(s.layout),
+        "pickaNoteSound=" + shown(s.pickaNoteSound),
+        "autoWeighting=" + shown(s.autoWeighting),
+        "soundOnError=" + shown(s.soundOnError),
+        "answerType=" + shown(s.answerType),
         "abAccidental=" + s.abAccidental,
         "cdAccidental=" + s.cdAccidental,
         "deAccidental=" + s.deAccidental,
@@ -57,18 +79,18 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "peakHeight=" + std::to_string(s.peakHeight),
         "viewScale=" + std::to_string(s.viewScale),
         "micVolume=" + std::to_string(s.micVolume),
-        "autoNoiseFloor=" + s.autoNoiseFloor,
-        "toneCheck=" + s.toneCheck,
-        "judgeWhilePlaying=" + s.judgeWhilePlaying,
-        "followFastPlaying=" + s.followFastPlaying,
+        "autoNoiseFloor=" + shown(s.autoNoiseFloor),
+        "toneCheck=" + shown(s.toneCheck),
+        "judgeWhilePlaying=" + shown(s.judgeWhilePlaying),
+        "followFastPlaying=" + shown(s.followFastPlaying),
     };
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const std::string at = "[" + std::to_string(i) + "]=";
         out.push_back("weightC" + at + std::to_string(s.weightC[n]));
         out.push_back("weightF" + at + std::to_string(s.weightF[n]));
-        out.push_back("cActiveNotes" + at + s.cActiveNotes[n]);
-        out.push_back("fActiveNotes" + at + s.fActiveNotes[n]);
+        out.push_back("cActiveNotes" + at + shown(s.cActiveNotes[n]));
+        out.push_back("fActiveNotes" + at + shown(s.fActiveNotes[n]));
         out.push_back("cFingering" + at + s.cFingering[n]);
         out.push_back("fFingering" + at + s.fFingering[n]);
     }
@@ -105,20 +127,20 @@ struct KeyCase {
 };
 
 #define NUM(f) [](const PracticeSettings& s) { return static_cast<long long>(s.f); }, nullptr
-#define TXT(f) nullptr, [](const PracticeSettings& s) { return s.f; }
+#define TXT(f) nullptr, [](const PracticeSettings& s) { return shown(s.f); }
 
-// One file with every key set; the values show which of the four read kinds
-// each key goes through.
+// One file with every key set; the values show which read kind each key
+// goes through.
 TEST(ReadINI, EveryKeyAndItsReadKind)
 {
     const std::vector<KeyCase> cases{
         {"General", "Recorder Key", "c", TXT(recorderKey), "c"s}, // kept as written
         {"General", "Orientation", " 1", NUM(flip), 1},
         {"General", "Notes", "Fingering", TXT(viewMode), "Fingering"s},
-        {"General", "Layout", "vertical", TXT(layout), "vertical"s},
-        {"General", "Pick-A-Note Sound", "No", TXT(pickaNoteSound), "No"s},
-        {"General", "Auto Weighting", "No", TXT(autoWeighting), "No"s},
-        {"General", "Sound on Error", "Yes", TXT(soundOnError), "Yes"s},
+        {"General", "Layout", "vertical", TXT(layout), "Horizontal"s}, // only "Vertical" is the vertical window
+        {"General", "Pick-A-Note Sound", "No", TXT(pickaNoteSound), "off"s},
+        {"General", "Auto Weighting", "No", TXT(autoWeighting), "off"s},
+        {"General", "Sound on Error", "Yes", TXT(soundOnError), "on"s},
         {"General", "Answer Type", "  Play  ", TXT(answerType), "Play"s},
         {"Accidental Preferences", "A-Sharp/B-Flat", "A-Sharp", TXT(abAccidental), "A-Sharp"s},
         {"Accidental Preferences", "C-Sharp/D-Flat", "D-Flat", TXT(cdAccidental), "D-Flat"s},
@@ -140,17 +162,17 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"WAVE", "Peak Height", "2500.5", NUM(peakHeight), 2500},
         {"WAVE", "Scale Value", "12", NUM(viewScale), 12},
         {"WAVE", "Microphone Volume", "1e4", NUM(micVolume), 10000},
-        {"WAVE", "Auto Noise Floor", "No", TXT(autoNoiseFloor), "No"s},
-        {"WAVE", "Tone Check", " no ", TXT(toneCheck), "no"s}, // kept as written; only "Yes" turns it on
-        {"WAVE", "Judge While Playing", "No", TXT(judgeWhilePlaying), "No"s},
-        {"WAVE", "Follow Fast Playing", "often", TXT(followFastPlaying), "often"s}, // kept; not "Yes", so off
+        {"WAVE", "Auto Noise Floor", "No", TXT(autoNoiseFloor), "off"s},
+        {"WAVE", "Tone Check", " no ", TXT(toneCheck), "off"s}, // only "Yes" turns it on
+        {"WAVE", "Judge While Playing", "No", TXT(judgeWhilePlaying), "off"s},
+        {"WAVE", "Follow Fast Playing", "often", TXT(followFastPlaying), "off"s}, // not "Yes", so off
         {"Weighting-C", "Weight1", "3", NUM(weightC[1]), 3},
         {"Weighting-C", "Weight28", "3.5", NUM(weightC[28]), 4},
         {"Weighting-F", "Weight1", "2.5", NUM(weightF[1]), 2},
         {"Weighting-F", "Weight28", "7 apples", NUM(weightF[28]), 7},
-        {"C-ActiveNotes", "Note1", "No", TXT(cActiveNotes[1]), "No"s},
-        {"C-ActiveNotes", "Note28", "", TXT(cActiveNotes[28]), ""s}, // empty: the note is out
-        {"F-ActiveNotes", "Note14", "yes", TXT(fActiveNotes[14]), "yes"s},
+        {"C-ActiveNotes", "Note1", "No", TXT(cActiveNotes[1]), "off"s},
+        {"C-ActiveNotes", "Note28", "", TXT(cActiveNotes[28]), "off"s}, // empty: the note is out
+        {"F-ActiveNotes", "Note14", "yes", TXT(fActiveNotes[14]), "off"s}, // only "Yes" takes part
         {"C-Fingering", "Hole1", "OOOOOOOOO", TXT(cFingering[1]), "OOOOOOOOO"s},
         {"F-Fingering", "Hole28", "HCCCCCCCC", TXT(fFingering[28]), "HCCCCCCCC"s},
     };
@@ -171,7 +193,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
     }
     // Keys not in the file keep their defaults.
     EXPECT_EQ(s.weightC[2], 1);
-    EXPECT_EQ(s.cActiveNotes[2], "Yes");
+    EXPECT_TRUE(s.cActiveNotes[2]);
     EXPECT_EQ(s.cFingering[2], s.defaultFingering[2]);
     EXPECT_EQ(s.fFingering[27], s.defaultFingering[27]);
 }
@@ -181,20 +203,21 @@ TEST(ReadINI, ListeningSwitchesMissingFromAnOlderFileAreOn)
 {
     const PracticeSettings s = read("[WAVE]\nSquelch Value= 6000\nMicrophone Volume= 20000\n");
     EXPECT_EQ(s.squelchValue, 6000);
-    EXPECT_EQ(s.autoNoiseFloor, "Yes");
-    EXPECT_EQ(s.toneCheck, "Yes");
-    EXPECT_EQ(s.judgeWhilePlaying, "Yes");
-    EXPECT_EQ(s.followFastPlaying, "Yes");
+    EXPECT_TRUE(s.autoNoiseFloor);
+    EXPECT_TRUE(s.toneCheck);
+    EXPECT_TRUE(s.judgeWhilePlaying);
+    EXPECT_TRUE(s.followFastPlaying);
 }
 
 TEST(ReadINI, EmptyValues)
 {
-    // Text keys give the empty text, Int and Text->Long keys their defaults.
+    // Text keys give the empty text, named keys what any odd text gives, Int
+    // and Text->Long keys their defaults.
     const PracticeSettings s = read("[General]\nRecorder Key=\nOrientation=\nNotes=\n[Location]\nTop Position=\n"
                                     "[MIDI]\nVolume=\nInstrument Number=\n[WAVE]\nSquelch Value=\n[C-Fingering]\nHole3=\n");
     const PracticeSettings d;
     EXPECT_EQ(s.recorderKey, "");
-    EXPECT_EQ(s.viewMode, "");
+    EXPECT_EQ(s.viewMode, ViewMode::Both);
     EXPECT_EQ(s.cFingering[3], "");
     EXPECT_EQ(s.flip, d.flip);
     EXPECT_EQ(s.windowTop, d.windowTop);
@@ -206,8 +229,8 @@ TEST(ReadINI, EmptyValues)
 TEST(ReadINI, LongTextValuesAreCutTo255)
 {
     const std::string fingering(400, 'C');
-    const PracticeSettings s = read("[General]\nLayout=" + std::string(300, 'V') + "\n[F-Fingering]\nHole5=" + fingering + "\n");
-    EXPECT_EQ(s.layout, std::string(255, 'V'));
+    const PracticeSettings s = read("[WAVE]\nWAVE Device Name=" + std::string(300, 'V') + "\n[F-Fingering]\nHole5=" + fingering + "\n");
+    EXPECT_EQ(s.waveDeviceName, std::string(255, 'V'));
     EXPECT_EQ(s.fFingering[5], std::string(255, 'C'));
 }
 
@@ -278,16 +301,100 @@ TEST(ReadINI, NonsenseFallsBackToSaneValues)
     }
 }
 
+// Every writer's keys, the selected notes of both recorders among them.
+void writeAll(Profile& p, const PracticeSettings& s)
+{
+    WriteINI(p, s);
+    writeSetupKeys(p, s);
+    writeSelectNotesKeys(p, s, "C");
+    writeSelectNotesKeys(p, s, "F");
+    writeMicrophoneKeys(p, s);
+    writeSoundKeys(p, s);
+}
+
+// A Yes/No or named key holds a value, not its text: the exact name reads as
+// its value and any other text as what the program always took it for (each
+// place tested one name and took the other case for the rest). The writer
+// puts the name back, so an odd text is put right by the next save.
+TEST(ReadINI, NamedValuesFromOddTextsAndWrittenBack)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value; // as the file holds it
+        std::function<std::string(const PracticeSettings&)> read;
+        std::string expected;
+        const char* written;
+    };
+#define GOT(f) [](const PracticeSettings& s) { return shown(s.f); }
+    const std::vector<Case> cases{
+        // Only "No" keeps Pick-a-Note quiet.
+        {"General", "Pick-A-Note Sound", "No", GOT(pickaNoteSound), "off", "No"},
+        {"General", "Pick-A-Note Sound", "no", GOT(pickaNoteSound), "on", "Yes"},
+        {"General", "Pick-A-Note Sound", "", GOT(pickaNoteSound), "on", "Yes"},
+        {"General", "Pick-A-Note Sound", "  No  ", GOT(pickaNoteSound), "off", "No"}, // the file's blanks go
+        {"General", "Pick-A-Note Sound", "Nope", GOT(pickaNoteSound), "on", "Yes"},
+        // Every other switch is on with "Yes" alone.
+        {"General", "Sound on Error", "Yes", GOT(soundOnError), "on", "Yes"},
+        {"General", "Sound on Error", "yes", GOT(soundOnError), "off", "No"},
+        {"General", "Sound on Error", "", GOT(soundOnError), "off", "No"},
+        {"General", "Sound on Error", " Yes ", GOT(soundOnError), "on", "Yes"},
+        {"General", "Auto Weighting", "YES", GOT(autoWeighting), "off", "No"},
+        {"General", "Auto Weighting", "", GOT(autoWeighting), "off", "No"},
+        {"WAVE", "Auto Noise Floor", "Yes please", GOT(autoNoiseFloor), "off", "No"},
+        {"WAVE", "Tone Check", "maybe", GOT(toneCheck), "off", "No"},
+        {"WAVE", "Judge While Playing", "", GOT(judgeWhilePlaying), "off", "No"},
+        {"WAVE", "Follow Fast Playing", "\tYes", GOT(followFastPlaying), "on", "Yes"},
+        {"C-ActiveNotes", "Note1", "yes", GOT(cActiveNotes[1]), "off", "No"},
+        {"F-ActiveNotes", "Note14", "", GOT(fActiveNotes[14]), "off", "No"},
+        {"F-ActiveNotes", "Note28", " Yes ", GOT(fActiveNotes[28]), "on", "Yes"},
+        // Only "Notes" hides the chart and only "Fingering" the staff.
+        {"General", "Notes", "Fingering", GOT(viewMode), "Fingering", "Fingering"},
+        {"General", "Notes", " Notes ", GOT(viewMode), "Notes", "Notes"},
+        {"General", "Notes", "notes", GOT(viewMode), "Both", "Both"},
+        {"General", "Notes", "", GOT(viewMode), "Both", "Both"},
+        {"General", "Notes", "Staff", GOT(viewMode), "Both", "Both"},
+        // Only "Vertical" is the vertical window.
+        {"General", "Layout", "Vertical", GOT(layout), "Vertical", "Vertical"},
+        {"General", "Layout", "vertical", GOT(layout), "Horizontal", "Horizontal"},
+        {"General", "Layout", "", GOT(layout), "Horizontal", "Horizontal"},
+        {"General", "Layout", "Vertical ", GOT(layout), "Vertical", "Vertical"},
+        // Follow Me showed both views for anything but "Play".
+        {"General", "Answer Type", "Play", GOT(answerType), "Play", "Play"},
+        {"General", "Answer Type", "Fingering", GOT(answerType), "Fingering", "Fingering"},
+        {"General", "Answer Type", "play", GOT(answerType), "Both", "Both"},
+        {"General", "Answer Type", "", GOT(answerType), "Both", "Both"},
+        {"General", "Answer Type", "Fingering and Play", GOT(answerType), "Both", "Both"},
+    };
+#undef GOT
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=\"" + c.value + "\"");
+        Profile p = Profile::fromText("["s + c.section + "]\n" + c.key + "=" + c.value + "\n");
+        const PracticeSettings s = ReadINI(p);
+        EXPECT_EQ(c.read(s), c.expected);
+        writeAll(p, s);
+        EXPECT_EQ(p.readText(c.section, c.key, "?"), c.written);
+        EXPECT_EQ(c.read(ReadINI(p)), c.expected);
+    }
+}
+
 #undef NUM
 #undef TXT
 
 // --- The key table -------------------------------------------------------
 
 // A value the row reads as something other than its default, and keeps.
-std::string otherValue(keys::ReadKind kind, std::optional<std::string_view> fallback, const keys::Range& sane)
+std::string otherValue(keys::ReadKind kind, std::optional<std::string_view> fallback, const keys::Range& sane,
+                       const keys::Names& names)
 {
     if (kind == keys::ReadKind::Text)
         return "Other";
+    if (kind == keys::ReadKind::YesNo || kind == keys::ReadKind::Named) {
+        for (std::string_view name : names.names)
+            if (name != *fallback)
+                return std::string(name);
+        return "none";
+    }
     const long long d = std::stoll(std::string(*fallback));
     return std::to_string(d + 1 <= sane.max ? d + 1 : d - 1);
 }
@@ -315,11 +422,11 @@ TEST(SettingsKeys, EachKeyFillsOneFieldAndEveryFieldHasOneKey)
         EXPECT_EQ(changed, 1) << where << "=" << value;
     };
     for (const keys::KeyRow& row : keys::kKeyRows)
-        tryKey(row.section, std::string(row.key), otherValue(row.kind, row.fallback, row.sane), "");
+        tryKey(row.section, std::string(row.key), otherValue(row.kind, row.fallback, row.sane, row.names), "");
     for (const keys::NoteRow& row : keys::kNoteRows)
         for (std::string_view section : row.sections)
             for (int i = 1; i <= kNoteCount; ++i)
-                tryKey(section, std::string(row.word) + std::to_string(i), otherValue(row.kind, row.fallback, row.sane),
+                tryKey(section, std::string(row.word) + std::to_string(i), otherValue(row.kind, row.fallback, row.sane, row.names),
                        "[" + std::to_string(i) + "]");
 
     for (const std::string& field : defaults) {
@@ -461,8 +568,8 @@ TEST(WriteINI, AfterSetupOnAFreshFile)
                                   "D-Sharp/E-Flat=E-Flat\nF-Sharp/G-Flat=F-Sharp\nG-Sharp/A-Flat=A-Flat\n";
     EXPECT_EQ(p.text(), setupText);
 
-    s.layout = "Vertical";
-    s.viewMode = "Notes";
+    s.layout = WindowLayout::Vertical;
+    s.viewMode = ViewMode::Notes;
     s.windowTop = -300;
     WriteINI(p, s);
     EXPECT_EQ(p.text(), "[General]\nRecorder Key=C\nOrientation= 1\nAnswer Type=Both\nSound on Error=No\n"
@@ -474,7 +581,7 @@ TEST(WriteINI, AfterSetupOnAFreshFile)
     const PracticeSettings back = ReadINI(p);
     EXPECT_EQ(back.flip, 1);
     EXPECT_EQ(back.windowTop, -300);
-    EXPECT_EQ(back.layout, "Vertical");
+    EXPECT_EQ(back.layout, WindowLayout::Vertical);
 }
 
 TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
@@ -483,7 +590,7 @@ TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
     s.midiDeviceNumber = -1;
     s.volume = 0;
     s.squelchValue = 1234;
-    s.toneCheck = "No";
+    s.toneCheck = false;
     Profile p;
     writeMicrophoneKeys(p, s);
     writeSoundKeys(p, s);
@@ -520,10 +627,10 @@ TEST(Writers, SelectNotesWritesOnlyTheEditedRecorder)
     const std::string otherC = "[Weighting-C]\nWeight1=9\nWeight2=8\n\n[C-ActiveNotes]\nNote1=No\n; mine\n";
     for (const char* key : {"F", "c", "x"}) { // anything but "C" edits the alto
         PracticeSettings s;
-        s.autoWeighting = "No";
+        s.autoWeighting = false;
         s.weightF[1] = 3;
         s.weightF[28] = -2;
-        s.fActiveNotes[2] = "No";
+        s.fActiveNotes[2] = false;
         s.weightC[1] = 5; // not written
         Profile p = Profile::fromText(otherC);
         writeSelectNotesKeys(p, s, key);
@@ -569,7 +676,7 @@ TEST(Writers, EverythingWrittenReadsBack)
 {
     // Every value unusual, and those with a range at its edges.
     PracticeSettings s = test::unusualSettings();
-    s.answerType = "Play";
+    s.answerType = AnswerType::Play;
     s.deAccidental = "D-Sharp";
     s.windowTop = -300;
     s.windowLeft = 32767;
@@ -620,7 +727,6 @@ protected:
             EXPECT_GE(s.weightC[n], 1);
             EXPECT_GE(s.weightF[n], 1);
             EXPECT_LE(s.cFingering[n].size(), 255u);
-            EXPECT_LE(s.fActiveNotes[n].size(), 255u);
         }
         EXPECT_GT(s.drillTimer, 0);
         EXPECT_GE(s.volume, 0);
@@ -674,8 +780,8 @@ TEST_F(BadSettingsFile, OneTenMegabyteLine)
     const PracticeSettings s = load("long.ini");
     std::filesystem::remove(m_dir / "long.ini");
     expectSane(s);
-    EXPECT_EQ(s.viewMode, std::string(255, 'x'));
-    EXPECT_EQ(s.layout, "Vertical");
+    EXPECT_EQ(s.viewMode, ViewMode::Both);
+    EXPECT_EQ(s.layout, WindowLayout::Vertical);
 }
 
 TEST_F(BadSettingsFile, BinaryGarbageWithNulBytes)

@@ -45,7 +45,7 @@ private slots:
                   "[Accidental Preferences]\r\nF-Sharp/G-Flat=G-Flat\r\n[F-ActiveNotes]\r\nNote5=No");
         auto& w = open();
         QCOMPARE(w.windowTitle(), "Fipplemate (Alto/Treble Recorders)");
-        QCOMPARE(w.session().settings().viewMode, "Fingering");
+        QCOMPARE(w.session().settings().viewMode, ViewMode::Fingering);
         QVERIFY(find("ViewModeFingering")->isVisible());
         QVERIFY(!find("StaffPicture")->isVisible());
         QVERIFY(!find("Command23")->isVisible() && find("Command24")->isVisible());

@@ -15,16 +15,16 @@ using Weights = std::map<int, int>; // active NoteIndex -> weight
 
 // A selection handed in as the Select Notes dialog does.
 // `stored` gives weights to notes that are not active.
-NoteSelection handedIn(const Weights& active, const Weights& stored = {}, const std::string& autoWeighting = "No")
+NoteSelection handedIn(const Weights& active, const Weights& stored = {}, bool autoWeighting = false)
 {
-    NoteTable<std::string> flags;
-    flags.fill("No");
+    NoteTable<bool> flags;
+    flags.fill(false);
     NoteTable<std::int16_t> weights;
     weights.fill(1);
     for (const auto& [note, weight] : stored)
         weights[static_cast<std::size_t>(note)] = static_cast<std::int16_t>(weight);
     for (const auto& [note, weight] : active) {
-        flags[static_cast<std::size_t>(note)] = "Yes";
+        flags[static_cast<std::size_t>(note)] = true;
         weights[static_cast<std::size_t>(note)] = static_cast<std::int16_t>(weight);
     }
     return NoteSelection(flags, weights, autoWeighting);
@@ -209,24 +209,24 @@ TEST(NoteSelection, ArrowNamesAnnounceWhatTheClickGives)
 
 TEST(NoteSelection, WeightBoxesShowActiveWeightsOnly)
 {
-    NoteTable<std::string> flags;
-    flags.fill("No");
-    flags[1] = "Yes";
-    flags[2] = "yes"; // only the exact text counts
-    flags[3] = "Yes";
-    flags[4] = "Yes";
+    NoteTable<bool> flags;
+    flags.fill(false);
+    flags[1] = true;
+    flags[2] = false; // left out, with a weight of its own
+    flags[3] = true;
+    flags[4] = true;
     NoteTable<std::int16_t> weights;
     weights.fill(1);
     weights[1] = 3;
     weights[2] = 5;
-    NoteSelection s(flags, weights, "Yes");
+    NoteSelection s(flags, weights, true);
     EXPECT_EQ(s.weightBoxText(1), "3");
     EXPECT_EQ(s.weightBoxText(2), "");
     EXPECT_EQ(s.weightBoxText(3), "1");
     EXPECT_EQ(s.weightBoxText(5), "");
     EXPECT_EQ(s.numberChecked(), 3);
-    s.clickWeightBox(2); // "yes" is not "Yes", so the click makes it active
-    EXPECT_EQ(s.activeNotes()[2], "Yes");
+    s.clickWeightBox(2); // the click makes it active, at weight 1
+    EXPECT_TRUE(s.activeNotes()[2]);
     EXPECT_EQ(s.weightBoxText(2), "1");
 }
 
@@ -246,20 +246,16 @@ TEST(NoteSelection, NotesOutsideTheRangeAreIgnored)
 // ---- the switch, OK and Cancel ----------------------------------------------
 
 struct SwitchCase {
-    const char* handedIn;
+    bool handedIn;
     const char* caption;
     bool arrowsShown;
-    const char* afterToggle;
 };
 
 TEST(NoteSelection, SwitchCaptionArrowsAndToggle)
 {
     const SwitchCase cases[] = {
-        {"Yes", "Auto", false, "No"},
-        {"No", "Manual", true, "Yes"},
-        // Neither: the caption says Manual, yet the arrows stay hidden.
-        {"", "Manual", false, "Yes"},
-        {"no", "Manual", false, "Yes"},
+        {true, "Auto", false},
+        {false, "Manual", true},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.handedIn);
@@ -267,8 +263,9 @@ TEST(NoteSelection, SwitchCaptionArrowsAndToggle)
         EXPECT_EQ(s.toggleCaption(), c.caption);
         EXPECT_EQ(s.arrowsShown(), c.arrowsShown);
         s.toggleAutoWeighting();
-        EXPECT_EQ(s.autoWeighting(), c.afterToggle);
-        EXPECT_EQ(s.arrowsShown(), std::string(c.afterToggle) == "No");
+        EXPECT_EQ(s.autoWeighting(), !c.handedIn);
+        EXPECT_EQ(s.arrowsShown(), !c.arrowsShown);
+        EXPECT_NE(s.toggleCaption(), c.caption);
     }
 }
 
@@ -286,7 +283,7 @@ TEST(NoteSelection, OkNeedsTwoActiveNotes)
 TEST(NoteSelection, NoneThenCancelRestoresWhatWasHandedIn)
 {
     const Weights active{{1, 2}, {3, 1}, {5, 1}, {8, 1}};
-    NoteSelection s = handedIn(active, {{20, 4}}, "Yes");
+    NoteSelection s = handedIn(active, {{20, 4}}, true);
     s.selectNone();
     EXPECT_FALSE(s.canConfirm());
     s.toggleAutoWeighting();
@@ -296,8 +293,8 @@ TEST(NoteSelection, NoneThenCancelRestoresWhatWasHandedIn)
     s.cancel();
     EXPECT_EQ(activeWeights(s), active);
     EXPECT_EQ(s.weights()[20], 4);
-    EXPECT_EQ(s.autoWeighting(), "Yes");
-    EXPECT_EQ(s.activeNotes()[12], "No");
+    EXPECT_TRUE(s.autoWeighting());
+    EXPECT_FALSE(s.activeNotes()[12]);
     EXPECT_TRUE(s.canConfirm());
 }
 

@@ -76,12 +76,12 @@ private:
         return *m_dialog;
     }
     // The notes of a type active with these weights, the rest out.
-    void handIn(NoteTable<std::string>& active, NoteTable<std::int16_t>& weights,
+    void handIn(NoteTable<bool>& active, NoteTable<std::int16_t>& weights,
                 const std::vector<std::pair<int, int>>& notes)
     {
-        active.fill("No");
+        active.fill(false);
         for (auto [note, weight] : notes) {
-            active[at(note)] = "Yes";
+            active[at(note)] = true;
             weights[at(note)] = static_cast<std::int16_t>(weight);
         }
     }
@@ -105,7 +105,7 @@ private slots:
     {
         m_env = std::make_unique<test::TestServices>();
         m_in = PracticeSettings{};
-        m_in.autoWeighting = "No";
+        m_in.autoWeighting = false;
         m_exchanges.clear();
     }
     void cleanup()
@@ -154,15 +154,15 @@ private slots:
         QCOMPARE(soprano ? fActive : cActive, soprano ? m_in.fActiveNotes : m_in.cActiveNotes);
         QCOMPARE(soprano ? fWeight : cWeight, soprano ? m_in.weightF : m_in.weightC);
         QCOMPARE(soprano ? fFingering : cFingering, soprano ? m_in.fFingering : m_in.cFingering);
-        QCOMPARE((soprano ? fActive : cActive)[6], "No");
+        QCOMPARE((soprano ? fActive : cActive)[6], false);
         QCOMPARE((soprano ? fWeight : cWeight)[6], -7);
         QCOMPARE((soprano ? fFingering : cFingering)[6], "untouched");
-        QCOMPARE((soprano ? cActive : fActive)[6], "Yes");
-        QCOMPARE((soprano ? cActive : fActive)[1], soprano ? "Yes" : "No");
+        QCOMPARE((soprano ? cActive : fActive)[6], true);
+        QCOMPARE((soprano ? cActive : fActive)[1], soprano);
         QCOMPARE((soprano ? cWeight : fWeight)[10], soprano ? 1 : 3);
         QCOMPARE((soprano ? cFingering : fFingering)[6], m_in.defaultFingering[6]);
         QCOMPARE(defaults, m_in.defaultFingering);
-        QCOMPARE(autoWeighting, "Yes");
+        QCOMPARE(autoWeighting, true);
     }
 
     void hoverAreasNameTheirNotes_data()
@@ -297,24 +297,24 @@ private slots:
         click("AutoWeightingToggle");
         QCOMPARE(text("AutoWeightingToggle"), "Auto");
         QCOMPARE(name("AutoWeightingToggle"), "Automatic weighting: on");
-        QCOMPARE(m_dialog->selection().autoWeighting(), "Yes");
+        QCOMPARE(m_dialog->selection().autoWeighting(), true);
         arrowsShown(false);
         // Boxes, All and None work under automatic weighting too.
         click("WeightReadout_0");
         QCOMPARE(box(0), "");
         click("AutoWeightingToggle");
-        QCOMPARE(m_dialog->selection().autoWeighting(), "No");
+        QCOMPARE(m_dialog->selection().autoWeighting(), false);
         arrowsShown(true);
     }
 
-    void switchNeitherYesNorNoHidesTheArrows()
+    void switchNeitherYesNorNoWeighsByHand()
     {
-        m_in.autoWeighting = "";
+        // As the practice pool took it: only "Yes" weighs by the misses.
+        m_in.autoWeighting = ReadINI(Profile::fromText("[General]\nAuto Weighting=\n")).autoWeighting;
         open("C");
         QCOMPARE(text("AutoWeightingToggle"), "Manual");
-        QVERIFY(!find("LeftButton_0")->isVisible());
-        QVERIFY(find("Image1")->isVisible());
-        QVERIFY(!find("ResetWeights")->isEnabled());
+        QVERIFY(find("LeftButton_0")->isVisible());
+        QVERIFY(find("ResetWeights")->isEnabled());
     }
 
     void okWithOneNoteWarnsAndStaysOpen()
@@ -363,9 +363,9 @@ private slots:
         // The saved choice comes back.
         const std::optional<NoteChoice> back = d.result();
         QVERIFY(back);
-        QCOMPARE(back->autoWeighting, "No");
+        QCOMPARE(back->autoWeighting, false);
         QCOMPARE((soprano ? back->weightC : back->weightF)[1], 3);
-        QCOMPARE((soprano ? back->cActiveNotes : back->fActiveNotes)[3], "No");
+        QCOMPARE((soprano ? back->cActiveNotes : back->fActiveNotes)[3], false);
         QCOMPARE(soprano ? back->fActiveNotes : back->cActiveNotes, soprano ? m_in.fActiveNotes : m_in.cActiveNotes);
 
         const QByteArray text = readFile();
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
         // The choice still comes back for this session.
         QVERIFY(d.result());
-        QCOMPARE(d.result()->cActiveNotes[3], "No");
+        QCOMPARE(d.result()->cActiveNotes[3], false);
     }
 
     void everyWayOutButOkRestores_data() { test::addWaysOut(); }
@@ -416,14 +416,14 @@ private slots:
         click("EditButton_4");
         test::leave(d, way, "Cancel");
         QCOMPARE(d.selection().activeNotes(), m_in.fActiveNotes);
-        QCOMPARE(d.selection().autoWeighting(), "No");
+        QCOMPARE(d.selection().autoWeighting(), false);
         // The editor saved its change itself: Cancel keeps it, and the rest
         // comes back as it was handed in.
         const std::optional<NoteChoice> back = d.result();
         QVERIFY(back);
         QCOMPARE(back->fActiveNotes, m_in.fActiveNotes);
         QCOMPARE(back->weightF, m_in.weightF);
-        QCOMPARE(back->autoWeighting, "No");
+        QCOMPARE(back->autoWeighting, false);
         QCOMPARE(back->fFingering[5], "OCCCCCOOO");
         QCOMPARE(back->cFingering, m_in.cFingering);
         QCOMPARE(readFile(), QByteArray("<none>"));
@@ -499,8 +499,8 @@ private slots:
     void everyUsableControlHasItsOwnName()
     {
         QFETCH(QString, autoWeighting);
-        m_in.autoWeighting = autoWeighting.toStdString();
-        m_in.fActiveNotes[4] = "No";
+        m_in.autoWeighting = autoWeighting == "Yes";
+        m_in.fActiveNotes[4] = false;
         open("F");
         QStringList names;
         for (QAbstractButton* b : m_dialog->findChildren<QAbstractButton*>()) {

@@ -142,13 +142,13 @@ TEST(SetupChoicesValue, TakenFromAndPutBackIntoTheSettingsLeavingTheRestAlone)
 
     PracticeSettings target;
     target.volume = 64;
-    target.viewMode = "Notes";
+    target.viewMode = ViewMode::Notes;
     target.weightC[3] = 7;
     target.setup() = c;
     EXPECT_EQ(target.setup(), c);
     EXPECT_NE(target.setup(), PracticeSettings{}.setup());
     EXPECT_EQ(target.volume, 64);
-    EXPECT_EQ(target.viewMode, "Notes");
+    EXPECT_EQ(target.viewMode, ViewMode::Notes);
     EXPECT_EQ(target.weightC[3], 7);
 }
 

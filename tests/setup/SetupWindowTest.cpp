@@ -183,12 +183,15 @@ private slots:
         QCOMPARE(text("Label14"), QString("10.0 sec"));
         expectSame(readBack(), in);
 
-        // A value no choice shows exactly comes back as it was handed in.
-        PracticeSettings odd = in;
-        odd.layout = "vertical";
-        open(odd);
-        QVERIFY(checked("Vertical_True"));
-        QCOMPARE(readBack().layout, std::string("vertical"));
+        // An odd text in the file is the layout the window took it for (only
+        // "Vertical" is the vertical one): it shows as that, and OK writes
+        // its name.
+        writeFile("[General]\nLayout=vertical\n");
+        open(m_env->settings.load());
+        QVERIFY(checked("Horizontal_True"));
+        QCOMPARE(readBack().layout, WindowLayout::Horizontal);
+        click("Okay");
+        QVERIFY2(readFile().contains("Layout=Horizontal\n"), readFile().constData());
     }
 
     // A mouse click, or the toggle action a screen reader offers.
@@ -223,11 +226,11 @@ private slots:
         click("Okay");
         const PracticeSettings out = readBack();
         QCOMPARE(out.recorderKey, std::string("C"));
-        QCOMPARE(out.layout, std::string("Horizontal"));
+        QCOMPARE(out.layout, WindowLayout::Horizontal);
         QCOMPARE(out.flip, std::int16_t(0));
-        QCOMPARE(out.soundOnError, std::string("No"));
-        QCOMPARE(out.pickaNoteSound, std::string("Yes"));
-        QCOMPARE(out.answerType, std::string("Both"));
+        QCOMPARE(out.soundOnError, false);
+        QCOMPARE(out.pickaNoteSound, true);
+        QCOMPARE(out.answerType, AnswerType::Both);
         QCOMPARE(out.abAccidental, std::string("B-Flat"));
         QCOMPARE(out.cdAccidental, std::string("C-Sharp"));
         QCOMPARE(out.deAccidental, std::string("D-Sharp"));
@@ -303,24 +306,29 @@ private slots:
         for (int i = 1; i <= kNoteCount; ++i) {
             QCOMPARE(out.cFingering[i], unusualSettings().cFingering[i]);
             QCOMPARE(out.fFingering[i], unusualSettings().fFingering[i]);
-            QCOMPARE(out.cActiveNotes[i], std::string("Yes"));
+            QCOMPARE(out.cActiveNotes[i], true);
             QCOMPARE(out.fActiveNotes[i], unusualSettings().fActiveNotes[i]);
         }
-        QCOMPARE(out.autoWeighting, std::string("Yes"));
+        QCOMPARE(out.autoWeighting, true);
         const QByteArray file = readFile();
         QVERIFY(file.contains("[C-ActiveNotes]"));
         QVERIFY(!file.contains("[F-ActiveNotes]"));
         // Cancelling Setup restores the type; the notes stay chosen.
         click("Cancel");
         QCOMPARE(readBack().recorderKey, std::string("F"));
-        QCOMPARE(readBack().cActiveNotes[3], std::string("Yes"));
+        QCOMPARE(readBack().cActiveNotes[3], true);
     }
 
     void microphoneSetupBringsItsValuesBack()
     {
-        open();
+        // An odd switch text from the file reads as off and is written back
+        // as "No" with the dialog's OK.
+        writeFile("[WAVE]\nTone Check=maybe\n");
+        PracticeSettings in = unusualSettings();
+        in.toneCheck = m_env->settings.load().toneCheck;
+        open(in);
         std::int16_t shownScale = 0;
-        std::vector<std::string> shownSwitches;
+        std::vector<bool> shownSwitches;
         m_script = [this, &shownScale, &shownSwitches](QDialog& d) {
             const MicrophonePrefs& shown = dynamic_cast<MicrophoneSetupDialog&>(d).editing();
             shownScale = shown.viewScale;
@@ -337,15 +345,16 @@ private slots:
         QVERIFY(readBack().viewScale != 7);
         QCOMPARE(readBack().squelchValue, 4321);
         QCOMPARE(readBack().peakHeight, 1234);
-        QCOMPARE(shownSwitches, (std::vector<std::string>{"No", "maybe", "No", "No"}));
-        QCOMPARE(readBack().autoNoiseFloor, "Yes");
-        QCOMPARE(readBack().followFastPlaying, "Yes");
-        QCOMPARE(readBack().toneCheck, "maybe");
-        QCOMPARE(readBack().judgeWhilePlaying, "No");
-        QCOMPARE(readBack().followFastPlaying, "Yes");
-        QVERIFY(readFile().contains("[WAVE]"));
-        QVERIFY(readFile().contains(
-            "Auto Noise Floor=Yes\nTone Check=maybe\nJudge While Playing=No\nFollow Fast Playing=Yes\n"));
+        QCOMPARE(shownSwitches, (std::vector<bool>{false, false, false, false}));
+        QCOMPARE(readBack().autoNoiseFloor, true);
+        QCOMPARE(readBack().toneCheck, false);
+        QCOMPARE(readBack().judgeWhilePlaying, false);
+        QCOMPARE(readBack().followFastPlaying, true);
+        const Profile file = Profile::fromText(readFile().toStdString());
+        QCOMPARE(file.readText("WAVE", "Auto Noise Floor", "?"), "Yes");
+        QCOMPARE(file.readText("WAVE", "Tone Check", "?"), "No");
+        QCOMPARE(file.readText("WAVE", "Judge While Playing", "?"), "No");
+        QCOMPARE(file.readText("WAVE", "Follow Fast Playing", "?"), "Yes");
     }
 
     void soundSetupBringsItsValuesBackAndCancelKeepsThem()
@@ -371,7 +380,7 @@ private slots:
     {
         m_output->devices = 0;
         PracticeSettings in = unusualSettings();
-        in.pickaNoteSound = "Yes";
+        in.pickaNoteSound = true;
         SetupDialog& d = open(in);
         QVERIFY(!d.soundAvailable());
         QVERIFY(!find<QPushButton>("SetupMIDI")->isEnabled());
@@ -385,7 +394,7 @@ private slots:
         QVERIFY(find<QAbstractButton>("AnswerTypeFingeringTrue")->isEnabled());
         click("Okay");
         QVERIFY2(readFile().contains("Pick-A-Note Sound=Yes"), readFile().constData());
-        QCOMPARE(d.values().pickaNoteSound, std::string("Yes"));
+        QCOMPARE(d.values().pickaNoteSound, true);
     }
 };
 

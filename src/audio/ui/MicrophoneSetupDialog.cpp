@@ -274,13 +274,13 @@ void MicrophoneSetupDialog::openMixer()
 void MicrophoneSetupDialog::showSwitches()
 {
     const MicrophonePrefs& v = m_setup.values();
-    // Showing a text other than "Yes" as a clear box must not turn it into "No".
+    // Showing the values is no click: it must not count as a change.
     const QSignalBlocker a(m_checkNoiseFloor), b(m_checkToneCheck), c(m_checkJudgeWhilePlaying),
         d(m_checkFastPlaying);
-    m_checkNoiseFloor->setChecked(switchedOn(v.autoNoiseFloor));
-    m_checkToneCheck->setChecked(switchedOn(v.toneCheck));
-    m_checkJudgeWhilePlaying->setChecked(switchedOn(v.judgeWhilePlaying));
-    m_checkFastPlaying->setChecked(switchedOn(v.followFastPlaying));
+    m_checkNoiseFloor->setChecked(v.autoNoiseFloor);
+    m_checkToneCheck->setChecked(v.toneCheck);
+    m_checkJudgeWhilePlaying->setChecked(v.judgeWhilePlaying);
+    m_checkFastPlaying->setChecked(v.followFastPlaying);
     m_listener.setOptions(m_setup.options());
 }
 

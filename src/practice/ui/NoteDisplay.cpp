@@ -25,9 +25,9 @@ void NoteDisplay::show(const SessionView& v, const PracticeSettings& s, const No
     drawChart(m_chart, showFingering(fingering, v.chartNote, s.viewMode, s.flip, v.showFingering));
 }
 
-void NoteDisplay::showStaffFor(const std::string& viewMode)
+void NoteDisplay::showStaffFor(ViewMode viewMode)
 {
-    m_staff.staff->setVisible(viewMode != "Fingering");
+    m_staff.staff->setVisible(viewMode != ViewMode::Fingering);
 }
 
 } // namespace fm

@@ -23,7 +23,7 @@ public:
     // `fingerings` are the recorder type's, index 0 the idle chart.
     void show(const SessionView& view, const PracticeSettings& settings, const NoteTable<std::string>& fingerings);
     // Only the fingering view goes without the staff.
-    void showStaffFor(const std::string& viewMode);
+    void showStaffFor(ViewMode viewMode);
 
 private:
     const StaffPictures& m_staff;

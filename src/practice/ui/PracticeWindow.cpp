@@ -55,9 +55,9 @@ void PracticeWindow::connectHandlers()
     connect(m_c.Label8, &ClickableLabel::clicked, this, &PracticeWindow::EnterPickaNote);
     connect(m_c.Reset, &QPushButton::clicked, this, &PracticeWindow::EnterNoteDriller);
     // Each view button stands for its own view and moves on to the next.
-    connect(m_c.ViewModeNotes, &QPushButton::clicked, this, [this] { ChangeViewMode("Both"); });
-    connect(m_c.ViewModeBoth, &QPushButton::clicked, this, [this] { ChangeViewMode("Fingering"); });
-    connect(m_c.ViewModeFingering, &QPushButton::clicked, this, [this] { ChangeViewMode("Notes"); });
+    connect(m_c.ViewModeNotes, &QPushButton::clicked, this, [this] { ChangeViewMode(ViewMode::Both); });
+    connect(m_c.ViewModeBoth, &QPushButton::clicked, this, [this] { ChangeViewMode(ViewMode::Fingering); });
+    connect(m_c.ViewModeFingering, &QPushButton::clicked, this, [this] { ChangeViewMode(ViewMode::Notes); });
     connect(m_c.Setup, &QPushButton::clicked, this, &PracticeWindow::SetupClick);
     connect(m_c.ExitProgram, &QPushButton::clicked, this, &PracticeWindow::ExitClick);
     connect(m_c.Label11, &ClickableLabel::doubleClicked, this, &PracticeWindow::Label11DoubleClick);
@@ -159,7 +159,7 @@ void PracticeWindow::EnterPickaNote()
     draw(m_session.EnterPickaNote());
 }
 
-void PracticeWindow::ChangeViewMode(const std::string& next)
+void PracticeWindow::ChangeViewMode(ViewMode next)
 {
     m_notes.showStaffFor(next);
     draw(m_session.ChangeViewMode(next));
@@ -169,7 +169,7 @@ void PracticeWindow::SetupClick()
 {
     MicrophoneOff();
     m_session.InputMicClick();
-    const std::string layoutBefore = m_session.settings().layout;
+    const WindowLayout layoutBefore = m_session.settings().layout;
 
     RunSetupDialog();
 

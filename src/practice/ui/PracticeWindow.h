@@ -88,7 +88,7 @@ protected:
 private:
     void connectHandlers();
     void PlaceOnScreen();
-    void ChangeViewMode(const std::string& next);
+    void ChangeViewMode(ViewMode next);
 
     // Drawing what the session returns.
     void draw(const SessionView& view);

@@ -8,6 +8,7 @@
 #include "common/Twips.h"
 #include "notation/ui/NotationDisplay.h"
 #include "practice/ui/AnswerPanel.h"
+#include "settings/PracticeSettings.h"
 
 class QWidget;
 class QLabel;
@@ -18,9 +19,6 @@ class QTimer;
 namespace fm {
 
 class ClickableLabel;
-
-// Which of the two practice-window designs: "Form1" or "Form8".
-enum class WindowLayout { Vertical, Horizontal };
 
 // Outer window sizes in twips.
 inline constexpr int kForm1Width = 6165;

@@ -62,13 +62,10 @@ void PracticeWindow::UpdateViewModeButtons(const SessionView& v)
     m_c.ViewModeNotes->setEnabled(v.viewButtonsEnabled);
     m_c.ViewModeFingering->setEnabled(v.viewButtonsEnabled);
     m_c.ViewModeBoth->setEnabled(v.viewButtonsEnabled);
-    // Any other view text leaves the buttons as they are.
-    const std::string& view = m_session.settings().viewMode;
-    if (view == "Fingering" || view == "Notes" || view == "Both") {
-        m_c.ViewModeFingering->setVisible(view == "Fingering");
-        m_c.ViewModeNotes->setVisible(view == "Notes");
-        m_c.ViewModeBoth->setVisible(view == "Both");
-    }
+    const ViewMode view = m_session.settings().viewMode;
+    m_c.ViewModeFingering->setVisible(view == ViewMode::Fingering);
+    m_c.ViewModeNotes->setVisible(view == ViewMode::Notes);
+    m_c.ViewModeBoth->setVisible(view == ViewMode::Both);
 }
 
 } // namespace fm

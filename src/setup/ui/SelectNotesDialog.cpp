@@ -135,7 +135,7 @@ QString spokenNames(std::string_view recorderKey, int note)
 }
 
 // The edited type's lists in a note choice.
-NoteTable<std::string>& activeNotesOf(NoteChoice& n, std::string_view key)
+NoteTable<bool>& activeNotesOf(NoteChoice& n, std::string_view key)
 {
     return isKeyC(key) ? n.cActiveNotes : n.fActiveNotes;
 }
@@ -485,8 +485,7 @@ void SelectNotesDialog::refresh()
         c.edit->setAccessibleName(QString("Edit the fingering of %1").arg(name));
     }
     m_toggle->setText(toQString(m_selection.toggleCaption()));
-    m_toggle->setAccessibleName(m_selection.autoWeighting() == "Yes" ? "Automatic weighting: on"
-                                                                     : "Automatic weighting: off");
+    m_toggle->setAccessibleName(m_selection.autoWeighting() ? "Automatic weighting: on" : "Automatic weighting: off");
     m_reset->setEnabled(arrows);
     const QString readout = toQString(m_selection.maxReadout());
     m_maxReadout->setText(readout);

@@ -178,7 +178,7 @@ void SetupDialog::build()
     choice(driller, m_soundOnError, kFirst, "SoundonErrorYesTrue", "Yes", "Sound on error: yes", 150, 520, 800);
     choice(driller, m_soundOnError, kSecond, "SoundonErrorNoTrue", "No", "Sound on error: no", 1000, 520, 800);
     onChosen(m_soundOnError,
-            [this](int id) { m_values.soundOnError = id == kFirst ? "Yes" : "No"; });
+            [this](int id) { m_values.soundOnError = id == kFirst; });
 
     QGroupBox* timed = group(this, "TimedDrillFrame", "Timed Drill", 3060, 1020, 1950, 900);
     caption(timed, "TimerLabel", "Timer", 150, 240, 1700);
@@ -194,7 +194,7 @@ void SetupDialog::build()
     m_playNo = choice(pick, m_pickaNote, kSecond, "PlayaSoundNo_True", "No", "Pick-A-Note plays notes: no", 1000,
                       520, 800);
     onChosen(m_pickaNote,
-            [this](int id) { m_values.pickaNoteSound = id == kFirst ? "Yes" : "No"; });
+            [this](int id) { m_values.pickaNoteSound = id == kFirst; });
 
     // Third column: Follow Me.
     QGroupBox* follow = group(this, "FollowMeFrame", "Follow Me", 5130, 60, 2040, 3060);
@@ -214,7 +214,7 @@ void SetupDialog::build()
     m_answerBoth = choice(follow, m_answerType, kThird, "AnswerTypeBothTrue", "Both", "Answer by fingering or playing",
                           150, 2560, 1800);
     onChosen(m_answerType, [this](int id) {
-        m_values.answerType = id == kFirst ? "Fingering" : id == kSecond ? "Play" : "Both";
+        m_values.answerType = id == kFirst ? AnswerType::Fingering : id == kSecond ? AnswerType::Play : AnswerType::Both;
     });
 
     // Right column: layout, orientation, About and Help.
@@ -223,7 +223,7 @@ void SetupDialog::build()
     choice(layoutBox, m_layout, kFirst, "Vertical_True", "Vertical", "Vertical layout", 150, 270, 1550);
     choice(layoutBox, m_layout, kSecond, "Horizontal_True", "Horizontal", "Horizontal layout", 150, 570, 1550);
     onChosen(m_layout,
-            [this](int id) { m_values.layout = id == kFirst ? "Vertical" : "Horizontal"; });
+            [this](int id) { m_values.layout = id == kFirst ? WindowLayout::Vertical : WindowLayout::Horizontal; });
 
     QGroupBox* orientation = group(this, "OrientationFrame", "Orientation", 7290, 1020, 1785, 900);
     m_flip = new QButtonGroup(this);
@@ -278,15 +278,14 @@ void SetupDialog::showChoices()
 {
     m_showing = true;
     check(m_key, m_values.recorderKey == "C" ? kFirst : kSecond);
-    check(m_layout, m_values.layout == "Horizontal" ? kSecond : kFirst);
+    check(m_layout, m_values.layout == WindowLayout::Horizontal ? kSecond : kFirst);
     check(m_flip, m_values.flip == 0 ? kFirst : kSecond);
-    check(m_soundOnError, m_values.soundOnError == "Yes" ? kFirst : kSecond);
-    if (m_values.answerType == "Fingering")
-        check(m_answerType, kFirst);
-    else if (m_values.answerType == "Play")
-        check(m_answerType, kSecond);
-    else if (m_values.answerType == "Both")
-        check(m_answerType, kThird);
+    check(m_soundOnError, m_values.soundOnError ? kFirst : kSecond);
+    switch (m_values.answerType) {
+    case AnswerType::Fingering: check(m_answerType, kFirst); break;
+    case AnswerType::Play: check(m_answerType, kSecond); break;
+    case AnswerType::Both: check(m_answerType, kThird); break;
+    }
     for (std::size_t row = 0; row < kAccidentalRows.size(); ++row) {
         const AccidentalPair pair = kAccidentalRows[row].pair;
         const AccidentalChoice c = accidentalChoiceFor(pair, m_values.preference(pair));
@@ -304,7 +303,7 @@ void SetupDialog::showSoundAvailability()
     m_answerPlay->setEnabled(m_soundAvailable);
     m_answerBoth->setEnabled(m_soundAvailable);
     if (m_soundAvailable) {
-        check(m_pickaNote, m_values.pickaNoteSound == "Yes" ? kFirst : kSecond);
+        check(m_pickaNote, m_values.pickaNoteSound ? kFirst : kSecond);
     } else {
         // Neither shown as selected; the stored value stays as handed in.
         m_pickaNote->setExclusive(false);

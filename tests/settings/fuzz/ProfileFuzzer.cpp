@@ -152,7 +152,6 @@ void checkSane(const fm::PracticeSettings& s)
     for (int i = 1; i <= fm::kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         CHECK(s.weightC[n] >= 1 && s.weightF[n] >= 1);
-        CHECK(s.cActiveNotes[n].size() <= 255 && s.fActiveNotes[n].size() <= 255);
         CHECK(s.cFingering[n].size() <= 255 && s.fFingering[n].size() <= 255);
     }
     CHECK(s.drillTimer > 0);
@@ -165,8 +164,7 @@ void checkSane(const fm::PracticeSettings& s)
     CHECK(s.squelchValue >= 0 && s.peakHeight >= 0);
     CHECK(s.viewScale > 0);
     CHECK(s.micVolume >= 0 && s.micVolume <= 65536);
-    for (const std::string* t : {&s.recorderKey, &s.viewMode, &s.layout, &s.pickaNoteSound, &s.autoWeighting,
-                                 &s.soundOnError, &s.answerType, &s.abAccidental, &s.cdAccidental, &s.deAccidental,
+    for (const std::string* t : {&s.recorderKey, &s.abAccidental, &s.cdAccidental, &s.deAccidental,
                                  &s.fgAccidental, &s.gaAccidental})
         CHECK(t->size() <= 255);
 }
@@ -203,10 +201,11 @@ void checkWriterRoundTrip(const Profile& original, const fm::PracticeSettings& s
     }
     const fm::PracticeSettings r = fm::ReadINI(Profile::fromText(p.text()));
     CHECK(sameText(r.recorderKey, s.recorderKey));
-    CHECK(sameText(r.viewMode, s.viewMode));
-    CHECK(sameText(r.layout, s.layout));
-    CHECK(sameText(r.autoWeighting, s.autoWeighting));
-    CHECK(sameText(r.answerType, s.answerType));
+    CHECK(r.viewMode == s.viewMode && r.layout == s.layout && r.answerType == s.answerType);
+    CHECK(r.pickaNoteSound == s.pickaNoteSound && r.soundOnError == s.soundOnError);
+    CHECK(r.autoWeighting == s.autoWeighting);
+    CHECK(r.autoNoiseFloor == s.autoNoiseFloor && r.toneCheck == s.toneCheck);
+    CHECK(r.judgeWhilePlaying == s.judgeWhilePlaying && r.followFastPlaying == s.followFastPlaying);
     CHECK(sameText(r.gaAccidental, s.gaAccidental));
     CHECK(r.flip == s.flip && r.windowTop == s.windowTop && r.windowLeft == s.windowLeft);
     CHECK(r.answerDelay == s.answerDelay && r.answerDuration == s.answerDuration && r.drillTimer == s.drillTimer);
@@ -217,7 +216,7 @@ void checkWriterRoundTrip(const Profile& original, const fm::PracticeSettings& s
     for (int i = 1; i <= fm::kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         CHECK(r.weightC[n] == s.weightC[n] && r.weightF[n] == s.weightF[n]);
-        CHECK(sameText(r.cActiveNotes[n], s.cActiveNotes[n]) && sameText(r.fActiveNotes[n], s.fActiveNotes[n]));
+        CHECK(r.cActiveNotes[n] == s.cActiveNotes[n] && r.fActiveNotes[n] == s.fActiveNotes[n]);
         CHECK(sameText(r.cFingering[n], s.cFingering[n]) && sameText(r.fFingering[n], s.fFingering[n]));
     }
 }
