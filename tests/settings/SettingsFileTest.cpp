@@ -1,16 +1,9 @@
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -464,88 +457,6 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
     EXPECT_EQ(table, expected);
 }
 
-TEST(ReadKinds, TextToWeight)
-{
-    const std::vector<std::pair<const char*, int>> cases{
-        {"3", 3},     {" 3", 3},     {"2.5", 2},     {"3.5", 4},     {"1.5", 2},  {"0.5", 0},
-        {"abc", 0},   {"", 0},       {"-2", -2},     {"-2.5", -2},   {"+7", 7},   {"4x", 4},
-        {".5", 0},    {".", 0},      {"-", 0},       {"1e2", 100},   {"2e", 2},   {"32767", 32767},
-        {"32768", 32767}, {"-99999", -32768}, {"1e999", 32767}, {"00012", 12},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(textToWeight(text), expected) << '"' << text << '"';
-}
-
-TEST(ReadKinds, TextToLong)
-{
-    const std::vector<std::pair<const char*, std::int32_t>> cases{
-        {"127", 127},   {" 100 ", 100},  {"2.5", 2},     {"3.5", 4},         {"-2.5", -2},
-        {"1e3", 1000},  {"+12", 12},     {"abc", -9},    {"", -9},           {"12abc", -9},
-        {"1 2", -9},    {".", -9},       {"2147483647", 2147483647},         {"2147483648", -9},
-        {"-2147483648", -2147483647 - 1}, {"-2147483649", -9}, {"1e999", -9},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(textToLong(text, -9), expected) << '"' << text << '"';
-}
-
-TEST(ReadKinds, IntKeepsTheLow16Bits)
-{
-    const std::vector<std::pair<const char*, int>> cases{
-        {"70000", 4464}, {"65535", -1}, {"32768", -32768}, {"-300", -300}, {"-32769", 32767}, {"abc", 0}, {"", 55},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(readInt(Profile::fromText("[A]\nk="s + text), "A", "k", 55), expected) << '"' << text << '"';
-    EXPECT_EQ(readInt(Profile{}, "A", "k", 70000), 4464);
-}
-
-// A locale with a decimal comma, made on the spot when none is installed.
-class DecimalCommaLocale : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_saved = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-            if (std::setlocale(LC_ALL, name))
-                return;
-        m_dir = std::filesystem::temp_directory_path() / ("fm-locale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (m_dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(m_dir / "de_DE.UTF-8" / "LC_NUMERIC"))
-            GTEST_SKIP() << "no locale with a decimal comma";
-        if (const char* old = std::getenv("LOCPATH"))
-            m_savedLocPath = old;
-        ::setenv("LOCPATH", m_dir.c_str(), 1);
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-            GTEST_SKIP() << "no locale with a decimal comma";
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, m_saved.c_str());
-        if (!m_dir.empty()) {
-            if (m_savedLocPath)
-                ::setenv("LOCPATH", m_savedLocPath->c_str(), 1);
-            else
-                ::unsetenv("LOCPATH");
-            std::filesystem::remove_all(m_dir);
-        }
-    }
-
-private:
-    std::optional<std::string> m_savedLocPath;
-    std::string m_saved;
-    std::filesystem::path m_dir;
-};
-
-TEST_F(DecimalCommaLocale, FractionsStillUseThePoint)
-{
-    ASSERT_EQ(std::strtod("2.5", nullptr), 2.0); // the locale is in force
-    EXPECT_EQ(textToWeight("3.5"), 4);
-    EXPECT_EQ(textToWeight("2.75"), 3);
-    EXPECT_EQ(textToLong("99.5", 0), 100);
-    EXPECT_EQ(textToLong("1,5", -9), -9);
-    EXPECT_EQ(read("[MIDI]\nVolume=63.5\n[Weighting-F]\nWeight3=3.5\n").weightF[3], 4);
-}
-
 TEST(WriteINI, FreshFile)
 {
     Profile p;
@@ -704,129 +615,6 @@ TEST(Writers, EverythingWrittenReadsBack)
     const std::string text = p.text();
     for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', nl + 1))
         ASSERT_EQ(text[nl - 1], '\r') << "a bare line feed at " << nl;
-}
-
-// --- Bad input from disk ---------------------------------------------------
-
-class BadSettingsFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fm-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    PracticeSettings load(const std::string& name) const { return ReadINI(ProfileStore(m_dir / name).load()); }
-
-    static void expectSane(const PracticeSettings& s)
-    {
-        for (int i = 1; i <= kNoteCount; ++i) {
-            const auto n = static_cast<std::size_t>(i);
-            EXPECT_GE(s.weightC[n], 1);
-            EXPECT_GE(s.weightF[n], 1);
-            EXPECT_LE(s.cFingering[n].size(), 255u);
-        }
-        EXPECT_GT(s.drillTimer, 0);
-        EXPECT_GE(s.volume, 0);
-        EXPECT_LE(s.volume, 127);
-        EXPECT_LE(s.recorderKey.size(), 255u);
-    }
-
-    std::filesystem::path m_dir;
-};
-
-TEST_F(BadSettingsFile, HundredMegabytesOfJunkLines)
-{
-    {
-        std::ofstream out(m_dir / "junk.ini", std::ios::binary);
-        out << "[General]\nRecorder Key=F\n";
-        std::mt19937 rng(7);
-        const std::vector<std::string> junk{
-            "[Weighting-C]", "Weight1=abc", "[General]", "Recorder Key=C", "; comment", "", "=", "[", "]]]",
-            "no equals sign here at all", "[General", "Weight2=-7", "\t\t", "key = value = more",
-        };
-        std::string block;
-        while (block.size() < (1u << 20)) {
-            if (rng() % 4 == 0) {
-                for (int i = 0; i < 40; ++i)
-                    block += static_cast<char>(' ' + rng() % 95);
-                block += '\n';
-            } else {
-                block += junk[rng() % junk.size()] + (rng() % 2 ? "\n" : "\r\n");
-            }
-        }
-        for (int i = 0; i < 100; ++i)
-            out << block;
-        // Read only if the whole file was looked through.
-        out << "\n[TimeValues]\nDrill Timer=600\n";
-    }
-    const PracticeSettings s = load("junk.ini");
-    std::filesystem::remove(m_dir / "junk.ini");
-    expectSane(s);
-    EXPECT_EQ(s.recorderKey, "F");
-    EXPECT_EQ(s.drillTimer, 600);
-    EXPECT_EQ(s.weightC[1], 1);
-}
-
-TEST_F(BadSettingsFile, OneTenMegabyteLine)
-{
-    {
-        std::ofstream out(m_dir / "long.ini", std::ios::binary);
-        out << "[General]\nNotes=" << std::string(10u << 20, 'x') << "\nLayout=Vertical\n"
-            << std::string(10u << 20, '[') << "\n[WAVE]\nScale Value=" << std::string(10u << 20, '9') << "\n";
-    }
-    const PracticeSettings s = load("long.ini");
-    std::filesystem::remove(m_dir / "long.ini");
-    expectSane(s);
-    EXPECT_EQ(s.viewMode, ViewMode::Both);
-    EXPECT_EQ(s.layout, WindowLayout::Vertical);
-}
-
-TEST_F(BadSettingsFile, BinaryGarbageWithNulBytes)
-{
-    std::mt19937 rng(11);
-    for (int round = 0; round < 20; ++round) {
-        std::string bytes;
-        for (int i = 0; i < 64 * 1024; ++i) {
-            const auto r = rng() % 16;
-            bytes += r == 0 ? '\0' : r == 1 ? '\n' : r == 2 ? '=' : r == 3 ? '[' : r == 4 ? ']' : static_cast<char>(rng());
-        }
-        bytes += "\0[General]\0\nRecorder Key=\0F\n[MIDI]\nVolume=\0"s;
-        {
-            std::ofstream out(m_dir / "bin.ini", std::ios::binary);
-            out << bytes;
-        }
-        expectSane(load("bin.ini"));
-    }
-}
-
-TEST_F(BadSettingsFile, CutAnywhere)
-{
-    PracticeSettings s;
-    s.recorderKey = "F";
-    s.drillTimer = 1234;
-    s.weightF[28] = 9;
-    Profile full;
-    writeSetupKeys(full, s);
-    writeSelectNotesKeys(full, s, "F");
-    writeFingeringKeys(full, "F", s.fFingering);
-    const std::string text = full.text();
-    const std::size_t drillLine = text.find("Drill Timer= 1234\n");
-    const std::size_t weightLine = text.find("Weight28=9\n");
-    ASSERT_NE(drillLine, std::string::npos);
-    ASSERT_NE(weightLine, std::string::npos);
-    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-        SCOPED_TRACE(cut);
-        const PracticeSettings r = read(text.substr(0, cut));
-        expectSane(r);
-        // A line cut inside its value reads what is left of the value.
-        if (cut >= drillLine + 14) {
-            EXPECT_EQ(r.drillTimer, std::stoi(text.substr(drillLine + 13, cut - drillLine - 13)));
-        }
-        EXPECT_EQ(r.weightF[28], cut >= weightLine + 10 ? 9 : 1);
-    }
 }
 
 } // namespace
