@@ -34,12 +34,7 @@ void NoteDetector::reset()
     m_floor.reset();
     m_ringing.reset();
     m_peakIndex = 0;
-    m_noteActive = false;
-    m_noteEnded = false;
-    m_peakSum = 0;
-    m_peakCount = 0;
-    m_strongestAccepted = 0;
-    m_quietWhileSuspended = 0;
+    forgetNote();
     m_lastPeak = 0;
     m_blocksInBand = 0;
     m_judged = false;
@@ -159,12 +154,7 @@ std::optional<double> NoteDetector::report()
         m_ringing.noteReported(m_peakIndex, m_strongestAccepted, m_lastPeak);
     else
         m_ringing.reset();
-    m_quietWhileSuspended = 0;
-    m_noteActive = false;
-    m_noteEnded = false;
-    m_peakSum = 0;
-    m_peakCount = 0;
-    m_strongestAccepted = 0;
+    forgetNote();
     // A note judged while it sounded is not reported again.
     const bool judged = m_judged;
     m_judged = false;
@@ -173,6 +163,16 @@ std::optional<double> NoteDetector::report()
         return std::nullopt;
     }
     return m_peakIndex;
+}
+
+void NoteDetector::forgetNote()
+{
+    m_noteActive = false;
+    m_noteEnded = false;
+    m_peakSum = 0;
+    m_peakCount = 0;
+    m_strongestAccepted = 0;
+    m_quietWhileSuspended = 0;
 }
 
 std::optional<double> NoteDetector::finish()

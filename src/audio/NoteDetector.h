@@ -86,6 +86,8 @@ private:
     void accept(const std::vector<double>& magnitude);
     // The note has ended: its average, unless it was judged while it sounded.
     std::optional<double> report();
+    // Forgets the note being followed: its peaks, and whether it sounds.
+    void forgetNote();
 
     Options m_options;
     AudioFFT m_fft;
