@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +121,15 @@ QString describe(const Result<ResultsPrinter::Done>& outcome)
     return *outcome == ResultsPrinter::Done::Printed ? "printed" : "cancelled";
 }
 
+// A double click as the mouse makes it: press, release, then a second
+// press that arrives as a double click, and its release.
+void doubleClick(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::mouseDClick(w, Qt::LeftButton);
+    QTest::mouseRelease(w, Qt::LeftButton);
+}
+
 } // namespace
 
 class ResultsWindowTest : public QObject {
@@ -182,7 +194,7 @@ private slots:
                         [&](const QString& m) { warnings << m; });
         printer.window = &w;
         w.show();
-        QTest::mouseDClick(w.findChild<QWidget*>("PrintButton"), Qt::LeftButton);
+        doubleClick(w.findChild<QWidget*>("PrintButton"));
         QCOMPARE(printer.titles, titles);
         if (!titles.isEmpty()) {
             QVERIFY(printer.buttonsHidden);
@@ -225,16 +237,138 @@ private slots:
         QCOMPARE(shown, warnings);
     }
 
-    void exitClosesOnDoubleClick()
+    // Print and Exit are ordinary buttons: each way of pressing them acts
+    // exactly once. A double click, from learners used to double-click
+    // buttons, must not print two pages.
+    void buttonsActOnceHoweverPressed_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("how");
+        for (const char* button : {"PrintButton", "Exit"})
+            for (const char* how : {"click", "double click", "Enter", "Space", "accessible press"})
+                QTest::addRow("%s, %s", button, how) << button << how;
+    }
+    void buttonsActOnceHoweverPressed()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, how);
+        RecordingPrinter printer;
+        int asked = 0;
+        ResultsWindow w(nullptr, {5, 0, 60, 5}, printer, [&] { ++asked; return QString("Ann"); }, {});
+        printer.window = &w;
+        QSignalSpy finished(&w, &QDialog::finished);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        auto* b = w.findChild<QPushButton*>(button);
+        QVERIFY(b);
+        if (how == "click")
+            QTest::mouseClick(b, Qt::LeftButton);
+        else if (how == "double click")
+            doubleClick(b);
+        else if (how == "accessible press")
+            QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        else {
+            b->setFocus();
+            QTest::keyClick(b, how == "Enter" ? Qt::Key_Return : Qt::Key_Space);
+        }
+        const bool print = button == "PrintButton";
+        QCOMPARE(asked, print ? 1 : 0);
+        QCOMPARE(printer.pages.size(), print ? 1 : 0);
+        QCOMPARE(finished.size(), print ? 0 : 1);
+        QCOMPARE(w.isVisible(), print);
+        // Hidden while the page printed, Print has the focus back.
+        if (print && (how == "Enter" || how == "Space"))
+            QVERIFY(b->hasFocus());
+    }
+
+    // Exit is the default: Enter closes at once, and Tab reaches Print; both
+    // keep their captions for screen readers' and learners' eyes alike.
+    void keyboardReachesBothButtons()
+    {
+        RecordingPrinter printer;
+        ResultsWindow w(nullptr, {5, 0, 60, 5}, printer, [] { return QString(); }, {});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        auto* print = w.findChild<QPushButton*>("PrintButton");
+        auto* exit = w.findChild<QPushButton*>("Exit");
+        QCOMPARE(print->text(), "Print");
+        QCOMPARE(exit->text(), "Exit");
+        QVERIFY(exit->hasFocus() && exit->isDefault());
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QVERIFY(print->hasFocus());
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QVERIFY(exit->hasFocus());
+        QTest::keyClick(&w, Qt::Key_Backtab);
+        QVERIFY(print->hasFocus());
+    }
+
+    // Escape and the window's close act as Exit.
+    void escapeAndCloseActAsExit_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close") << false;
+    }
+    void escapeAndCloseActAsExit()
+    {
+        QFETCH(bool, escape);
         RecordingPrinter printer;
         ResultsWindow w(nullptr, DrillResults{}, printer, {}, {});
         w.show();
-        QTest::mouseClick(w.findChild<QWidget*>("Exit"), Qt::LeftButton);
-        QVERIFY(w.isVisible()); // a single click does nothing
-        QTest::mouseDClick(w.findChild<QWidget*>("Exit"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.close();
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(printer.pages.isEmpty());
+    }
+
+    // A screen reader reads a label's name: each figure's name carries it.
+    void figuresReadWithWhatTheyAre_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QStringList>("names"); // Label5, Right, Wrong, TotalNotes, AverageResponse, AverageNPS, AccuracyRate, ErrorRate
+        QTest::newRow("9 right, 3 wrong") << 9 << 3 << 60
+                                          << QStringList{"Drill length: 1 minute", "Right answers: 9 (75%)",
+                                                         "Wrong answers: 3 (25%)", "Notes answered: 12",
+                                                         "Average response: 6.67 seconds",
+                                                         "Average rate: 0.15 notes per second", "Accuracy: 75%",
+                                                         "Error rate: 25%"};
+        QTest::newRow("no answers") << 0 << 0 << 300
+                                    << QStringList{"Drill length: 5 minutes", "Right answers: 0", "Wrong answers: 0",
+                                                   "Notes answered: 0", "Average response: none",
+                                                   "Average rate: 0.00 notes per second", "Accuracy: none",
+                                                   "Error rate: none"};
+        QTest::newRow("150 s") << 382 << 26 << 150
+                               << QStringList{"Drill length: 2 minutes", "Right answers: 382 (94%)",
+                                              "Wrong answers: 26 (6%)", "Notes answered: 408",
+                                              "Average response: 0.39 seconds", "Average rate: 2.55 notes per second",
+                                              "Accuracy: 94%", "Error rate: 6%"};
+    }
+    void figuresReadWithWhatTheyAre()
+    {
+        QFETCH(int, right);
+        QFETCH(int, wrong);
+        QFETCH(int, seconds);
+        QFETCH(QStringList, names);
+        RecordingPrinter printer;
+        const DrillResults drill{static_cast<std::int16_t>(right), static_cast<std::int16_t>(wrong),
+                                 static_cast<std::int16_t>(seconds), static_cast<std::int16_t>(right + wrong)};
+        ResultsWindow w(nullptr, drill, printer, {}, {});
+        w.show();
+        QStringList read;
+        for (const char* n : {"Label5", "Right", "Wrong", "TotalNotes", "AverageResponse", "AverageNPS",
+                              "AccuracyRate", "ErrorRate"})
+            read << QAccessible::queryAccessibleInterface(w.label(n))->text(QAccessible::Name);
+        QCOMPARE(read, names);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.label("Label7"))->text(QAccessible::Name),
+                 "Date: " + w.label("Label7")->text());
     }
 
     // The page names the program and its release as the build's version

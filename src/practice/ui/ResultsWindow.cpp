@@ -1,15 +1,17 @@
 #include "ResultsWindow.h"
 
+#include <QAccessibleWidget>
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QPushButton>
 
 #include "common/ui/TwipsPlace.h"
 #include "common/Version.h"
-#include "practice/ui/ClickableLabel.h"
 #include "practice/DrillFigures.h"
 #include "practice/ui/NameDialog.h"
 #include "practice/ui/PracticeWindowDesign.h"
@@ -52,6 +54,80 @@ QPixmap buttonPicture(bool print, qreal dpr)
     p.setFont(f);
     p.drawText(QRectF(30, 0, size.width() - 32, size.height()), Qt::AlignVCenter | Qt::AlignLeft, print ? "Print" : "Exit");
     return pm;
+}
+
+// Print and Exit: ordinary buttons (a click, Enter, Space, Tab, a screen
+// reader's press) drawn as the page's own pictures.
+class PagePictureButton : public QPushButton {
+    Q_OBJECT
+public:
+    PagePictureButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+    void setPicture(const QPixmap& picture) { m_picture = picture; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_picture);
+        if (isDown())
+            p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(0, 0, 0, 40));
+        if (hasFocus()) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        }
+    }
+    // The second click of a double click, from learners used to the old
+    // double-click buttons, must not print a second page.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    QPixmap m_picture;
+};
+
+// Qt's own button interface presses with an animated click that lands a
+// tenth of a second later; a screen reader's press here acts at once.
+class AccessiblePagePictureButton : public QAccessibleWidget {
+public:
+    explicit AccessiblePagePictureButton(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString s = QAccessibleWidget::text(t);
+        return s.isEmpty() && t == QAccessible::Name ? button()->text() : s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && button()->isEnabled())
+            button()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+QAccessibleInterface* pagePictureButtonInterface(const QString& className, QObject* object)
+{
+    if (object && className == QLatin1String(PagePictureButton::staticMetaObject.className()))
+        return new AccessiblePagePictureButton(static_cast<QPushButton*>(object));
+    return nullptr;
+}
+
+// What a figure reads as, for a screen reader: "Accuracy: 95%".
+QString figureName(const char* what, const std::string& figure)
+{
+    QString value = QString::fromStdString(figure).trimmed();
+    if (value == "-")
+        value = "none";
+    if (value.endsWith(" sec"))
+        value += "onds";
+    if (value.startsWith('.'))
+        value.prepend('0'); // ".67" reads as "sixty-seven"
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), value);
 }
 
 } // namespace
@@ -121,7 +197,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
         {"ErrorRate", 6600, 2820, 1815, 315, 15.75, true, "", centre},
         {"Label9", 120, 3420, 3675, 375, 12, false, kProgramTitle, left},
         {"Label7", 120, 3720, 3675, 375, 12, false, "", left},
-        {"Label4", 3930, 3540, 2295, 315, 9.75, false, "(Double-click on buttons)", Qt::AlignRight | Qt::AlignVCenter},
+        {"Label4", 3930, 3540, 2295, 315, 9.75, false, "(Click on buttons)", Qt::AlignRight | Qt::AlignVCenter},
     };
     for (const LabelPlace& s : places) {
         auto* l = new ValueLabel(s.text, this);
@@ -135,41 +211,32 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
         m_labels[s.name] = l;
     }
     m_labels["Label1"]->setStyleSheet(QString("color: %1;").arg(kTitleRed.name()));
-    // What each figure is, for screen readers and scripted checks.
-    const std::pair<const char*, const char*> figures[] = {
-        {"Label5", "Drill minutes"},
-        {"Right", "Right answers"},
-        {"Wrong", "Wrong answers"},
-        {"TotalNotes", "Notes answered"},
-        {"AverageResponse", "Average response time"},
-        {"AverageNPS", "Average rate"},
-        {"AccuracyRate", "Accuracy"},
-        {"ErrorRate", "Error rate"},
-        {"Label7", "Date"},
-    };
-    for (const auto& [name, accessibleName] : figures)
-        m_labels[name]->setAccessibleName(accessibleName);
     setAccessibleName("Timed test results");
 
-    m_print = new ClickableLabel(this);
-    m_print->setObjectName("PrintButton");
-    m_print->setGeometry(twipsRect(6450, 3450, 975, 495));
-    m_print->setPixmap(buttonPicture(true, devicePixelRatioF()));
-    m_print->setToolTip("Print the results (double-click)");
-    m_print->setActivation(ClickableLabel::Activation::DoubleClick);
+    static const bool factoryInstalled = (QAccessible::installFactory(pagePictureButtonInterface), true);
+    (void)factoryInstalled;
+    auto button = [this](const char* name, const char* caption, int left, bool print) {
+        auto* b = new PagePictureButton(caption, this);
+        b->setObjectName(name);
+        b->setGeometry(twipsRect(left, 3450, 975, 495));
+        b->setPicture(buttonPicture(print, devicePixelRatioF()));
+        return b;
+    };
+    m_print = button("PrintButton", "Print", 6450, true);
+    m_print->setToolTip("Print the results");
     m_print->setAccessibleName("Print the results");
-    m_print->setAccessibleDescription("Double-click; asks for your name first");
-    m_exit = new ClickableLabel(this);
-    m_exit->setObjectName("Exit");
-    m_exit->setGeometry(twipsRect(7530, 3450, 975, 495));
-    m_exit->setPixmap(buttonPicture(false, devicePixelRatioF()));
-    m_exit->setToolTip("Close the results (double-click)");
-    m_exit->setActivation(ClickableLabel::Activation::DoubleClick);
+    m_print->setAccessibleDescription("Asks for your name first");
+    m_exit = button("Exit", "Exit", 7530, false);
+    m_exit->setToolTip("Close the results");
     m_exit->setAccessibleName("Close the results");
-    m_exit->setAccessibleDescription("Double-click");
-    connect(m_print, &ClickableLabel::doubleClicked, this, &ResultsWindow::PrintDoubleClick);
-    connect(m_exit, &ClickableLabel::doubleClicked, this, &ResultsWindow::ExitDoubleClick);
+    m_exit->setAccessibleDescription("Escape does the same");
+    // Enter closes, as OK would; Print is a Tab away.
+    m_exit->setDefault(true);
+    setTabOrder(m_print, m_exit);
+    connect(m_print, &QPushButton::clicked, this, &ResultsWindow::PrintDoubleClick);
+    connect(m_exit, &QPushButton::clicked, this, &ResultsWindow::ExitDoubleClick);
     fill(drill);
+    m_exit->setFocus();
 
     if (owner) {
         const QRect o = owner->frameGeometry();
@@ -196,7 +263,31 @@ void ResultsWindow::fill(const DrillResults& drill)
     set("Right", f.right);
     set("Wrong", f.wrong);
     set("TotalNotes", f.total);
-    m_labels["Label7"]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    m_labels["Label7"]->setText(date);
+
+    // Each figure reads whole, with what it is, for screen readers: the
+    // accessible name is what they (and scripted checks) read of a label.
+    const bool answered = f.accuracy != "-";
+    auto withShare = [answered](const char* what, const std::string& count, const std::string& share) {
+        const QString n = figureName(what, count);
+        return answered ? QStringLiteral("%1 (%2)").arg(n, QString::fromStdString(share).trimmed()) : n;
+    };
+    const bool plural = QString::fromStdString(f.minutesCaption).startsWith("minutes");
+    const QString minutes = QString::fromStdString(f.minutes).trimmed();
+    const std::pair<const char*, QString> names[] = {
+        {"Label5", QStringLiteral("Drill length: %1 %2").arg(minutes, QString(plural ? "minutes" : "minute"))},
+        {"Right", withShare("Right answers", f.right, f.accuracy)},
+        {"Wrong", withShare("Wrong answers", f.wrong, f.errorRate)},
+        {"TotalNotes", figureName("Notes answered", f.total)},
+        {"AverageResponse", figureName("Average response", f.averageResponse)},
+        {"AverageNPS", figureName("Average rate", f.averageRate)},
+        {"AccuracyRate", figureName("Accuracy", f.accuracy)},
+        {"ErrorRate", figureName("Error rate", f.errorRate)},
+        {"Label7", "Date: " + date},
+    };
+    for (const auto& [name, accessibleName] : names)
+        m_labels[name]->setAccessibleName(accessibleName);
 }
 
 void ResultsWindow::setPrintLook(bool printing, const QString& title)
@@ -208,8 +299,13 @@ void ResultsWindow::setPrintLook(bool printing, const QString& title)
         m_labels["Label1"]->setText(title);
         m_labels["Label1"]->setStyleSheet(QString("color: %1;").arg(printing ? "black" : kTitleRed.name()));
         m_labels["Label4"]->setVisible(!printing);
+        // Hiding the focused button hands the focus on; it comes back after.
+        if (printing)
+            m_focusBeforePrint = focusWidget();
         m_print->setVisible(!printing);
         m_exit->setVisible(!printing);
+        if (!printing && m_focusBeforePrint)
+            m_focusBeforePrint->setFocus();
     }
 }
 
@@ -250,4 +346,12 @@ void ResultsWindow::ExitDoubleClick()
     accept();
 }
 
+void ResultsWindow::reject()
+{
+    // Escape and Alt+F4 act as Exit.
+    ExitDoubleClick();
+}
+
 } // namespace fm
+
+#include "ResultsWindow.moc"

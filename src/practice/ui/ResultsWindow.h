@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -9,11 +10,11 @@
 
 class QLabel;
 class QPainter;
+class QPushButton;
 
 namespace fm {
 
 class ResultsPrinter;
-class ClickableLabel;
 
 // Form10: the timed test's results, printable under the learner's name.
 class ResultsWindow : public QDialog {
@@ -25,8 +26,10 @@ public:
     ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsPrinter& printer,
                   std::function<QString()> askName, std::function<void(const QString&)> warn);
 
+    // Print and Exit's clicks (single clicks now; the names are kept).
     void PrintDoubleClick();
     void ExitDoubleClick();
+    void reject() override;
 
     QLabel* label(const char* name) const;
 
@@ -40,8 +43,9 @@ private:
     std::function<QString()> m_askName;
     std::function<void(const QString&)> m_warn;
     std::map<std::string, QLabel*> m_labels;
-    ClickableLabel* m_print;
-    ClickableLabel* m_exit;
+    QPushButton* m_print;
+    QPushButton* m_exit;
+    QPointer<QWidget> m_focusBeforePrint;
 };
 
 // The Name dialog, shown modally: what ResultsWindow asks by default.
