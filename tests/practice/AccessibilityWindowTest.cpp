@@ -314,7 +314,7 @@ private slots:
         c.show();
         QCOMPARE(c.accessibleName(), "Countdown");
         QAccessibleInterface* seconds = accessible(&c, "Label1");
-        QCOMPARE(seconds->text(QAccessible::Name), "Seconds to the start");
+        QCOMPARE(seconds->text(QAccessible::Name), "Starting in 3");
         QCOMPARE(seconds->text(QAccessible::Value), "3");
     }
 
@@ -329,10 +329,10 @@ private slots:
         QCOMPARE(r.accessibleName(), "Timed test results");
         QCOMPARE(accessible(&r, "PrintButton")->text(QAccessible::Name), "Print the results");
         QCOMPARE(accessible(&r, "Exit")->text(QAccessible::Name), "Close the results");
-        QCOMPARE(accessible(&r, "Right")->text(QAccessible::Name), "Right answers");
+        QCOMPARE(accessible(&r, "Right")->text(QAccessible::Name), "Right answers: 40 (95%)");
         QCOMPARE(accessible(&r, "Right")->text(QAccessible::Value), "40");
 
-        // Both act on a double click; pressing does the same.
+        // Both are buttons a screen reader presses.
         press(accessible(&r, "PrintButton"));
         QCOMPARE(printer.pages, 1);
         press(accessible(&r, "Exit"));

@@ -18,7 +18,7 @@ CountdownWindow::CountdownWindow(QWidget* owner) : QDialog(owner, Qt::Dialog | Q
     setAccessibleDescription("Three seconds before the notes start");
     m_label = new ValueLabel("3", this);
     m_label->setObjectName("Label1");
-    m_label->setAccessibleName("Seconds to the start");
+    showCounter(m_counter);
     m_label->setGeometry(rect());
     m_label->setAlignment(Qt::AlignCenter);
     QFont f("Liberation Sans");
@@ -41,10 +41,18 @@ void CountdownWindow::showEvent(QShowEvent* event)
     begin();
 }
 
+void CountdownWindow::showCounter(std::int16_t counter)
+{
+    m_label->setText(QString::number(counter));
+    // A screen reader reads the name, so the name carries the figure; the
+    // new name raises the accessibility event that announces it.
+    m_label->setAccessibleName(QStringLiteral("Starting in %1").arg(counter));
+}
+
 void CountdownWindow::begin()
 {
     m_counter = 3;
-    m_label->setText("3");
+    showCounter(m_counter);
     m_timer->start();
 }
 
@@ -57,7 +65,7 @@ void CountdownWindow::tick()
         accept();
         return;
     }
-    m_label->setText(QString::number(m_counter));
+    showCounter(m_counter);
     m_label->repaint();
 }
 

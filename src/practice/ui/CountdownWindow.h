@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QLabel;
 class QTimer;
 
@@ -23,6 +25,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showCounter(std::int16_t counter);
+
     QLabel* m_label;
     QTimer* m_timer;
     std::int16_t m_counter = 3;
