@@ -18,6 +18,7 @@
 #include "common/Version.h"
 #include "practice/ui/Pictures.h"
 #include "app/ui/ModalDialogs.h"
+#include "app/ui/DialogHelp.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
@@ -150,6 +151,7 @@ int main(int argc, char* argv[])
     app.setApplicationVersion(fm::kProgramVersion);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(fm::kDesktopId));
     app.setWindowIcon(fm::Pictures::applicationIcon());
+    fm::installDialogHelp(app);
     // The desktop's own font decides "small fonts", not the program's.
     const bool smallFonts = fm::applicationFontIsSmall();
     fm::useProgramFont();
