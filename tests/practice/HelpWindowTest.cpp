@@ -111,7 +111,7 @@ private slots:
         QApplication::setActiveWindow(help.get());
         QTextBrowser* page = help->browser();
         auto* contents = help->findChild<QPushButton*>("HelpContents");
-        page->setFocus();
+        QVERIFY(page->hasFocus()); // reading starts on the page
         QTest::keyClick(page, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), contents); // Back is greyed out at first
         QTest::keyClick(contents, Qt::Key_Tab);

@@ -157,6 +157,8 @@ HelpWindow* HelpWindow::open(QWidget* owner, const QString& page)
     help->show();
     help->raise();
     help->activateWindow();
+    // Reading starts on the page; Tab reaches the buttons.
+    help->m_browser->setFocus();
     return help;
 }
 
