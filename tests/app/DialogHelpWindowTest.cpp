@@ -104,6 +104,42 @@ private slots:
         QCOMPARE(help->browser()->source(), QUrl("qrc:/help/" + page));
     }
 
+    // When the dialog closes, by the learner or by itself, the help stays
+    // open with the window below, unless that has a help window already.
+    void theHelpOutlivesItsDialog_data()
+    {
+        QTest::addColumn<bool>("ownerHasHelp");
+        QTest::newRow("handed on") << false;
+        QTest::newRow("the owner's own help stays the one") << true;
+    }
+    void theHelpOutlivesItsDialog()
+    {
+        QFETCH(bool, ownerHasHelp);
+        QWidget owner;
+        owner.setObjectName("Form1");
+        owner.show();
+        HelpWindow* ownersHelp = ownerHasHelp ? HelpWindow::open(&owner) : nullptr;
+        HelpWindow* help = nullptr;
+        {
+            QDialog countdown(&owner);
+            countdown.setObjectName("Form9");
+            countdown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&countdown));
+            QTest::keyClick(&countdown, Qt::Key_F1);
+            help = countdown.findChild<HelpWindow*>();
+            QVERIFY(help);
+            countdown.accept();
+            QCOMPARE(help->parentWidget() == &owner, !ownerHasHelp);
+        }
+        const QList<HelpWindow*> left = owner.findChildren<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.front()->isVisible());
+        if (ownerHasHelp)
+            QCOMPARE(left.front(), ownersHelp);
+        else
+            QCOMPARE(left.front()->browser()->source(), QUrl("qrc:/help/timed-drill.html#countdown"));
+    }
+
     // Shift+F1 and the like are left alone.
     void onlyPlainF1Opens()
     {

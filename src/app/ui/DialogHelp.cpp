@@ -1,6 +1,7 @@
 #include "DialogHelp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -45,8 +46,26 @@ protected:
         const QString page = dialogHelpPage(window->objectName());
         if (page.isEmpty())
             return false;
-        HelpWindow::open(window, page);
+        const bool isNew = !window->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        HelpWindow* help = HelpWindow::open(window, page);
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && isNew)
+            handOnWhenClosed(dialog, help);
         return true;
+    }
+
+private:
+    // The help belongs to the dialog, so that a modal dialog lets it be
+    // read; when the dialog closes (the countdown closes by itself), the
+    // help stays open with the window below, unless that has one already.
+    static void handOnWhenClosed(QDialog* dialog, HelpWindow* help)
+    {
+        QObject::connect(dialog, &QDialog::finished, help, [dialog, help] {
+            QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+            if (!owner || !help->isVisible() || owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly))
+                return;
+            help->setParent(owner, help->windowFlags());
+            help->show();
+        });
     }
 };
 
