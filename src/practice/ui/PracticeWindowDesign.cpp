@@ -97,7 +97,9 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     // so each design fixes its own name places.
     const NoteNamePlaces namePlaces = b.vertical() ? NoteNamePlaces{420, 2670, 450, 2640} : NoteNamePlaces{330, 390, 360, 360};
     c.staff = buildStaffBox(form, staffBox.left, staffBox.top, namePlaces);
-    const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
+    // Top right, just right of the alto's highest note (A flat 6): at the
+    // bottom right it covered the soprano's low C, its ledger line and head.
+    const Rect replayPlace{staffBox.left + 1725, staffBox.top + 45, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
     c.ReplayUp->setToolTip("Replay");
