@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "practice/ui/ClickableLabel.h"
+#include "practice/ui/FocusRing.h"
 #include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
 #include "support/Find.h"
@@ -202,6 +203,25 @@ private slots:
             views << focusName(&w);
         }
         QCOMPARE(views, (QStringList{"ViewModeFingering", "ViewModeNotes", "ViewModeBoth"}));
+    }
+
+    // The focused button wears a ring that follows the focus; a clickable
+    // label draws its own frame, so no ring shows for it.
+    void aRingMarksTheFocusedButton()
+    {
+        PracticeWindow& w = open();
+        auto* ring = static_cast<FocusRing*>(find(&w, "FocusRing"));
+        QVERIFY(!ring->isVisible());
+        find(&w, "ViewModeBoth")->setFocus(Qt::TabFocusReason);
+        QVERIFY(ring->isVisible());
+        QVERIFY(ring->geometry().contains(find(&w, "ViewModeBoth")->geometry()));
+        key(Qt::Key_Space);
+        QCOMPARE(ring->ringed(), find(&w, "ViewModeFingering"));
+        QVERIFY(ring->geometry().contains(find(&w, "ViewModeFingering")->geometry()));
+        key(Qt::Key_Tab);
+        QCOMPARE(ring->ringed(), find(&w, "Setup"));
+        find(&w, "Label8")->setFocus(Qt::TabFocusReason);
+        QVERIFY(!ring->isVisible());
     }
 
     // Each command's key does what its control does, only while the control

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "practice/ui/ClickableLabel.h"
+#include "practice/ui/FocusRing.h"
 #include "practice/ui/PracticeWindowDesign.h"
 
 namespace fm {
@@ -140,6 +141,8 @@ void setUpPracticeKeys(QWidget* window, const PracticeControls& c)
     c.FollowMe_False->setToolTip(c.Label16->toolTip());
     c.PickaNote_True->setToolTip(c.Label8->toolTip());
     c.PickaNote_False->setToolTip(c.Label8->toolTip());
+
+    new FocusRing(window);
 
     // Without a window manager nothing turns Alt+F4 into the close box.
     auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);

@@ -56,7 +56,10 @@ void PracticeWindow::draw(const SessionView& v)
     m_c.Start->setEnabled(v.startEnabled);
     m_c.Pause->setEnabled(v.pauseEnabled);
     m_c.Pause->setText(v.resumeCaption ? "Resume" : "Pause");
-    m_c.Pause->setAccessibleName(v.resumeCaption ? "Resume the timed drill" : "Pause the timed drill");
+    // Set only when it changes: each setting tells screen readers of a new name.
+    const QString pauseName = v.resumeCaption ? "Resume the timed drill" : "Pause the timed drill";
+    if (m_c.Pause->accessibleName() != pauseName)
+        m_c.Pause->setAccessibleName(pauseName);
     m_c.Stop->setEnabled(v.stopEnabled);
     m_c.Reset->setEnabled(v.resetEnabled);
     showOneOf({m_c.InputMic, m_c.InputButtons}, v.input == InputSource::Microphone ? m_c.InputMic : m_c.InputButtons);
