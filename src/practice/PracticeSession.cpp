@@ -477,12 +477,15 @@ std::vector<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16
     m_heard.clear();
     m_listener.hear(samples, detectorThresholds(m_settings), m_heard);
     for (const ListenedNote& note : m_heard) {
+        const std::size_t judged = updates.size();
         switch (m_mode) {
         case PracticeMode::NoteDriller:
         case PracticeMode::TimedDrill: updates.push_back(JudgeHeardNote(note.position)); break;
         case PracticeMode::PickaNote: updates.push_back(asUpdate(ShowHeardNote(note.position))); break;
         case PracticeMode::FollowMe: break; // heard notes are dropped
         }
+        if (updates.size() > judged)
+            updates.back().heard = noteIndexAt(note.position, m_settings.recorderKey);
         if (!updates.empty() && sounds(updates.back())) {
             m_listener.reset();
             break;

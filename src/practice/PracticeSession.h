@@ -87,6 +87,7 @@ struct SessionUpdate {
     Feedback feedback = Feedback::None;
     bool playNote = false;                 // PlayNoteSound
     std::optional<DrillResults> results;   // time up: show them, then enter Note Driller
+    std::optional<NoteIndex> heard;        // the note the microphone heard, if in the recorder's range
 };
 
 // The Follow Me answer: shown first, then the waits and the sound.

@@ -12,6 +12,7 @@
 #include "common/Twips.h"
 #include "practice/ui/PracticeWindow.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
 #include "support/TestServices.h"
 
 using namespace fm;
@@ -243,6 +244,39 @@ private slots:
         QSignalSpy ended(&s.form, &StartupForm::programEnded);
         s.form.practiceWindow()->ExitClick();
         QCOMPARE(ended.count(), 1);
+    }
+
+    // The close box saves once, as Exit does, and ends the program once,
+    // however often the ending closes the window again; a window discarded
+    // for the other layout saves nothing when it goes.
+    void theCloseBoxSavesOnce()
+    {
+        test::TestServices ts;
+        MemorySettingsStore store;
+        const PracticeServices services{ts.random, ts.wait, ts.midi, ts.clock, ts.dialogs, ts.microphone, store,
+                                        {}, {}, {}};
+        StartupForm form([&](WindowLayout layout) { return std::make_unique<PracticeWindow>(layout, services); },
+                         StartupQueries{[] { return 1024; }, [] { return true; }, {}}, store);
+        QVERIFY(form.ChangeLayout());
+        QSignalSpy ended(&form, &StartupForm::programEnded);
+
+        ts.dialogs.duringSetup = [](PracticeSettings& settings) { settings.layout = WindowLayout::Vertical; };
+        QPointer<PracticeWindow> first = form.practiceWindow();
+        first->SetupClick();
+        QCOMPARE(store.saveCount(), 1); // the layout change
+        QVERIFY(first && form.practiceWindow() != first);
+        first->close();
+        QCOMPARE(store.saveCount(), 1);
+        QCOMPARE(ended.count(), 0);
+
+        PracticeWindow* second = form.practiceWindow();
+        second->move(150, 60);
+        second->close();
+        second->close();
+        QCOMPARE(store.saveCount(), 2);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(store.load().windowLeft, 150 * 15);
+        QCOMPARE(store.load().layout, WindowLayout::Vertical);
     }
 };
 

@@ -44,6 +44,37 @@ private slots:
             QCOMPARE(d.geometry().bottomRight(), screen.bottomRight());
     }
 
+    // A stored place moved as little as needed to put the whole window on
+    // the screen; a window larger than the screen keeps its top-left corner
+    // on it. The 640 x 512 screen is 1280 x 1024 at a scale of 2.
+    void keepOnScreen_data()
+    {
+        QTest::addColumn<QRect>("screen"); // available area
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QSize>("window"); // frame included
+        QTest::addColumn<QPoint>("expected");
+        const QRect small(0, 0, 640, 512);
+        const QRect panels(0, 24, 1280, 976); // a panel above and below
+        QTest::newRow("fits where it was") << small << QPoint(5, 40) << QSize(631, 431) << QPoint(5, 40);
+        QTest::newRow("stored on a wider screen") << small << QPoint(600, 300) << QSize(631, 431) << QPoint(9, 81);
+        QTest::newRow("left of the screen") << small << QPoint(-300, -50) << QSize(200, 100) << QPoint(0, 0);
+        QTest::newRow("under the top panel") << panels << QPoint(100, 0) << QSize(419, 590) << QPoint(100, 24);
+        QTest::newRow("past the bottom panel") << panels << QPoint(100, 700) << QSize(419, 590) << QPoint(100, 410);
+        QTest::newRow("taller than the screen") << small << QPoint(50, 200) << QSize(419, 590) << QPoint(50, 0);
+        QTest::newRow("larger both ways") << small << QPoint(100, 100) << QSize(850, 620) << QPoint(0, 0);
+        QTest::newRow("exactly the screen") << small << QPoint(3, 3) << QSize(640, 512) << QPoint(0, 0);
+        QTest::newRow("second screen to the right") << QRect(1280, 0, 1024, 768) << QPoint(2200, 700)
+                                                    << QSize(631, 431) << QPoint(1673, 337);
+    }
+    void keepOnScreen()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, wanted);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(fm::keepOnScreen(wanted, window, screen), expected);
+    }
+
     void withoutAnOwnerCentredOnTheScreen()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "practice/platform/ResultsPrinter.h"
+#include "practice/ui/AccessibleTree.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/CountdownWindow.h"
 #include "practice/ui/NameDialog.h"
@@ -75,12 +76,13 @@ QStringList unnamed(QWidget* window)
     return out;
 }
 
-// Names that two visible widgets share, with their owners.
+// Names that two visible widgets share, with their owners; a picture left
+// out of the accessible tree beside the control it repeats shares none.
 QStringList sharedNames(QWidget* window)
 {
     QMap<QString, QStringList> owners;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->isVisible() && !w->accessibleName().isEmpty())
+        if (w->isVisible() && !w->accessibleName().isEmpty() && !hiddenFromAccessibility(w))
             owners[w->accessibleName()] << w->objectName();
     QStringList out;
     for (auto it = owners.cbegin(); it != owners.cend(); ++it)
@@ -120,13 +122,13 @@ const ExactName kPracticeNames[] = {
     {"NoteDriller_False", "Note Driller"},
     {"FollowMe_True", "Follow Me"},
     {"PickaNote_False", "Pick-a-Note"},
-    {"Label8", "Pick-a-Note mode"},
+    {"Label8", "Pick-a-Note"},
     {"ReplayUp", "Replay the note"},
     {"Setup", "Setup"},
     {"ExitProgram", "Exit"},
     {"Label11", "Show or hide the diagnostic read-outs"},
     {"Label4", "Right answers"},
-    {"Label14", "Time left"},
+    {"Label14", "Drill clock"},
     {"Label15", "Average response"},
     {"StaffPicture", "Staff"},
     {"BlankUp", "Fingering chart"},
@@ -277,7 +279,7 @@ private slots:
         QCOMPARE(view->role(), QAccessible::Button);
 
         QAccessibleInterface* right = accessible(&w, "Label4");
-        QCOMPARE(right->text(QAccessible::Name), "Right answers");
+        QCOMPARE(right->text(QAccessible::Name), "Right answers: 0 (0%)");
         QCOMPARE(right->text(QAccessible::Value), "0 (0%)");
         QTest::mouseClick(w.controls().answerButtons[static_cast<std::size_t>(test::answerButton(w, true))],
                           Qt::LeftButton);
@@ -286,19 +288,20 @@ private slots:
     }
 
     // A clickable label is a button to a screen reader, one it can press; the
-    // mode pictures are radio buttons.
+    // mode captions are radio buttons.
     void clickableLabelsCanBePressed()
     {
         PracticeWindow& w = open(WindowLayout::Horizontal);
-        QAccessibleInterface* pick = accessible(&w, "PickaNote_False");
+        QAccessibleInterface* pick = accessible(&w, "Label8");
         QCOMPARE(pick->role(), QAccessible::RadioButton);
         QCOMPARE(pick->text(QAccessible::Name), "Pick-a-Note");
         QVERIFY(pick->state().checkable && !pick->state().checked);
-        QVERIFY(accessible(&w, "NoteDriller_True")->state().checked);
+        QVERIFY(accessible(&w, "Label10")->state().checked);
         press(pick);
         QCOMPARE(w.session().practiceMode(), PracticeMode::PickaNote);
 
-        QCOMPARE(accessible(&w, "Label10")->role(), QAccessible::Button);
+        QCOMPARE(accessible(&w, "ReplayUp")->role(), QAccessible::Button);
+        QCOMPARE(accessible(&w, "Label10")->role(), QAccessible::RadioButton);
         press(accessible(&w, "Label10"));
         QCOMPARE(w.session().practiceMode(), PracticeMode::NoteDriller);
 

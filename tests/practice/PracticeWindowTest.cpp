@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/Twips.h"
 #include "notation/ui/NotationPictures.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/PracticeWindow.h"
@@ -331,17 +333,20 @@ private slots:
         QVERIFY(!shown("StaffPicture"));
     }
 
-    // Every answer button lies inside the answer panel's frame.
+    // Every answer button lies inside the answer panel's frame, clear of
+    // its edge, and the frame inside the window.
     void answerButtonsLieInTheirFrame_data() { bothDesignsHoldEveryControl_data(); }
     void answerButtonsLieInTheirFrame()
     {
         QFETCH(int, layout);
-        open(static_cast<WindowLayout>(layout));
+        auto& w = open(static_cast<WindowLayout>(layout));
         const QRect frame = find("AnswerFrame")->geometry();
+        QVERIFY(w.rect().contains(frame));
+        const QRect inside = frame.adjusted(4, 4, -4, -4);
         for (const char* n : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7",
                               "Command23", "Command24", "Command26", "Command27", "Command28", "Command29",
                               "Command30", "Command31", "Command32", "Command33"})
-            QVERIFY2(frame.contains(find(n)->geometry()), n);
+            QVERIFY2(inside.contains(find(n)->geometry()), n);
     }
 
     void setupReinitialisesForAChangedKey()
@@ -370,20 +375,34 @@ private slots:
         QCOMPARE(text("Label6"), "0");
     }
 
-    // Setup stops listening before the dialog shows; the learner answers
-    // with the buttons again afterwards.
+    // Setup stops listening before the dialog shows. Changed settings start
+    // afresh with the buttons; Setup closed with nothing changed listens
+    // again.
+    void setupStopsListeningFirst_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("changed") << true;
+        QTest::newRow("nothing changed") << false;
+    }
     void setupStopsListeningFirst()
     {
+        QFETCH(bool, change);
         auto& w = open();
         click("InputButtons");
         QVERIFY(m_env.microphone.isOpen());
         bool openDuringSetup = true;
-        m_env.dialogs.duringSetup = [&](PracticeSettings&) { openDuringSetup = m_env.microphone.isOpen(); };
+        m_env.dialogs.duringSetup = [&](PracticeSettings& s) {
+            openDuringSetup = m_env.microphone.isOpen();
+            if (change)
+                s.soundOnError = !s.soundOnError;
+        };
         click("Setup");
         QVERIFY(!openDuringSetup);
-        QCOMPARE(w.session().inputSource(), InputSource::Buttons);
-        QVERIFY(shown("InputButtons") && !shown("InputMic"));
-        QVERIFY(enabled("Command1"));
+        QCOMPARE(m_env.microphone.isOpen(), !change);
+        QCOMPARE(w.session().inputSource(), change ? InputSource::Buttons : InputSource::Microphone);
+        QCOMPARE(shown("InputButtons"), change);
+        QCOMPARE(shown("InputMic"), !change);
+        QCOMPARE(enabled("Command1"), change);
     }
 
     // The listening switches reach the detector from the settings file, and
@@ -504,6 +523,8 @@ private slots:
         }
     }
 
+    // The close box after Exit (the program ending closes its windows)
+    // ends nothing more; KeyboardWindowTest checks the close box alone.
     void exitAndCloseBoxEndTheProgram()
     {
         auto& w = open();
@@ -514,7 +535,35 @@ private slots:
         QCOMPARE(w.session().settings().windowLeft, 200 * 15);
         QCOMPARE(w.session().settings().windowTop, 100 * 15);
         w.close();
-        QCOMPARE(ended.count(), 2);
+        QCOMPARE(ended.count(), 1);
+    }
+
+    // A place stored on a larger screen, or edited by hand, puts the whole
+    // window, frame included, on the screen.
+    void storedPlaceStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QPoint>("stored"); // twips
+        QTest::newRow("Form8 right") << static_cast<int>(WindowLayout::Horizontal) << QPoint(30000, 1500);
+        QTest::newRow("Form8 below") << static_cast<int>(WindowLayout::Horizontal) << QPoint(1500, 30000);
+        QTest::newRow("Form1 left and above") << static_cast<int>(WindowLayout::Vertical) << QPoint(-9000, -9000);
+        QTest::newRow("Form1 in place") << static_cast<int>(WindowLayout::Vertical) << QPoint(1500, 750);
+    }
+    void storedPlaceStaysOnTheScreen()
+    {
+        QFETCH(int, layout);
+        QFETCH(QPoint, stored);
+        PracticeSettings s = m_env.settings.load();
+        s.windowLeft = static_cast<std::int16_t>(stored.x());
+        s.windowTop = static_cast<std::int16_t>(stored.y());
+        m_window = std::make_unique<PracticeWindow>(static_cast<WindowLayout>(layout), m_env.services());
+        m_window->Load(s);
+        const QRect area = m_window->screen()->availableGeometry();
+        const QRect outer(m_window->pos(), QSize(twipsToPixels(m_window->outerWidthTwips()),
+                                                 twipsToPixels(m_window->outerHeightTwips())));
+        QVERIFY2(area.contains(outer), qPrintable(QString("%1,%2").arg(outer.x()).arg(outer.y())));
+        if (area.contains(QRect(QPoint(stored.x() / 15, stored.y() / 15), outer.size())))
+            QCOMPARE(m_window->pos(), QPoint(stored.x() / 15, stored.y() / 15));
     }
 
     void drillLengthTexts_data()

@@ -80,13 +80,18 @@ private slots:
                                         "[Location]\r\nTop Position= 0\r\nLeft Position= 0\r\n"));
     }
 
-    void closeBoxSavesNothing()
+    // The close box saves what Exit saves, the window's place included.
+    void closeBoxSavesAsExitDoes()
     {
         auto& w = open();
         QSignalSpy ended(&w, &PracticeWindow::programEnded);
+        w.move(40, 30);
         w.close();
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(readFile(), QByteArray("<none>"));
+        const QByteArray saved = readFile();
+        QVERIFY2(saved.contains("Top Position= 450") && saved.contains("Left Position= 600") &&
+                     saved.contains("Notes=Both") && saved.contains("Layout=Horizontal"),
+                 saved.constData());
     }
 
     void failedSaveWarnsOnceAndGoesOn()

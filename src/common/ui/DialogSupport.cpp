@@ -58,6 +58,26 @@ void useGreyBackground(QWidget* window)
     useBackgroundPicture(window);
 }
 
+QPoint keepOnScreen(QPoint wanted, QSize outer, const QRect& available)
+{
+    if (!available.isValid())
+        return wanted;
+    // Right and bottom first, then left and top: a window larger than the
+    // area keeps its top-left corner, where its caption and first controls
+    // are, in reach.
+    const int x = std::max(available.left(), std::min(wanted.x(), available.right() - outer.width() + 1));
+    const int y = std::max(available.top(), std::min(wanted.y(), available.bottom() - outer.height() + 1));
+    return {x, y};
+}
+
+QRect availableAreaFor(const QRect& place)
+{
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void centreOver(QWidget* dialog, const QWidget* owner)
 {
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
@@ -65,16 +85,10 @@ void centreOver(QWidget* dialog, const QWidget* owner)
     const QRect area = owner ? owner->frameGeometry() : available;
     if (!area.isValid())
         return;
-    QPoint topLeft = area.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
-    if (available.isValid()) {
-        // The frame adds to the size; without a window manager it is nothing.
-        const QSize extra = dialog->frameGeometry().size() - dialog->size();
-        const int right = available.right() - dialog->width() - extra.width() + 1;
-        const int bottom = available.bottom() - dialog->height() - extra.height() + 1;
-        topLeft.setX(std::max(available.left(), std::min(topLeft.x(), right)));
-        topLeft.setY(std::max(available.top(), std::min(topLeft.y(), bottom)));
-    }
-    dialog->move(topLeft);
+    const QPoint topLeft = area.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
+    // The frame adds to the size; without a window manager it is nothing.
+    const QSize outer = dialog->frameGeometry().size().expandedTo(dialog->size());
+    dialog->move(keepOnScreen(topLeft, outer, available));
 }
 
 } // namespace fm

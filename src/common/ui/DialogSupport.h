@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 // What every window of the program shares: its font, its message boxes, its
@@ -33,6 +36,14 @@ bool useBackgroundPicture(QWidget* window);
 // The dialogs' light grey (224, 224, 224), or the background picture when
 // there is one.
 void useGreyBackground(QWidget* window);
+
+// The top-left corner for a window of `outer` size (frame included), moved
+// as little as needed from `wanted` so that it lies whole on `available`;
+// one larger than that keeps its top-left corner on it.
+QPoint keepOnScreen(QPoint wanted, QSize outer, const QRect& available);
+// The available area of the screen under `place`, or of the primary screen
+// when no screen is there (one since unplugged); empty without a screen.
+QRect availableAreaFor(const QRect& place);
 
 // Centres `dialog` over `owner` (over the screen without one), moved as
 // little as needed to stay whole on the screen: a tall dialog over a short

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "common/ui/FocusFrame.h"
+
 namespace fm {
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
@@ -28,12 +30,8 @@ void PictureButton::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, m_picture);
     // Its own frame: styles draw theirs only after a Tab, not when a
     // dialog hands the focus on to the picture that replaced a pressed one.
-    if (hasFocus()) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(5, 1, -5, -1), 3, 3);
-    }
+    if (hasFocus())
+        drawFocusFrame(p, rect().adjusted(4, 0, -4, 0), palette());
 }
 
 } // namespace fm

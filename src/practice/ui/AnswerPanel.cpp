@@ -75,8 +75,9 @@ const char* answerButtonObjectName(AnswerButton button)
 void buildAnswerPanel(DesignBuilder& b, AnswerButtons& buttons, PairLines& lines)
 {
     // A little larger than the buttons' grid at both ends (G-sharp and
-    // A-flat), so that no button straddles the frame's edge.
-    b.frame("AnswerFrame", b.pick({3570, 2460, 2280, 5400}, {3540, 2820, 5400, 2280}));
+    // A-flat), so that no button touches the frame's edge; Form1's reaches
+    // 120 twips below A-flat, Form8's 105 right of G-sharp.
+    b.frame("AnswerFrame", b.pick({3570, 2460, 2280, 5475}, {3540, 2820, 5460, 2280}));
     for (const LinePlace& lp : kLinePlaces) {
         const int i = lp.name[4] - '1';
         lines[static_cast<std::size_t>(i)] = b.line(lp.name, b.pick(lp.vertical, lp.horizontal));

@@ -2,9 +2,66 @@
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "common/ui/AccessibleEvents.h"
+
+#include "common/ui/FocusFrame.h"
 
 namespace fm {
+
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent)
+{
+    // Tab reaches it; a click leaves the focus where it was, so the frame
+    // shows only for keyboard use.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickableLabel::setRadio(bool chosen)
+{
+    m_radio = true;
+    setChosen(chosen);
+}
+
+void ClickableLabel::setChosen(bool chosen)
+{
+    if (m_chosen == chosen)
+        return;
+    m_chosen = chosen;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    tellScreenReaders(event);
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (press && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            activate();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickableLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter p(this);
+        drawFocusFrame(p, rect(), palette());
+    }
+}
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -45,7 +102,8 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         if (label()->isRadio()) {
             s.checkable = true;
-            s.checked = label()->isChosen();
+            // A hidden choice is no choice.
+            s.checked = label()->isChosen() && label()->isVisible();
         }
         return s;
     }

@@ -61,7 +61,7 @@ QLabel* DesignBuilder::label(const char* name, const QString& caption, Rect r, b
     return l;
 }
 
-QLabel* DesignBuilder::valueLabel(const char* name, const QString& caption, Rect r, const QString& accessibleName)
+ValueLabel* DesignBuilder::valueLabel(const char* name, const QString& caption, Rect r, const QString& accessibleName)
 {
     return named(place(new ValueLabel(caption, m_form), name, r), accessibleName);
 }
@@ -92,7 +92,9 @@ ClickableLabel* DesignBuilder::clickPicture(const char* name, Rect r, const QPix
 QPushButton* DesignBuilder::button(const char* name, const QString& caption, Rect r)
 {
     auto* b = place(new QPushButton(caption, m_form), name, r);
-    b->setFocusPolicy(Qt::NoFocus); // the window sees every key first
+    // Tab reaches it and a click leaves the focus where it was. The note
+    // keys pass on to the window, which answers them wherever the focus is.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

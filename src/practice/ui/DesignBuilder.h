@@ -13,6 +13,7 @@ class QWidget;
 namespace fm {
 
 class ClickableLabel;
+class ValueLabel;
 
 // A place in twips: left, top, width, height.
 struct Rect {
@@ -58,7 +59,7 @@ public:
 
     QLabel* label(const char* name, const QString& caption, Rect r, bool bold = false);
     // A label showing a figure, named for what the figure is.
-    QLabel* valueLabel(const char* name, const QString& caption, Rect r, const QString& accessibleName);
+    ValueLabel* valueLabel(const char* name, const QString& caption, Rect r, const QString& accessibleName);
     ClickableLabel* clickLabel(const char* name, const QString& caption, Rect r);
     QLabel* picture(const char* name, Rect r, const QPixmap& pm = {});
     ClickableLabel* clickPicture(const char* name, Rect r, const QPixmap& pm);

@@ -5,19 +5,20 @@
 #include "common/ui/DialogSupport.h"
 #include "practice/PracticeSession.h"
 #include "practice/ui/PracticeWindowDesign.h"
+#include "practice/ui/ValueLabel.h"
 
 namespace fm {
 
 void PracticeReadouts::showScore(const SessionView& v)
 {
-    m_c.Label4->setText(toQString(v.rightText));
-    m_c.Label5->setText(toQString(v.wrongText));
-    m_c.Label6->setText(toQString(v.totalText));
-    m_c.Label14->setText(toQString(v.timeText));
-    m_c.Label15->setText(toQString(v.averageText));
-    for (QLabel* l : {m_c.Label1, m_c.Label2, m_c.Label3, m_c.Label4, m_c.Label5, m_c.Label6, m_c.Label7, m_c.Label9})
+    m_c.Label4->setFigure(toQString(v.rightText));
+    m_c.Label5->setFigure(toQString(v.wrongText));
+    m_c.Label6->setFigure(toQString(v.totalText));
+    m_c.Label14->setFigure(toQString(v.timeText));
+    m_c.Label15->setFigure(toQString(v.averageText));
+    for (QLabel* l : std::initializer_list<QLabel*>{m_c.Label1, m_c.Label2, m_c.Label3, m_c.Label4, m_c.Label5, m_c.Label6, m_c.Label7, m_c.Label9})
         l->setEnabled(v.scoreLabelsEnabled);
-    for (QLabel* l : {m_c.Label12, m_c.Label13, m_c.Label14, m_c.Label15})
+    for (QLabel* l : std::initializer_list<QLabel*>{m_c.Label12, m_c.Label13, m_c.Label14, m_c.Label15})
         l->setEnabled(v.timerLabelsEnabled);
     m_c.Clock->setVisible(v.clock == ClockPicture::Running);
     m_c.ClockSleep->setVisible(v.clock == ClockPicture::Sleeping);

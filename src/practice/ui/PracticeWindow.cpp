@@ -14,8 +14,10 @@
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "common/NumberFormat.h"
+#include "common/ui/DialogSupport.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/HelpWindow.h"
+#include "practice/ui/PracticeKeys.h"
 #include "settings/SettingsStore.h"
 
 namespace fm {
@@ -43,6 +45,7 @@ PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, Q
     setOuterSizeTwips(layout == WindowLayout::Vertical ? kForm1Width : kForm8Width,
                       layout == WindowLayout::Vertical ? kForm1Height : kForm8Height);
     connectHandlers();
+    setUpPracticeKeys(this, m_c);
 }
 
 void PracticeWindow::connectHandlers()
@@ -100,15 +103,12 @@ void PracticeWindow::Load(const PracticeSettings& settings)
 void PracticeWindow::PlaceOnScreen()
 {
     const PracticeSettings& s = m_session.settings();
-    QPoint place(twipsToPixels(s.windowLeft), twipsToPixels(s.windowTop));
+    const QPoint place(twipsToPixels(s.windowLeft), twipsToPixels(s.windowTop));
     // A position saved on a larger or another screen, or edited by hand, must
-    // not leave the window out of reach.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        if (!area.intersects(QRect(place, size()).adjusted(40, 20, -40, -20)))
-            place = area.topLeft() + QPoint(twipsToPixels(100), twipsToPixels(100));
-    }
-    move(place);
+    // leave no control out of reach: the whole window, frame and caption
+    // included, goes on the screen.
+    const QSize outer(twipsToPixels(m_outerWidthTwips), twipsToPixels(m_outerHeightTwips));
+    move(keepOnScreen(place, outer, availableAreaFor(QRect(place, outer))));
 }
 
 void PracticeWindow::WriteINI()
@@ -167,12 +167,18 @@ void PracticeWindow::ChangeViewMode(ViewMode next)
 
 void PracticeWindow::SetupClick()
 {
+    const bool listening = m_session.inputSource() == InputSource::Microphone;
     MicrophoneOff();
     m_session.InputMicClick();
     const WindowLayout layoutBefore = m_session.settings().layout;
+    const PracticeSettings before = m_session.settings();
 
     RunSetupDialog();
 
+    if (m_session.settings() == before) {
+        ResumeAfterSetup(listening);
+        return;
+    }
     if (m_session.settings().layout != layoutBefore) {
         WriteINI();
         // This window may be gone when the signal returns: touch nothing after.
@@ -191,6 +197,10 @@ void PracticeWindow::RunSetupDialog()
 
 void PracticeWindow::ExitClick()
 {
+    // Once: the windows closing as the program ends save nothing again.
+    if (m_ended)
+        return;
+    m_ended = true;
     MicrophoneOff();
     PracticeSettings& s = m_session.settings();
     s.windowTop = saturate16(static_cast<long long>(pos().y()) * kTwipsPerPixel);
@@ -207,6 +217,7 @@ void PracticeWindow::Label11DoubleClick()
         setOuterSizeTwips(m_outerWidthTwips != kForm1Width ? kForm1Width : kDiagnosticsWidth, kForm1Height);
     else
         setOuterSizeTwips(kForm8Width, m_outerHeightTwips != kForm8Height ? kForm8Height : kDiagnosticsHeight);
+    ShowDiagnostics(m_outerWidthTwips == kDiagnosticsWidth || m_outerHeightTwips == kDiagnosticsHeight);
 }
 
 void PracticeWindow::Unload()
@@ -222,10 +233,11 @@ void PracticeWindow::Unload()
 
 void PracticeWindow::closeEvent(QCloseEvent* event)
 {
-    // The close box ends the program without saving anything; listening stops.
-    MicrophoneOff();
+    // The close box and Alt+F4 end the program as Exit does, the settings
+    // and the window's place saved. A discarded window has nothing to save.
     event->accept();
-    emit programEnded();
+    if (!m_unloaded)
+        ExitClick();
 }
 
 // ---- answering ------------------------------------------------------------
@@ -260,6 +272,7 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
 
 void PracticeWindow::answered(const SessionUpdate& update)
 {
+    TellAnswer(update);
     if (update.view.replayVisible && !m_c.ReplayUp->isVisibleTo(this)) {
         m_c.ReplayDown->show();
         m_c.ReplayUp->show();

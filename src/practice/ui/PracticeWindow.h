@@ -74,7 +74,7 @@ public:
     const PracticeSession& session() const { return m_session; }
 
 signals:
-    // The program ends: Exit after saving, or the close box without saving.
+    // The program ends: Exit, the close box or Alt+F4, after saving.
     void programEnded();
     // Setup changed the layout and the settings are saved: the start-up form
     // replaces this window with one of the other layout, which takes these
@@ -105,6 +105,14 @@ private:
     void MicrophoneFailed(const QString& reason);
     void NoMicrophone();
     void RunSetupDialog();
+    // Setup closed with nothing changed: the practice goes on as it was,
+    // listening again if it was.
+    void ResumeAfterSetup(bool listening);
+
+    // Screen readers hear a judged answer; the note heard shows a while.
+    void TellAnswer(const SessionUpdate& update);
+    // The read-outs show only while the window is grown to hold them.
+    void ShowDiagnostics(bool show);
 
     WindowLayout m_layout;
     PracticeServices m_services;
@@ -119,6 +127,9 @@ private:
     int m_outerWidthTwips = 0;
     int m_outerHeightTwips = 0;
     bool m_unloaded = false;
+    bool m_ended = false;
+    // The score as last drawn: a change in an update is an answer judged.
+    std::string m_rightShown, m_wrongShown;
 };
 
 } // namespace fm

@@ -10,12 +10,16 @@
 #include <string>
 
 #include "common/NoteCatalogue.h"
+#include "common/ui/TwipsPlace.h"
 #include "notation/FingeringChart.h"
 #include "notation/ui/NotationDisplay.h"
+#include "practice/ui/AccessibleTree.h"
 #include "practice/ui/AnswerPanel.h"
+#include "practice/ui/AnswerStatus.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/DesignBuilder.h"
 #include "practice/ui/Pictures.h"
+#include "practice/ui/ValueLabel.h"
 
 namespace fm {
 
@@ -74,7 +78,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     named(c.ClockSleep, "Drill clock paused");
     named(c.ClockGrayed, "Drill clock stopped");
     c.Label12 = b.label("Label12", " Timer:", b.inGroup({3600, 1290, 720, 255}, kDrillGroupToVertical));
-    c.Label14 = b.valueLabel("Label14", "0 min 0 sec", b.inGroup({4320, 1290, 1560, 255}, kDrillGroupToVertical), "Time left");
+    c.Label14 = b.valueLabel("Label14", "0 min 0 sec", b.inGroup({4320, 1290, 1560, 255}, kDrillGroupToVertical), "Drill clock");
     c.Label13 = b.label("Label13", "Avg Response:", b.inGroup({5940, 1290, 1260, 255}, kDrillGroupToVertical));
     c.Label15 = b.valueLabel("Label15", "0 sec", b.inGroup({7260, 1290, 1560, 255}, kDrillGroupToVertical), "Average response");
     c.Label7 = b.label("Label7", "Score", b.inGroup({3600, 1830, 660, 255}, kDrillGroupToVertical), true);
@@ -84,6 +88,8 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Label5 = b.valueLabel("Label5", "0 (0%)", b.inGroup({6540, 1830, 1080, 255}, kDrillGroupToVertical), "Wrong answers");
     c.Label3 = b.label("Label3", "Total:", b.inGroup({7620, 1830, 540, 255}, kDrillGroupToVertical));
     c.Label6 = b.valueLabel("Label6", "0", b.inGroup({8160, 1830, 780, 255}, kDrillGroupToVertical), "Total answers");
+    for (ValueLabel* figure : {c.Label4, c.Label5, c.Label6, c.Label14, c.Label15})
+        figure->setNameReadsFigure(true);
 
     // Staff box
     const Rect staffBox = b.inGroup({180, 180, 2160, 2685}, kStaffGroupToVertical);
@@ -91,7 +97,9 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     // so each design fixes its own name places.
     const NoteNamePlaces namePlaces = b.vertical() ? NoteNamePlaces{420, 2670, 450, 2640} : NoteNamePlaces{330, 390, 360, 360};
     c.staff = buildStaffBox(form, staffBox.left, staffBox.top, namePlaces);
-    const Rect replayPlace{staffBox.left + 1680, staffBox.top + 2220, 405, 375};
+    // Top right, just right of the alto's highest note (A flat 6): at the
+    // bottom right it covered the soprano's low C, its ledger line and head.
+    const Rect replayPlace{staffBox.left + 1725, staffBox.top + 45, 405, 375};
     c.ReplayDown = b.picture("ReplayDown", replayPlace, Pictures::replay(true, dpr));
     c.ReplayUp = b.clickPicture("ReplayUp", replayPlace, Pictures::replay(false, dpr));
     c.ReplayUp->setToolTip("Replay");
@@ -127,10 +135,15 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         *row.off = b.clickPicture(row.offName, radio, Pictures::radio(false, dpr));
         (*row.off)->setCursor(Qt::PointingHandCursor);
         *row.on = b.clickPicture(row.onName, radio, Pictures::radio(true, dpr));
-        // The picture is the radio button; the caption beside it does the same.
-        named(*row.off, row.mode, row.about)->setRadio(false);
-        named(*row.on, row.mode, row.about)->setRadio(true);
-        named(*row.label, QString(row.mode) + " mode", row.about);
+        // The caption is the radio button to the keyboard and to screen
+        // readers; the pictures over its left end only show the choice and
+        // take clicks.
+        named(*row.label, row.mode, row.about)->setRadio(false);
+        for (ClickableLabel* picture : {*row.off, *row.on}) {
+            named(picture, row.mode, row.about);
+            picture->setFocusPolicy(Qt::NoFocus);
+            hideFromAccessibility(picture);
+        }
     }
 
     // Input source, view mode, Setup and Exit
@@ -161,6 +174,14 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Label11->setActivation(ClickableLabel::Activation::DoubleClick);
     named(c.Label11, "Show or hide the diagnostic read-outs", "Double-click");
 
+    // The note heard, right of the chart: between the drill's frame and the
+    // answers' in the horizontal design, below the chart in the vertical one.
+    c.Status = new AnswerStatus(form);
+    c.Status->setObjectName("AnswerStatus");
+    const Rect statusPlace = b.pick({2460, 7770, 1095, 240}, {3480, 2460, 1800, 255});
+    placeInTwips(c.Status, statusPlace.left, statusPlace.top, statusPlace.width, statusPlace.height);
+    c.Status->setAccessibleDescription("What the last answer was");
+
     // Diagnostic read-outs: below the horizontal window's normal height,
     // right of the vertical window's width.
     struct Readout {
@@ -186,7 +207,7 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
         const Rect place = b.pick(r.vertical, r.horizontal);
         const int captionWidth = 1500;
         const std::string captionName = std::string(r.name) + "Caption";
-        b.label(captionName.c_str(), r.caption, {place.left, place.top, captionWidth, 255});
+        QLabel* caption = b.label(captionName.c_str(), r.caption, {place.left, place.top, captionWidth, 255});
         QLabel* value = b.valueLabel(r.name, r.wide ? QString() : QStringLiteral("-"),
                                      {place.left + captionWidth, place.top, place.width - captionWidth, place.height},
                                      r.accessibleName);
@@ -198,6 +219,8 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
             value->setFont(f);
         }
         *r.value = value;
+        c.diagnostics.push_back(value);
+        c.diagnostics.push_back(caption);
     }
 
     c.Timer1 = new QTimer(form);
@@ -211,6 +234,8 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.ChartCover = b.cover("ChartCover", c.chart.border->geometry());
 
     // Pictures that start hidden.
+    for (QWidget* w : c.diagnostics)
+        w->hide();
     for (QWidget* w : {static_cast<QWidget*>(c.StaffCover), static_cast<QWidget*>(c.ChartCover),static_cast<QWidget*>(c.ReplayUp), static_cast<QWidget*>(c.ReplayDown),
                        static_cast<QWidget*>(c.Clock), static_cast<QWidget*>(c.ClockSleep), static_cast<QWidget*>(c.InputMic),
                        static_cast<QWidget*>(c.ViewModeNotes), static_cast<QWidget*>(c.ViewModeFingering)})

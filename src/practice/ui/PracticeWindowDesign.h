@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/NoteCatalogue.h"
 #include "common/Twips.h"
@@ -18,7 +19,9 @@ class QTimer;
 
 namespace fm {
 
+class AnswerStatus;
 class ClickableLabel;
+class ValueLabel;
 
 // Outer window sizes in twips.
 inline constexpr int kForm1Width = 6165;
@@ -60,9 +63,9 @@ struct PracticeControls {
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
+    ValueLabel* Label4 = nullptr; // right answers
+    ValueLabel* Label5 = nullptr; // wrong answers
+    ValueLabel* Label6 = nullptr; // total
     QLabel* Label7 = nullptr;
 
     // Timed drill
@@ -76,8 +79,8 @@ struct PracticeControls {
     QLabel* ClockGrayed = nullptr;
     QLabel* Label12 = nullptr;
     QLabel* Label13 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label15 = nullptr;
+    ValueLabel* Label14 = nullptr; // time left, or the drill's length
+    ValueLabel* Label15 = nullptr; // average response
 
     // Answer buttons in AnswerButton order (Command1..7, 23, 24, 26..33)
     AnswerButtons answerButtons{};
@@ -86,6 +89,10 @@ struct PracticeControls {
     ClickableLabel* ReplayUp = nullptr;
     QLabel* ReplayDown = nullptr;
     ClickableLabel* Label11 = nullptr;
+
+    // What the last answer was, for screen readers, and the note the
+    // microphone heard, for a while.
+    AnswerStatus* Status = nullptr;
 
     // Staff box and fingering strip, and plain covers over each that the
     // wrong-answer blink shows when there is no background picture.
@@ -103,6 +110,9 @@ struct PracticeControls {
     QLabel* TotalWeightReadout = nullptr;
     QLabel* NumberWeightedReadout = nullptr;
     QLabel* NumberCheckedReadout = nullptr;
+    // The read-outs and their captions, hidden while they lie outside the
+    // window.
+    std::vector<QWidget*> diagnostics;
 
     QTimer* Timer1 = nullptr; // Follow Me tick
     QTimer* Timer2 = nullptr; // drill clock

@@ -10,6 +10,25 @@
 
 namespace fm {
 
+namespace {
+
+// Buttons that stand in one place, one at a time: the focus stays on the
+// place when the one pressed from the keyboard gives way to the next.
+void showOneOf(std::initializer_list<QWidget*> buttons, QWidget* shown)
+{
+    bool focused = false;
+    for (QWidget* b : buttons)
+        focused = focused || b->hasFocus();
+    shown->show();
+    for (QWidget* b : buttons)
+        if (b != shown)
+            b->hide();
+    if (focused && shown->isEnabled())
+        shown->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
 void PracticeWindow::draw(const SessionView& v)
 {
     // The timed drill runs under the Note Driller choice.
@@ -22,8 +41,13 @@ void PracticeWindow::draw(const SessionView& v)
     m_c.FollowMe_False->setVisible(!follow);
     m_c.PickaNote_True->setVisible(pick);
     m_c.PickaNote_False->setVisible(!pick);
+    m_c.Label10->setChosen(driller);
+    m_c.Label16->setChosen(follow);
+    m_c.Label8->setChosen(pick);
 
     m_readouts.showScore(v);
+    m_rightShown = v.rightText;
+    m_wrongShown = v.wrongText;
 
     for (QPushButton* b : m_c.answerButtons)
         b->setEnabled(v.answerButtonsEnabled);
@@ -32,11 +56,13 @@ void PracticeWindow::draw(const SessionView& v)
     m_c.Start->setEnabled(v.startEnabled);
     m_c.Pause->setEnabled(v.pauseEnabled);
     m_c.Pause->setText(v.resumeCaption ? "Resume" : "Pause");
-    m_c.Pause->setAccessibleName(v.resumeCaption ? "Resume the timed drill" : "Pause the timed drill");
+    // Set only when it changes: each setting tells screen readers of a new name.
+    const QString pauseName = v.resumeCaption ? "Resume the timed drill" : "Pause the timed drill";
+    if (m_c.Pause->accessibleName() != pauseName)
+        m_c.Pause->setAccessibleName(pauseName);
     m_c.Stop->setEnabled(v.stopEnabled);
     m_c.Reset->setEnabled(v.resetEnabled);
-    m_c.InputMic->setVisible(v.input == InputSource::Microphone);
-    m_c.InputButtons->setVisible(v.input == InputSource::Buttons);
+    showOneOf({m_c.InputMic, m_c.InputButtons}, v.input == InputSource::Microphone ? m_c.InputMic : m_c.InputButtons);
     m_c.InputMic->setEnabled(v.inputEnabled);
     m_c.InputButtons->setEnabled(v.inputEnabled);
 
@@ -63,9 +89,10 @@ void PracticeWindow::UpdateViewModeButtons(const SessionView& v)
     m_c.ViewModeFingering->setEnabled(v.viewButtonsEnabled);
     m_c.ViewModeBoth->setEnabled(v.viewButtonsEnabled);
     const ViewMode view = m_session.settings().viewMode;
-    m_c.ViewModeFingering->setVisible(view == ViewMode::Fingering);
-    m_c.ViewModeNotes->setVisible(view == ViewMode::Notes);
-    m_c.ViewModeBoth->setVisible(view == ViewMode::Both);
+    showOneOf({m_c.ViewModeNotes, m_c.ViewModeBoth, m_c.ViewModeFingering},
+              view == ViewMode::Notes  ? m_c.ViewModeNotes
+              : view == ViewMode::Both ? m_c.ViewModeBoth
+                                       : m_c.ViewModeFingering);
 }
 
 } // namespace fm

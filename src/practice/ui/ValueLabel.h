@@ -11,6 +11,18 @@ class ValueLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ValueLabel(const QString& text, QWidget* parent = nullptr);
+
+    // The accessible name then carries the figure too, "Wrong answers: 3
+    // (25%)": screen readers that read only names, and lists of a window's
+    // labels, give the figure with what it counts.
+    void setNameReadsFigure(bool on) { m_nameReadsFigure = on; }
+    bool nameReadsFigure() const { return m_nameReadsFigure; }
+
+    // Shows a new figure and tells screen readers when it changed.
+    void setFigure(const QString& figure);
+
+private:
+    bool m_nameReadsFigure = false;
 };
 
 } // namespace fm
