@@ -15,6 +15,7 @@ Status MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
     m_open = opened.ok();
     if (!opened)
         return opened;
+    m_told.worked();
     m_status = kProgramChange;
     m_data1 = instrument;
     m_data2 = 0;

@@ -235,7 +235,8 @@ private slots:
     {
         open();
         auto* start = find<QAbstractButton>("StartButton");
-        QCOMPARE(start->accessibleName(), "Start listening");
+        QCOMPARE(start->accessibleName(), "Test: start listening");
+        QVERIFY(start->accessibleName().startsWith(start->text()));
         QVERIFY(start->isEnabled());
         click("StartButton");
         QVERIFY(m_dialog->testing());
@@ -243,11 +244,12 @@ private slots:
         QVERIFY(!find("DevicesBox")->isEnabled());
         QCOMPARE(start->accessibleName(), "Stop listening");
         QCOMPARE(start->text(), "Stop");
+        QVERIFY(start->accessibleName().startsWith(start->text()));
         click("StartButton");
         QVERIFY(!m_dialog->testing());
         QVERIFY(!mic().isOpen());
         QVERIFY(find("DevicesBox")->isEnabled());
-        QCOMPARE(start->accessibleName(), "Start listening");
+        QCOMPARE(start->accessibleName(), "Test: start listening");
         // Blocks that come while not listening draw nothing.
         const QImage before = m_dialog->scopeImage();
         mic().feed(Tone(kFSharp5, kAmplitude).block());

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -218,7 +220,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("firstNote");
-        QTest::newRow("soprano") << "C" << "C5" << "D#/Eb7" << 72;
+        QTest::newRow("soprano") << "C" << "C4" << "D#/Eb6" << 72; // written names, sounding an octave up
         QTest::newRow("alto") << "F" << "F4" << "G#/Ab6" << 65;
     }
     void setUp()
@@ -610,9 +612,29 @@ private slots:
         for (const auto& r : rows)
             QCOMPARE(find(r.name)->accessibleName(), r.accessible);
         QCOMPARE(find("VolumeSlider")->accessibleDescription(), "Velocity 97 of 127");
-        // The label says its text; its role is in the description.
-        QVERIFY(find("Duration")->accessibleName().isEmpty());
-        QCOMPARE(find("Duration")->accessibleDescription(), "Note duration");
+        QCOMPARE(find("Duration")->accessibleName(), "Note duration: 1000 ms");
+        // In the dialog's own type size, like every other text of it.
+        QCOMPARE(find("Duration")->font().pointSizeF(), find("NoteList")->font().pointSizeF());
+    }
+
+    // The bar holds -1000 so that the longest note is at the top; a screen
+    // reader must hear 1000, and set it the same way.
+    void durationValueReadsAsShown()
+    {
+        open({.duration = 1000});
+        auto* bar = find<QScrollBar>("DurationScroll");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(a && a->valueInterface());
+        QAccessibleValueInterface* v = a->valueInterface();
+        QCOMPARE(v->currentValue().toInt(), 1000);
+        QCOMPARE(v->minimumValue().toInt(), 300);
+        QCOMPARE(v->maximumValue().toInt(), 2000);
+        QCOMPARE(a->text(QAccessible::Value), "1000");
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(v->currentValue().toInt(), 1100);
+        v->setCurrentValue(500);
+        QCOMPARE(durationText(), " 500 ms");
+        QCOMPARE(a->text(QAccessible::Name), "Note duration: 500 ms");
     }
 };
 

@@ -81,10 +81,10 @@ private:
             return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_env->settings, owner,
                                                        editFingeringWithDialog, [](const QString&) {});
         };
-        services.microphoneSetup = [this](const MicrophonePrefs& prefs,
-                                                        const AccidentalPreferences& accidentals, QWidget* owner) {
+        services.microphoneSetup = [this](const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
+                                          const std::string& recorderKey, QWidget* owner) {
             return std::make_unique<MicrophoneSetupDialog>(
-                prefs, accidentals,
+                prefs, accidentals, recorderKey,
                 MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume, m_env->settings,
                                                 [](QMessageBox::Icon, const QString&, const QString&) {}},
                 owner);

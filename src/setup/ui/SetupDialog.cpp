@@ -183,7 +183,7 @@ void SetupDialog::build()
     QGroupBox* timed = group(this, "TimedDrillFrame", "Timed Drill", 3060, 1020, 1950, 900);
     caption(timed, "TimerLabel", "Timer", 150, 240, 1700);
     m_steppers[0] = new SetupStepper(timed, {"Command5", "Label17", "Command6", "drill timer", 150, 520, 990},
-                                     {drillTimerDown, drillTimerUp, drillTimerText}, m_values.drillTimer);
+                                     {drillTimerDown, drillTimerUp, drillTimerText, drillTimerSpoken}, m_values.drillTimer);
 
     QGroupBox* pick = group(this, "PickANoteFrame", "Pick-A-Note", 3060, 1980, 1950, 1140);
     m_pickaNoteGroup = pick;
@@ -199,7 +199,7 @@ void SetupDialog::build()
     // Third column: Follow Me.
     QGroupBox* follow = group(this, "FollowMeFrame", "Follow Me", 5130, 60, 2040, 3060);
     caption(follow, "AnswerDelayLabel", "Answer Delay", 150, 240, 1800);
-    const SetupStepper::Rules answerTime{answerTimeDown, answerTimeUp, answerTimeText};
+    const SetupStepper::Rules answerTime{answerTimeDown, answerTimeUp, answerTimeText, answerTimeSpoken};
     m_steppers[1] = new SetupStepper(follow, {"Command1", "Label13", "Command2", "answer delay", 150, 520, 1080},
                                      answerTime, m_values.answerDelay);
     caption(follow, "AnswerDurationLabel", "Answer Duration", 150, 900, 1800);
@@ -344,7 +344,8 @@ void SetupDialog::MicrophoneSetupClick()
     if (!m_services.microphoneSetup)
         return;
     std::unique_ptr<MicrophoneSetupDialog> form4 =
-        m_services.microphoneSetup(m_values.microphone(), accidentalPreferences(m_values.setup()), this);
+        m_services.microphoneSetup(m_values.microphone(), accidentalPreferences(m_values.setup()),
+                                   m_values.recorderKey, this);
     runModal(*form4);
     if (const auto chosen = form4->result())
         m_values.microphone() = *chosen;
