@@ -443,28 +443,47 @@ private slots:
         QCOMPARE(m_output->log.back(), "msg 145 65 27");
     }
 
-    // A device that cannot be opened is said at each choice, and the dialog
-    // goes on; Test then plays nothing.
+    // A device that cannot be opened is said once as the dialog opens,
+    // although it opens it twice, and not again at the next opening; the
+    // dialog goes on. Test tries again and says why nothing sounds, at every
+    // click; a choice of device is answered too.
+    void deviceThatCannotOpen_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no sound server")
+            << "MIDI device -1 (Built-in synthesizer): no sound server (Connection refused)"
+            << "No sound server is running: start PulseAudio or PipeWire, then press Test.";
+        QTest::newRow("no soundfont") << "MIDI device -1 (Built-in synthesizer): no soundfont"
+                                      << "Could not open MIDI port\nMIDI device -1 (Built-in synthesizer): no soundfont";
+    }
     void deviceThatCannotOpen()
     {
-        m_output->openError = "MIDI device -1 (Built-in synthesizer): no soundfont";
-        auto& d = open();
-        const QString said = "Could not open MIDI port\nMIDI device -1 (Built-in synthesizer): no soundfont";
-        QCOMPARE(m_warnings, (QStringList{said, said}));
+        QFETCH(QString, reason);
+        QFETCH(QString, said);
+        m_output->openError = reason.toStdString();
+        open();
+        QCOMPARE(m_warnings, QStringList{said});
         QCOMPARE(m_output->log, (Log{"open -1 failed", "open -1 failed"}));
+        // Opened again, the dialog has nothing new to say.
+        auto& d = open();
+        QCOMPARE(m_warnings, QStringList{said});
         QVERIFY(d.isVisible());
         click("PlayNote");
-        QCOMPARE(m_output->log.size(), 2u);
+        QCOMPARE(m_warnings, (QStringList{said, said}));
+        QCOMPARE(m_output->log.back(), "open -1 failed");
+        QVERIFY(!find<QTimer>("NoteOffTimer")->isActive());
+        m_warnings.clear();
 
         m_output->openError = "MIDI device 2 (Port B): unplugged";
         choose("OutDeviceList", "Port B");
-        QCOMPARE(m_warnings.size(), 3);
+        QCOMPARE(m_warnings.size(), 1);
         QCOMPARE(m_warnings.back(), "Could not open MIDI port\nMIDI device 2 (Port B): unplugged");
         QCOMPARE(d.editing().midiDeviceNumber, 2);
 
         m_output->openError.clear();
         choose("OutDeviceList", "Port A");
-        QCOMPARE(m_warnings.size(), 3);
+        QCOMPARE(m_warnings.size(), 1);
         QCOMPARE(m_output->log.back(), "msg 193 74 0");
         click("PlayNote");
         QCOMPARE(m_output->log.back(), "msg 145 72 127");

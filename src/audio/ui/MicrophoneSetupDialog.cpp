@@ -262,10 +262,10 @@ void MicrophoneSetupDialog::openMixer()
         m_volumeSlider->setRange(r.min, r.max);
     } else {
         qWarning("Microphone Setup: %s", opened.error().message.c_str());
-        // Without a server the learner has heard why already.
-        if (const SoundCause cause = soundCauseOf(opened.error()); cause == SoundCause::NoServer)
-            tell(cause);
-        else if (m_told.firstTime(cause))
+        // Without a server there are no sources either: one message for both.
+        if (m_sources.empty() && soundCauseOf(opened.error()) == SoundCause::NoServer)
+            tell(SoundCause::NoServer);
+        else
             say(QMessageBox::Warning, "Fipplemate", "Couldn't open mixer.");
     }
     {

@@ -36,7 +36,7 @@ constexpr int kWeightBoxWidth = 270;
 constexpr int kEditHeight = 240;
 constexpr int kEditWidth = 600;
 constexpr int kControlsHeight = kControlsGap + kArrowHeight + kControlsGap + kEditHeight;
-constexpr int kRowGap = 90;
+constexpr int kRowGap = 45;
 constexpr int kBottomRowTop = 5310;
 constexpr int kGroupHeight = 1080;
 

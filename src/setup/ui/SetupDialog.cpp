@@ -149,11 +149,12 @@ void SetupDialog::build()
         const int top = 270 + static_cast<int>(row) * 360;
         auto* buttons = new QButtonGroup(this);
         m_accidentals[row] = buttons;
+        // The row's name ends well before its first button's circle.
         caption(accBox, QByteArray("AccidentalLabel").append(QByteArray::number(int(row))).constData(), r.label,
-                100, top + 30, 460);
+                45, top + 30, 510);
         const QString pairName = QString("%1 or %2").arg(r.sharpSpoken, r.flatSpoken);
         QRadioButton* sharp = choice(accBox, buttons, kFirst, r.sharpControl, {},
-                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 560, top, 690);
+                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 615, top, 635);
         QRadioButton* flat = choice(accBox, buttons, kSecond, r.flatControl, {},
                                     QString("%1 (%2)").arg(r.flatSpoken, pairName), 1250, top, 690);
         choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 1940, top,
