@@ -187,7 +187,8 @@ private slots:
 
         auto* duration = find<QLabel>("Duration");
         QCOMPARE(duration->text(), " 1000 ms");
-        QCOMPARE(duration->font().pointSize(), 12);
+        // The dialog's own type size, not a larger one.
+        QCOMPARE(duration->font().pointSizeF(), find("NoteList")->font().pointSizeF());
         QCOMPARE(duration->palette().color(QPalette::Window), QColor(Qt::white));
         QVERIFY(duration->frameShape() != QFrame::NoFrame);
 

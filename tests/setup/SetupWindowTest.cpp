@@ -277,8 +277,11 @@ private slots:
             const QByteArray name = "AccidentalLabel" + QByteArray::number(row);
             auto* label = find<QLabel>(name.constData());
             const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(textRight <= label->geometry().right() + 1, name.constData());
-            QVERIFY2(find(sharps[row])->x() - textRight >= 4, name.constData());
+            const QByteArray where = name + ": text to " + QByteArray::number(textRight) + ", label to " +
+                                     QByteArray::number(label->geometry().right()) + ", button from " +
+                                     QByteArray::number(find(sharps[row])->x());
+            QVERIFY2(textRight <= label->geometry().right() + 1, where.constData());
+            QVERIFY2(find(sharps[row])->x() - textRight >= 4, where.constData());
         }
     }
 

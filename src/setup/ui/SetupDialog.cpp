@@ -151,14 +151,14 @@ void SetupDialog::build()
         m_accidentals[row] = buttons;
         // The row's name ends well before its first button's circle.
         caption(accBox, QByteArray("AccidentalLabel").append(QByteArray::number(int(row))).constData(), r.label,
-                45, top + 30, 510);
+                30, top + 30, 600);
         const QString pairName = QString("%1 or %2").arg(r.sharpSpoken, r.flatSpoken);
         QRadioButton* sharp = choice(accBox, buttons, kFirst, r.sharpControl, {},
-                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 615, top, 635);
+                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 675, top, 675);
         QRadioButton* flat = choice(accBox, buttons, kSecond, r.flatControl, {},
-                                    QString("%1 (%2)").arg(r.flatSpoken, pairName), 1250, top, 690);
-        choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 1940, top,
-               860);
+                                    QString("%1 (%2)").arg(r.flatSpoken, pairName), 1350, top, 660);
+        choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 2010, top,
+               795);
         // The note-name pictures stand for the names and select with the button.
         for (auto [b, picture] : {std::pair{sharp, r.sharpPicture}, std::pair{flat, r.flatPicture}}) {
             b->setIcon(QIcon(NotationPictures::noteName(picture, dpr)));
