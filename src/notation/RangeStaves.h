@@ -26,7 +26,7 @@ inline constexpr int kLastBarRight = kWidth - 30; // room for the closing bar li
 // spaces below the bottom line, and for the signs and ledger lines of both
 // recorders' notes on that staff (C4 below the first, up to A-flat 6 on
 // the alto's third).
-inline constexpr std::array<int, kStaffCount> kHeight{945, 1155, 1485};
+inline constexpr std::array<int, kStaffCount> kHeight{990, 1155, 1485};
 inline constexpr std::array<int, kStaffCount> kTopLine{210, 435, 765};
 
 // Staff steps count diatonic places from C4 (0): D4 is 1, the bottom line

@@ -27,7 +27,7 @@ namespace {
 constexpr int kWidth = 7740;
 constexpr int kHeight = 6900;
 constexpr int kStaffLeft = 90;
-constexpr int kFirstStaffTop = 60;
+constexpr int kFirstStaffTop = 45;
 // Under each staff: the arrows with the weight box, then the Edit button.
 constexpr int kControlsGap = 30;
 constexpr int kArrowWidth = 150;
@@ -36,7 +36,7 @@ constexpr int kWeightBoxWidth = 270;
 constexpr int kEditHeight = 240;
 constexpr int kEditWidth = 600;
 constexpr int kControlsHeight = kControlsGap + kArrowHeight + kControlsGap + kEditHeight;
-constexpr int kRowGap = 45;
+constexpr int kRowGap = 30;
 constexpr int kBottomRowTop = 5310;
 constexpr int kGroupHeight = 1080;
 
