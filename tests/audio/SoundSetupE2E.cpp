@@ -46,7 +46,7 @@ private slots:
         QVERIFY(recorder.waitForData(std::chrono::seconds(4)));
         auto* notes = dialog.findChild<QComboBox*>("NoteList");
         notes->setCurrentIndex(7);
-        QCOMPARE(notes->currentText(), "C4"); // written; sounds MIDI 72
+        QCOMPARE(notes->currentText(), "C5"); // MIDI 72
         QTest::mouseClick(dialog.findChild<QPushButton*>("PlayNote"), Qt::LeftButton);
         // The dialog's event loop runs while the note sounds.
         auto* noteOff = dialog.findChild<QTimer*>("NoteOffTimer");

@@ -58,9 +58,10 @@ public:
         MessageBox message; // real message boxes when empty
     };
 
-    // Lists the sources (saying so when there are none) and opens the mixer
-    // (saying so when it cannot); the volume reaches the chosen source when
-    // the dialog shows.
+    // Lists the sources (saying so when there are none, and whether no
+    // server answers or the server has no source) and opens the mixer
+    // (saying so when it cannot, unless that has the same cause); the volume
+    // reaches the chosen source when the dialog shows.
     // `recorderKey` is the recorder type selected in Setup: a heard note is
     // named as that recorder's written note.
     MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
