@@ -23,6 +23,12 @@ Status MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
     return {};
 }
 
+std::string MIDIFunctions::tellFailure(const Error& error, SoundPlace place)
+{
+    (void)m_told.firstTime(soundCauseOf(error));
+    return soundOutputMessage(error, place);
+}
+
 void MIDIFunctions::NoteOn(std::int16_t note, std::int32_t velocity)
 {
     m_status = kNoteOn;

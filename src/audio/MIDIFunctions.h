@@ -32,6 +32,9 @@ public:
     // dialog that opens the device as it shows tells each cause once, not
     // at every opening. A successful open forgets them.
     SoundTroubleMemory& troubleTold() { return m_told; }
+    // What to tell of a failed open where the learner is, marking its cause
+    // as told, so that a dialog opened next does not say it again.
+    std::string tellFailure(const Error& error, SoundPlace place);
 
     static std::uint32_t pack(std::int32_t status, std::int32_t data1, std::int32_t data2);
 

@@ -98,6 +98,15 @@ TEST(SoundTrouble, TheOutputForgetsWhatWasToldWhenADeviceOpens)
     out.openError.clear();
     ASSERT_TRUE(midi.OpenMIDIPort(-1, 74));
     EXPECT_TRUE(midi.troubleTold().firstTime(SoundCause::NoServer));
+
+    // What the practice window tells counts as told for the dialogs too.
+    midi.troubleTold().worked();
+    out.openError = kRefused;
+    const Status refused = midi.OpenMIDIPort(-1, 74);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(midi.tellFailure(refused.error(), SoundPlace::Practice),
+              "No sound server is running: start PulseAudio or PipeWire, then press Replay.");
+    EXPECT_FALSE(midi.troubleTold().firstTime(SoundCause::NoServer));
 }
 
 } // namespace
