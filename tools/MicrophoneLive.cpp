@@ -115,7 +115,8 @@ int main(int argc, char* argv[])
     fm::MicrophonePrefs prefs;
     prefs.viewScale = static_cast<std::int16_t>(viewScale);
     prefs.micVolume = micVolume;
-    fm::MicrophoneSetupDialog dialog(prefs, fm::accidentalPreferences(fm::SetupChoices{}),
+    // The alto's names are the sounding pitches.
+    fm::MicrophoneSetupDialog dialog(prefs, fm::accidentalPreferences(fm::SetupChoices{}), "F",
                                      {microphone, sources, volume, settings,
                                       [](QMessageBox::Icon, const QString& c, const QString& t) {
                                           std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));

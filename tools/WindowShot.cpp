@@ -193,7 +193,7 @@ int main(int argc, char* argv[])
         fm::SetupChoices choices;
         choices.fgAccidental = "Either";
         fm::MicrophoneSetupDialog dialog(
-            fm::MicrophonePrefs{}, fm::accidentalPreferences(choices),
+            fm::MicrophonePrefs{}, fm::accidentalPreferences(choices), "C",
             {microphone, sources, volume, tools.settings, [](QMessageBox::Icon, const QString&, const QString&) {}});
         dialog.show();
         dialog.grab().save(out.filePath("Form4.png"));

@@ -15,11 +15,18 @@ Status MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
     m_open = opened.ok();
     if (!opened)
         return opened;
+    m_told.worked();
     m_status = kProgramChange;
     m_data1 = instrument;
     m_data2 = 0;
     SendShortMessage();
     return {};
+}
+
+std::string MIDIFunctions::tellFailure(const Error& error, SoundPlace place)
+{
+    (void)m_told.firstTime(soundCauseOf(error));
+    return soundOutputMessage(error, place);
 }
 
 void MIDIFunctions::NoteOn(std::int16_t note, std::int32_t velocity)

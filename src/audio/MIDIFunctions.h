@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/MidiOutput.h"
+#include "audio/SoundTrouble.h"
 
 namespace fm {
 
@@ -27,11 +28,20 @@ public:
     void CloseMIDIPort();
     bool isOpen() const { return m_open; }
 
+    // Which failures to open were told since a device last opened: a
+    // dialog that opens the device as it shows tells each cause once, not
+    // at every opening. A successful open forgets them.
+    SoundTroubleMemory& troubleTold() { return m_told; }
+    // What to tell of a failed open where the learner is, marking its cause
+    // as told, so that a dialog opened next does not say it again.
+    std::string tellFailure(const Error& error, SoundPlace place);
+
     static std::uint32_t pack(std::int32_t status, std::int32_t data1, std::int32_t data2);
 
 private:
     MidiOutput& m_output;
     bool m_open = false;
+    SoundTroubleMemory m_told;
     std::int32_t m_status = 0;
     std::int32_t m_data1 = 0;
     std::int32_t m_data2 = 0;

@@ -7,6 +7,19 @@
 
 namespace fm {
 
+std::string writtenHeardNoteName(double position, const AccidentalPreferences& preferences,
+                                 std::string_view recorderKey)
+{
+    std::string name = heardNoteName(position, preferences);
+    if (!isKeyC(recorderKey))
+        return name;
+    // The octaves are single digits 4..7, each name's own.
+    for (char& c : name)
+        if (c >= '1' && c <= '9')
+            --c;
+    return name;
+}
+
 int clampViewScale(int viewScale)
 {
     return std::clamp(viewScale, kLeastViewScale, kMostViewScale);

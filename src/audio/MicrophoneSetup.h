@@ -5,9 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/AudioFFT.h"
+#include "audio/HeardNote.h"
 #include "audio/NoteDetector.h"
 #include "audio/NoteListener.h"
 #include "settings/PracticeSettings.h"
@@ -17,6 +19,15 @@
 // zoom, the picture of the scope and its own listening. The dialog only
 // draws these; the name of a heard note is in HeardNote.h.
 namespace fm {
+
+// --- Naming what it hears ------------------------------------------------------
+
+// The heard note's name as the learner reads it on the staff: the
+// soprano sounds an octave above its written notes, so its sounding C5 is
+// its C4; the alto sounds as written. Spelled as heardNoteName() spells
+// it ("F4#", "G4b", "F4#/G4b"); empty outside every band.
+std::string writtenHeardNoteName(double position, const AccidentalPreferences& preferences,
+                                 std::string_view recorderKey);
 
 // --- Zoom --------------------------------------------------------------------
 

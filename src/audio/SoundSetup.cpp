@@ -36,8 +36,10 @@ std::vector<std::string> testNoteNames(std::string_view recorderKey)
 {
     static constexpr std::array<const char*, 12> kNames{"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
                                                         "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
+    // Written names, as the learner reads the notes: the soprano's lowest is
+    // its C4, though it sounds C5.
     std::size_t name = isKeyC(recorderKey) ? 0 : 5;
-    int octave = isKeyC(recorderKey) ? 5 : 4;
+    int octave = 4;
     std::vector<std::string> notes;
     for (int i = 0; i < kNoteCount; ++i, name = (name + 1) % kNames.size()) {
         if (i > 0 && name == 0)
@@ -140,14 +142,18 @@ void SoundSetup::changeDuration(int milliseconds)
     m_durationText = durationCaption(m_values.noteDuration);
 }
 
-void SoundSetup::startTestNote(int position)
+Status SoundSetup::startTestNote(int position)
 {
     endTestNote();
     if (position < 0 || position >= kNoteCount)
-        return;
+        return {};
+    if (!m_midi.isOpen())
+        if (Status opened = reopen(); !opened)
+            return opened;
     const Sounding note{testMidiNote(m_key, position), m_values.volume};
     m_midi.NoteOn(note.note, note.velocity);
     m_sounding = note;
+    return {};
 }
 
 void SoundSetup::endTestNote()

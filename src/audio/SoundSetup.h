@@ -33,8 +33,9 @@ std::int16_t clampNoteDuration(int milliseconds);
 // " 1000 ms": the settings file's number style B and the unit.
 std::string durationCaption(int milliseconds);
 
-// The 28 test notes of the recorder, NoteIndex 1 first: "C5", "C#/Db5", …
-// "D#/Eb7" for key "C", "F4", "F#/Gb4", … "G#/Ab6" for any other key.
+// The 28 test notes of the recorder by their written names, NoteIndex 1
+// first: "C4", "C#/Db4", … "D#/Eb6" for key "C" (sounding an octave
+// higher), "F4", "F#/Gb4", … "G#/Ab6" for any other key.
 std::vector<std::string> testNoteNames(std::string_view recorderKey);
 // The MIDI note of the test list's entry at `position` (from 0): 72 and up
 // for key "C", 65 and up otherwise.
@@ -83,6 +84,9 @@ public:
     const std::vector<std::string>& testNotes() const { return m_testNotes; }
     int volumeSlider() const { return volumeSliderPosition(m_values.volume); }
     const std::string& durationText() const { return m_durationText; }
+    // The causes of failed opens told already (shared with every other user
+    // of the MIDI output).
+    SoundTroubleMemory& troubleTold() { return m_midi.troubleTold(); }
 
     // The controls. A choice closes the device and opens the chosen one with
     // the instrument's program change; when that fails the value is kept,
@@ -94,8 +98,10 @@ public:
 
     // Test: the note of the test list's entry sounds at the volume until
     // endTestNote, which the caller schedules noteDuration later. A note
-    // still sounding ends first. With no device open nothing is heard.
-    void startTestNote(int position);
+    // still sounding ends first. With no device open it opens the chosen
+    // one first (the server may have started since); when that fails,
+    // nothing sounds and the reason comes back.
+    Status startTestNote(int position);
     // The note-off, with the velocity of its note-on. Nothing when no test
     // note sounds; every close of the device comes after it.
     void endTestNote();

@@ -22,11 +22,12 @@ inline constexpr int kWidth = 7440;              // of each staff picture
 inline constexpr int kFirstBarLeft = 420;        // the clef stands before it
 inline constexpr int kLastBarRight = kWidth - 30; // room for the closing bar line
 // Height of each staff picture and where its top line lies below the
-// picture's top: enough room for the clef, and for the signs and ledger
-// lines of both recorders' notes on that staff (up to A-flat 6 on the
-// alto's third).
-inline constexpr std::array<int, kStaffCount> kHeight{1065, 975, 1380};
-inline constexpr std::array<int, kStaffCount> kTopLine{255, 435, 855};
+// picture's top: enough room for the clef, whose tail reaches about two
+// spaces below the bottom line, and for the signs and ledger lines of both
+// recorders' notes on that staff (C4 below the first, up to A-flat 6 on
+// the alto's third).
+inline constexpr std::array<int, kStaffCount> kHeight{990, 1155, 1485};
+inline constexpr std::array<int, kStaffCount> kTopLine{210, 435, 765};
 
 // Staff steps count diatonic places from C4 (0): D4 is 1, the bottom line
 // (E4) 2, the top line (F5) 10.

@@ -26,7 +26,7 @@ void NotePlayer::play(const SoundPrefs& sound, std::int16_t midiNote, std::int32
     } else if (!m_failureTold) {
         m_failureTold = true;
         if (m_hooks.warn)
-            m_hooks.warn("Could not open MIDI port\n" + opened.error().message);
+            m_hooks.warn(m_midi.tellFailure(opened.error(), SoundPlace::Practice));
     }
     // Without an open port nothing is sent, but the note still takes its time.
     m_midi.NoteOn(midiNote, sound.volume);

@@ -43,6 +43,12 @@ std::string drillTimerText(std::int16_t seconds)
     return (seconds < 0 ? number : " " + number) + " min";
 }
 
+std::string drillTimerSpoken(std::int16_t seconds)
+{
+    std::string text = drillTimerText(seconds);
+    return text.front() == ' ' ? text.substr(1) : text;
+}
+
 std::int16_t answerTimeDown(std::int16_t tenths)
 {
     return clampTo(tenths - kAnswerStep, kAnswerMin, kAnswerMax);
@@ -61,6 +67,15 @@ std::string answerTimeText(std::int16_t tenths)
         text += std::to_string(magnitude / 10);
     text += "." + std::to_string(magnitude % 10) + " sec";
     return text;
+}
+
+std::string answerTimeSpoken(std::int16_t tenths)
+{
+    const int magnitude = std::abs(static_cast<int>(tenths));
+    std::string text = (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10);
+    if (magnitude % 10 != 0)
+        text += "." + std::to_string(magnitude % 10);
+    return text + " s";
 }
 
 AccidentalChoice accidentalChoiceFor(AccidentalPair pair, const std::string& preference)

@@ -17,12 +17,16 @@ std::int16_t drillTimerDown(std::int16_t seconds);
 std::int16_t drillTimerUp(std::int16_t seconds);
 // " 5 min", " 1.5 min": a blank, the minutes with decimals only where needed.
 std::string drillTimerText(std::int16_t seconds);
+// What a screen reader says for it: the same figure and unit, no blank.
+std::string drillTimerSpoken(std::int16_t seconds);
 
 // Answer delay and duration in tenths of a second: steps of 5 within 5..100.
 std::int16_t answerTimeDown(std::int16_t tenths);
 std::int16_t answerTimeUp(std::int16_t tenths);
 // ".5 sec", "2.0 sec", "10.0 sec": one decimal, no leading zero.
 std::string answerTimeText(std::int16_t tenths);
+// What a screen reader says for it: "0.5 s", "2 s", "1.5 s".
+std::string answerTimeSpoken(std::int16_t tenths);
 
 // Which choice of a group a handed-in text or number selects.
 enum class AccidentalChoice { Sharp, Flat, Either };

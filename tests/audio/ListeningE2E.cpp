@@ -199,8 +199,7 @@ private slots:
         QVERIFY(daemon("stop"));
         press(3);
         QCOMPARE(int(env.warnings.size()), 1);
-        QVERIFY2(env.warnings[0].startsWith("Could not open MIDI port\n"), qPrintable(env.warnings[0]));
-        QVERIFY2(env.warnings[0].contains("no sound server"), qPrintable(env.warnings[0]));
+        QCOMPARE(env.warnings[0], "No sound server is running: start PulseAudio or PipeWire, then press Replay.");
 
         QVERIFY(daemon("start"));
         press(2);

@@ -84,12 +84,29 @@ private slots:
         m_env.reset();
     }
 
+    // No server and a server without sources are told apart, each with the
+    // step that brings the microphone back.
+    void noInputDevice_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("server without sources")
+            << "no audio input device"
+            << "No audio input devices detected! Plug in a microphone or switch it on, then press the microphone "
+               "button again.";
+        QTest::newRow("no server") << "no sound server (nothing answers to record from)"
+                                   << "No sound server is running: start PulseAudio or PipeWire, then press the "
+                                      "microphone button again.";
+    }
     void noInputDevice()
     {
+        QFETCH(QString, reason);
+        QFETCH(QString, said);
         auto& w = open();
         m_env->microphone.opens = false;
+        m_env->microphone.failure = reason.toStdString();
         click("InputButtons");
-        QCOMPARE(m_env->sorries, std::vector<QString>{"No audio input devices detected!"});
+        QCOMPARE(m_env->sorries, std::vector<QString>{said});
         // Back to the buttons, as when the microphone is lost.
         QVERIFY(!shown("InputMic") && shown("InputButtons"));
         QVERIFY(answerButtonsEnabled());

@@ -102,7 +102,7 @@ struct RealDialog {
         MicrophonePrefs prefs;
         prefs.micVolume = micVolume;
         dialog = std::make_unique<MicrophoneSetupDialog>(
-            prefs, accidentalPreferences(SetupChoices{}),
+            prefs, accidentalPreferences(SetupChoices{}), "F",
             MicrophoneSetupDialog::Services{
                 microphone, sources, volume, settings ? *settings : memory,
                 [this](QMessageBox::Icon, const QString& caption, const QString& text) { messages << caption + ": " + text; }});

@@ -44,6 +44,7 @@ struct HandedIn {
     bool toneCheck = true;
     bool judgeWhilePlaying = true;
     bool followFastPlaying = true;
+    std::string key = "F"; // the alto names notes as they sound
 };
 
 // The dialog offscreen with a scripted microphone, source list and mixer,
@@ -90,7 +91,7 @@ protected:
         prefs.judgeWhilePlaying = v.judgeWhilePlaying;
         prefs.followFastPlaying = v.followFastPlaying;
         m_dialog = std::make_unique<MicrophoneSetupDialog>(
-            prefs, AccidentalPreferences{"B-Flat", "C-Sharp", "E-Flat", v.fg, "A-Flat"},
+            prefs, AccidentalPreferences{"B-Flat", "C-Sharp", "E-Flat", v.fg, "A-Flat"}, v.key,
             MicrophoneSetupDialog::Services{mic(), *m_sources, *m_volume, m_env->settings,
                                             [this](QMessageBox::Icon icon, const QString& caption,
                                                    const QString& text) { m_messages.push_back({icon, caption, text}); }});

@@ -126,7 +126,9 @@ private slots:
         auto& d = open();
         mic().opens = false;
         click("CalibrateButton");
-        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Sorry...", "No audio input devices detected!"}}));
+        QCOMPARE(m_messages,
+                 (std::vector<Message>{{QMessageBox::Warning, "Fipplemate",
+                                        "No audio input devices detected! Plug in a microphone or switch it on, then open Microphone Setup again."}}));
         QVERIFY(!d.calibrating());
         QVERIFY(find("CalibrateButton")->isEnabled());
         QVERIFY(find("StartButton")->isEnabled());

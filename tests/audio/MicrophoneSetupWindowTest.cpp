@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "audio/MicrophoneSetupFixture.h"
+#include "audio/ui/ElidingComboBox.h"
 #include "support/WaysOut.h"
 
 using namespace fm;
@@ -21,6 +22,10 @@ namespace {
 constexpr int H = kScopeHeight;
 
 } // namespace
+
+// What the dialog says when there is no source to record from.
+static const QString kNoDevice =
+    "No audio input devices detected! Plug in a microphone or switch it on, then open Microphone Setup again.";
 
 // The dialog's design, its scope and what the mouse sets in it, Test, the
 // sources and their volume, and every way out. Calibrate and the listening
@@ -235,7 +240,8 @@ private slots:
     {
         open();
         auto* start = find<QAbstractButton>("StartButton");
-        QCOMPARE(start->accessibleName(), "Start listening");
+        QCOMPARE(start->accessibleName(), "Test: start listening");
+        QVERIFY(start->accessibleName().startsWith(start->text()));
         QVERIFY(start->isEnabled());
         click("StartButton");
         QVERIFY(m_dialog->testing());
@@ -243,15 +249,32 @@ private slots:
         QVERIFY(!find("DevicesBox")->isEnabled());
         QCOMPARE(start->accessibleName(), "Stop listening");
         QCOMPARE(start->text(), "Stop");
+        QVERIFY(start->accessibleName().startsWith(start->text()));
         click("StartButton");
         QVERIFY(!m_dialog->testing());
         QVERIFY(!mic().isOpen());
         QVERIFY(find("DevicesBox")->isEnabled());
-        QCOMPARE(start->accessibleName(), "Start listening");
+        QCOMPARE(start->accessibleName(), "Test: start listening");
         // Blocks that come while not listening draw nothing.
         const QImage before = m_dialog->scopeImage();
         mic().feed(Tone(kFSharp5, kAmplitude).block());
         QCOMPARE(m_dialog->scopeImage(), before);
+    }
+
+    // A long source name is shortened where the box shows it, and given
+    // whole as its tool tip and description; what it holds stays whole.
+    void longSourceNameIsElided()
+    {
+        const QString whole = "Built-in Audio Analog Stereo, the Laptop's Front Microphone";
+        m_sources->sources = {{"front", whole.toStdString()}};
+        open();
+        auto* box = find<ElidingComboBox>("DevicesBox");
+        QCOMPARE(box->currentText(), whole);
+        QVERIFY(box->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->shownText()) < box->width());
+        QCOMPARE(box->toolTip(), whole);
+        QCOMPARE(box->accessibleDescription(), whole);
+        QCOMPARE(box->itemData(0, Qt::ToolTipRole).toString(), whole);
     }
 
     void testCannotOpen()
@@ -259,7 +282,7 @@ private slots:
         open();
         mic().opens = false;
         click("StartButton");
-        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Sorry...", "No audio input devices detected!"}}));
+        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Fipplemate", kNoDevice}}));
         QVERIFY(!m_dialog->testing());
         QVERIFY(find("StartButton")->isEnabled());
         QVERIFY(find("DevicesBox")->isEnabled());
@@ -273,15 +296,30 @@ private slots:
         QVERIFY(!m_dialog->testing());
         QCOMPARE(find<QAbstractButton>("StartButton")->text(), "Test");
         QCOMPARE(m_messages.size(), 1u);
-        QCOMPARE(m_messages[0].text, "The microphone stopped delivering sound.");
+        QCOMPARE(m_messages[0].text, "The microphone stopped delivering sound. Check the microphone, then press Test.");
     }
 
-    // The thresholds and the zoom can be set without a microphone.
+    // The thresholds and the zoom can be set without a microphone. A server
+    // without sources and no server at all are told apart, each in one
+    // message: without a server the mixer fails too, for the same cause.
+    void noInputDevices_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("server without sources") << true << kNoDevice;
+        QTest::newRow("no server") << false
+                                   << "No sound server is running: start PulseAudio or PipeWire, then open Microphone "
+                                      "Setup again.";
+    }
     void noInputDevices()
     {
+        QFETCH(bool, server);
+        QFETCH(QString, said);
         m_sources->sources.clear();
+        m_sources->whyEmpty = server ? SoundCause::NoInputDevice : SoundCause::NoServer;
+        m_volume->opens = server;
         auto& d = open({.deviceNumber = 2, .deviceName = "usb-mic"});
-        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Critical, "Sorry...", "No audio input devices detected!"}}));
+        QCOMPARE(m_messages, (std::vector<Message>{{QMessageBox::Warning, "Fipplemate", said}}));
         QVERIFY(d.isVisible());
         QVERIFY(!find("StartButton")->isEnabled());
         QVERIFY(!find("DevicesBox")->isEnabled());

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "audio/MIDIFunctions.h"
+#include "audio/SoundTrouble.h"
+#include "audio/platform/PulseDefaultSource.h"
+#include "audio/platform/SoundSources.h"
 #include "audio/platform/SystemMidiOutput.h"
 #include "common/NoteCatalogue.h"
 #include "support/SinkRecorder.h"
@@ -109,6 +112,34 @@ TEST(SoundServer, NoServerMeansTheOpenFailsAndALaterOpenRetries)
     const Status opened = midi.OpenMIDIPort(-1, 74);
     EXPECT_TRUE(opened) << opened.error().message;
     midi.CloseMIDIPort();
+}
+
+// Nothing on the server's socket is no server; a running server whose only
+// sources are monitors (what Qt leaves out) is a server without input.
+TEST(SoundServer, NoServerIsToldApartFromAServerWithoutSources)
+{
+    ASSERT_EQ(std::system("pactl unload-module module-virtual-source"), 0);
+    struct Restore {
+        ~Restore()
+        {
+            std::system("pactl load-module module-virtual-source source_name=virtmic master=nullsink.monitor "
+                        "source_properties=device.description=VirtualMic > /dev/null && "
+                        "pactl set-default-source virtmic");
+        }
+    } restore;
+    EXPECT_TRUE(soundServerAnswers());
+    EXPECT_EQ(ServerCaptureSources().whyNone(), SoundCause::NoInputDevice);
+
+    const std::string server = std::getenv("PULSE_SERVER");
+    setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);
+    EXPECT_FALSE(soundServerAnswers());
+    EXPECT_EQ(ServerCaptureSources().whyNone(), SoundCause::NoServer);
+    SystemMidiOutput output;
+    MIDIFunctions midi(output);
+    const Status refused = midi.OpenMIDIPort(-1, 74);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(soundCauseOf(refused.error()), SoundCause::NoServer) << refused.error().message;
+    setenv("PULSE_SERVER", server.c_str(), 1);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(SoundSetup, TestNotesNameTheNotesTestPlays)
         const char* eighth;
         const char* last;
     } rows[]{
-        {"C", 72, "C5", "G5", "D#/Eb7"},
+        {"C", 72, "C4", "G4", "D#/Eb6"}, // written: the soprano sounds an octave up
         {"F", 65, "F4", "C5", "G#/Ab6"},
         {"c", 65, "F4", "C5", "G#/Ab6"}, // any key but "C" is the alto
     };
@@ -107,7 +107,8 @@ TEST(SoundSetup, TestNotesNameTheNotesTestPlays)
         EXPECT_EQ(notes.back(), r.last);
         for (int position = 0; position < 28; ++position) {
             EXPECT_EQ(testMidiNote(r.key, position), r.firstMidi + position);
-            EXPECT_EQ(notes[static_cast<std::size_t>(position)], pitchName(r.firstMidi + position)) << position;
+            const int written = r.firstMidi + position - (r.key == std::string("C") ? 12 : 0);
+            EXPECT_EQ(notes[static_cast<std::size_t>(position)], pitchName(written)) << position;
         }
     }
 }

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -185,7 +187,8 @@ private slots:
 
         auto* duration = find<QLabel>("Duration");
         QCOMPARE(duration->text(), " 1000 ms");
-        QCOMPARE(duration->font().pointSize(), 12);
+        // The dialog's own type size, not a larger one.
+        QCOMPARE(duration->font().pointSizeF(), find("NoteList")->font().pointSizeF());
         QCOMPARE(duration->palette().color(QPalette::Window), QColor(Qt::white));
         QVERIFY(duration->frameShape() != QFrame::NoFrame);
 
@@ -218,7 +221,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("firstNote");
-        QTest::newRow("soprano") << "C" << "C5" << "D#/Eb7" << 72;
+        QTest::newRow("soprano") << "C" << "C4" << "D#/Eb6" << 72; // written names, sounding an octave up
         QTest::newRow("alto") << "F" << "F4" << "G#/Ab6" << 65;
     }
     void setUp()
@@ -441,28 +444,47 @@ private slots:
         QCOMPARE(m_output->log.back(), "msg 145 65 27");
     }
 
-    // A device that cannot be opened is said at each choice, and the dialog
-    // goes on; Test then plays nothing.
+    // A device that cannot be opened is said once as the dialog opens,
+    // although it opens it twice, and not again at the next opening; the
+    // dialog goes on. Test tries again and says why nothing sounds, at every
+    // click; a choice of device is answered too.
+    void deviceThatCannotOpen_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no sound server")
+            << "MIDI device -1 (Built-in synthesizer): no sound server (Connection refused)"
+            << "No sound server is running: start PulseAudio or PipeWire, then press Test.";
+        QTest::newRow("no soundfont") << "MIDI device -1 (Built-in synthesizer): no soundfont"
+                                      << "Could not open MIDI port\nMIDI device -1 (Built-in synthesizer): no soundfont";
+    }
     void deviceThatCannotOpen()
     {
-        m_output->openError = "MIDI device -1 (Built-in synthesizer): no soundfont";
-        auto& d = open();
-        const QString said = "Could not open MIDI port\nMIDI device -1 (Built-in synthesizer): no soundfont";
-        QCOMPARE(m_warnings, (QStringList{said, said}));
+        QFETCH(QString, reason);
+        QFETCH(QString, said);
+        m_output->openError = reason.toStdString();
+        open();
+        QCOMPARE(m_warnings, QStringList{said});
         QCOMPARE(m_output->log, (Log{"open -1 failed", "open -1 failed"}));
+        // Opened again, the dialog has nothing new to say.
+        auto& d = open();
+        QCOMPARE(m_warnings, QStringList{said});
         QVERIFY(d.isVisible());
         click("PlayNote");
-        QCOMPARE(m_output->log.size(), 2u);
+        QCOMPARE(m_warnings, (QStringList{said, said}));
+        QCOMPARE(m_output->log.back(), "open -1 failed");
+        QVERIFY(!find<QTimer>("NoteOffTimer")->isActive());
+        m_warnings.clear();
 
         m_output->openError = "MIDI device 2 (Port B): unplugged";
         choose("OutDeviceList", "Port B");
-        QCOMPARE(m_warnings.size(), 3);
+        QCOMPARE(m_warnings.size(), 1);
         QCOMPARE(m_warnings.back(), "Could not open MIDI port\nMIDI device 2 (Port B): unplugged");
         QCOMPARE(d.editing().midiDeviceNumber, 2);
 
         m_output->openError.clear();
         choose("OutDeviceList", "Port A");
-        QCOMPARE(m_warnings.size(), 3);
+        QCOMPARE(m_warnings.size(), 1);
         QCOMPARE(m_output->log.back(), "msg 193 74 0");
         click("PlayNote");
         QCOMPARE(m_output->log.back(), "msg 145 72 127");
@@ -610,9 +632,29 @@ private slots:
         for (const auto& r : rows)
             QCOMPARE(find(r.name)->accessibleName(), r.accessible);
         QCOMPARE(find("VolumeSlider")->accessibleDescription(), "Velocity 97 of 127");
-        // The label says its text; its role is in the description.
-        QVERIFY(find("Duration")->accessibleName().isEmpty());
-        QCOMPARE(find("Duration")->accessibleDescription(), "Note duration");
+        QCOMPARE(find("Duration")->accessibleName(), "Note duration: 1000 ms");
+        // In the dialog's own type size, like every other text of it.
+        QCOMPARE(find("Duration")->font().pointSizeF(), find("NoteList")->font().pointSizeF());
+    }
+
+    // The bar holds -1000 so that the longest note is at the top; a screen
+    // reader must hear 1000, and set it the same way.
+    void durationValueReadsAsShown()
+    {
+        open({.duration = 1000});
+        auto* bar = find<QScrollBar>("DurationScroll");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(a && a->valueInterface());
+        QAccessibleValueInterface* v = a->valueInterface();
+        QCOMPARE(v->currentValue().toInt(), 1000);
+        QCOMPARE(v->minimumValue().toInt(), 300);
+        QCOMPARE(v->maximumValue().toInt(), 2000);
+        QCOMPARE(a->text(QAccessible::Value), "1000");
+        QTest::keyClick(bar, Qt::Key_Up);
+        QCOMPARE(v->currentValue().toInt(), 1100);
+        v->setCurrentValue(500);
+        QCOMPARE(durationText(), " 500 ms");
+        QCOMPARE(a->text(QAccessible::Name), "Note duration: 500 ms");
     }
 };
 

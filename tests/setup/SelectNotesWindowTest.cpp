@@ -200,8 +200,9 @@ private slots:
         open("C");
         QCOMPARE(text("MaxWeightReadout"), "8");
         QCOMPARE(name("MaxWeightReadout"), "Maximum weight: 8");
-        QCOMPARE(name("WeightReadout_0"), "C4: weight 5, in the practice set — click to leave it out");
-        QCOMPARE(name("WeightReadout_5"), "F4: left out of the practice set — click to add it with weight 1");
+        QCOMPARE(name("WeightReadout_0"), "Weight of C4: 5");
+        QCOMPARE(name("WeightReadout_5"), "Weight of F4: left out");
+        QCOMPARE(name("WeightReadout_6"), "Weight of F\u266F4: left out");
         QCOMPARE(name("EditButton_1"), "Edit the fingering of C sharp 4");
 
         click("LeftButton_0");
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(name("LeftButton_9"), "Add A4 to the practice set with the maximum weight, 4");
         click("LeftButton_9");
         QCOMPARE(box(9), "4");
-        QCOMPARE(name("WeightReadout_9"), "A4: weight 4, in the practice set — click to leave it out");
+        QCOMPARE(name("WeightReadout_9"), "Weight of A4: 4");
 
         for (int i = 0; i < 4; ++i)
             click("RightButton_9");

@@ -94,6 +94,16 @@ TEST(SetupStepperText, BoxTexts)
         {answerTimeText, 100, "10.0 sec"},
         {answerTimeText, 0, ".0 sec"},
         {answerTimeText, -5, "-.5 sec"},
+        // What a screen reader says: the shown figure, a leading zero, no
+        // decimal that is zero.
+        {drillTimerSpoken, 300, "5 min"},
+        {drillTimerSpoken, 90, "1.5 min"},
+        {drillTimerSpoken, -90, "-1.5 min"},
+        {answerTimeSpoken, 5, "0.5 s"},
+        {answerTimeSpoken, 15, "1.5 s"},
+        {answerTimeSpoken, 20, "2 s"},
+        {answerTimeSpoken, 100, "10 s"},
+        {answerTimeSpoken, -5, "-0.5 s"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.value);

@@ -81,10 +81,10 @@ private:
             return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_env->settings, owner,
                                                        editFingeringWithDialog, [](const QString&) {});
         };
-        services.microphoneSetup = [this](const MicrophonePrefs& prefs,
-                                                        const AccidentalPreferences& accidentals, QWidget* owner) {
+        services.microphoneSetup = [this](const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
+                                          const std::string& recorderKey, QWidget* owner) {
             return std::make_unique<MicrophoneSetupDialog>(
-                prefs, accidentals,
+                prefs, accidentals, recorderKey,
                 MicrophoneSetupDialog::Services{*m_mic, *m_sources, *m_volume, m_env->settings,
                                                 [](QMessageBox::Icon, const QString&, const QString&) {}},
                 owner);
@@ -240,6 +240,49 @@ private slots:
         QCOMPARE(text("Label17"), QString(" 2.5 min"));
         QCOMPARE(out.answerDelay, std::int16_t(5));
         QCOMPARE(out.answerDuration, std::int16_t(100));
+    }
+
+    // Each stepper's box is read with its figure and unit, through the
+    // accessibility interface as a screen reader reads it, and keeps up with
+    // the arrows; the arrows' descriptions carry the figure too.
+    void steppersReadTheirFigures()
+    {
+        open(PracticeSettings{});
+        const auto spoken = [this](const char* name) {
+            return QAccessible::queryAccessibleInterface(find(name))->text(QAccessible::Name);
+        };
+        QCOMPARE(spoken("Label17"), QString("Drill timer: 5 min"));
+        QCOMPARE(spoken("Label13"), QString("Answer delay: 2 s"));
+        QCOMPARE(spoken("Label14"), QString("Answer duration: 1 s"));
+        click("Command6");
+        click("Command1");
+        click("Command3");
+        QCOMPARE(spoken("Label17"), QString("Drill timer: 6 min"));
+        QCOMPARE(spoken("Label13"), QString("Answer delay: 1.5 s"));
+        QCOMPARE(spoken("Label14"), QString("Answer duration: 0.5 s"));
+        QCOMPARE(find("Command6")->accessibleDescription(), QString("Drill timer: 6 min"));
+        QCOMPARE(spoken("Command6"), QString("Longer drill timer"));
+        // Cancel shows the handed-in values again, and says them.
+        m_dialog->reject();
+        QCOMPARE(spoken("Label17"), QString("Drill timer: 5 min"));
+    }
+
+    // Each accidental row's name fits its label and keeps clear of the
+    // row's first button.
+    void accidentalNamesKeepClearOfTheirButtons()
+    {
+        open(PracticeSettings{});
+        const char* sharps[] = {"ASharpTrue", "CSharpTrue", "DSharpTrue", "FSharpTrue", "GSharpTrue"};
+        for (int row = 0; row < 5; ++row) {
+            const QByteArray name = "AccidentalLabel" + QByteArray::number(row);
+            auto* label = find<QLabel>(name.constData());
+            const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            const QByteArray where = name + ": text to " + QByteArray::number(textRight) + ", label to " +
+                                     QByteArray::number(label->geometry().right()) + ", button from " +
+                                     QByteArray::number(find(sharps[row])->x());
+            QVERIFY2(textRight <= label->geometry().right() + 1, where.constData());
+            QVERIFY2(find(sharps[row])->x() - textRight >= 4, where.constData());
+        }
     }
 
     void okWritesExactlyTheSetupKeys()

@@ -14,11 +14,13 @@ class ScriptedSources final : public CaptureSources {
 public:
     std::vector<CaptureSource> sources;
     int lists = 0;
+    SoundCause whyEmpty = SoundCause::NoInputDevice;
     std::vector<CaptureSource> list() override
     {
         ++lists;
         return sources;
     }
+    SoundCause whyNone() override { return whyEmpty; }
 };
 
 // A mixer that keeps every volume it is asked to set, also when it could

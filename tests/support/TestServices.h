@@ -98,6 +98,7 @@ private:
 class ScriptedMicrophone final : public MicrophoneInput {
 public:
     bool opens = true;
+    std::string failure = "no audio input device"; // the reason a failed open gives
     int openCalls = 0;
     std::vector<std::string> openedSources; // the source each open asked for
     std::vector<int> openedPieces;          // and the piece size
@@ -147,7 +148,7 @@ protected:
         openedPieces.push_back(pieceSamples());
         m_open = opens;
         if (!m_open)
-            return Error{"no audio input device"};
+            return Error{failure};
         return {};
     }
 

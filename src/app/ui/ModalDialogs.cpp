@@ -48,9 +48,9 @@ PracticeSettings ModalDialogs::setup(QWidget* owner, const PracticeSettings& set
         return std::make_unique<SelectNotesDialog>(notes, recorderKey, m_devices.settings, parent);
     };
     services.microphoneSetup = [this](const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
-                                      QWidget* parent) {
+                                      const std::string& recorderKey, QWidget* parent) {
         return std::make_unique<MicrophoneSetupDialog>(
-            prefs, accidentals,
+            prefs, accidentals, recorderKey,
             MicrophoneSetupDialog::Services{m_devices.microphone, m_devices.sources, m_devices.volume,
                                             m_devices.settings, {}},
             parent);

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "audio/SoundTrouble.h"
+#include "audio/platform/PulseDefaultSource.h"
+
 namespace fm {
 
 namespace {
@@ -77,8 +80,12 @@ public:
         int error = 0;
         pa_simple* pa = pa_simple_new(nullptr, "Fipplemate", PA_STREAM_PLAYBACK, nullptr, "Recorder notes", &format,
                                       nullptr, &attr, &error);
-        if (!pa)
-            return Error{std::string("no sound server (") + pa_strerror(error) + ")"};
+        if (!pa) {
+            const std::string why = std::string(" (") + pa_strerror(error) + ")";
+            if (isNoServerError(error))
+                return Error{std::string(kNoSoundServer) + why};
+            return Error{"the sound server refused the stream" + why};
+        }
         return std::unique_ptr<Stream>(new Stream(pa, calls, engine));
     }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "audio/AudioFFT.h"
+#include "audio/SoundTrouble.h"
 #include "audio/platform/PulseDefaultSource.h"
 
 namespace fm {
@@ -86,7 +87,8 @@ Status SoundServerMicrophone::start(const std::string& source)
 {
     const QAudioDevice device = inputToOpen(source);
     if (device.isNull())
-        return Error{"no audio input device"};
+        return Error{soundServerAnswers() ? std::string("no audio input device")
+                                          : std::string(kNoSoundServer) + " (nothing answers to record from)"};
     const std::string name = "the input device \"" + device.description().toStdString() + "\"";
     QAudioFormat format;
     format.setSampleRate(44100);

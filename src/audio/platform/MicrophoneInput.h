@@ -33,8 +33,13 @@ public:
     Status open(const std::string& source, int pieceSamples = kBlockSamples)
     {
         m_pieceSamples = pieceSamples > 0 ? pieceSamples : 1;
-        return openSource(source);
+        Status opened = openSource(source);
+        m_lastFailure = opened ? Error{} : opened.error();
+        return opened;
     }
+    // Why the last open failed (soundCauseOf() tells no server from no
+    // device); an empty message after one that worked.
+    const Error& lastFailure() const { return m_lastFailure; }
     // The size of the pieces asked for at the last open.
     int pieceSamples() const { return m_pieceSamples; }
     // Stops and closes; nothing happens when not open.
@@ -57,6 +62,7 @@ protected:
 
 private:
     int m_pieceSamples = kBlockSamples;
+    Error m_lastFailure;
 };
 
 // A source of the desktop's sound server.

@@ -54,4 +54,35 @@ std::optional<std::string> pulseDefaultSourceName()
     return query.name;
 }
 
+bool isNoServerError(int paError)
+{
+    return paError == PA_ERR_CONNECTIONREFUSED || paError == PA_ERR_INVALIDSERVER || paError == PA_ERR_TIMEOUT;
+}
+
+bool soundServerAnswers()
+{
+    pa_mainloop* loop = pa_mainloop_new();
+    if (!loop)
+        return false;
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Fipplemate");
+    bool ready = false;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state == PA_CONTEXT_READY)
+                ready = true;
+            if (ready || state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
+                break;
+            if (pa_mainloop_prepare(loop, 50000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+                break;
+        }
+        pa_context_disconnect(context);
+    }
+    if (context)
+        pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return ready;
+}
+
 } // namespace fm

@@ -30,6 +30,11 @@ std::vector<CaptureSource> ServerCaptureSources::list()
     return sources;
 }
 
+SoundCause ServerCaptureSources::whyNone()
+{
+    return soundServerAnswers() ? SoundCause::NoInputDevice : SoundCause::NoServer;
+}
+
 namespace {
 
 // The default source, as the server spells it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundTrouble.h"
 #include "common/Result.h"
 
 // The sound server's input sources as the Microphone Setup dialog needs
@@ -26,6 +27,8 @@ public:
     // The input sources, the server's default first; empty when there are
     // none or no server answers. User-interface thread; may block briefly.
     virtual std::vector<CaptureSource> list() = 0;
+    // Why list() came back empty: no server, or one without sources.
+    virtual SoundCause whyNone() { return SoundCause::NoInputDevice; }
 };
 
 // The sources Qt Multimedia can record from, which leaves out the monitors
@@ -33,6 +36,8 @@ public:
 class ServerCaptureSources final : public CaptureSources {
 public:
     std::vector<CaptureSource> list() override;
+    // Asks the server: it blocks a second or so at most.
+    SoundCause whyNone() override;
 };
 
 // The recording volume of an input source.

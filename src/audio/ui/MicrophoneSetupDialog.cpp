@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "audio/platform/MicrophoneInput.h"
+#include "audio/ui/ElidingComboBox.h"
 #include "audio/ui/ScopeView.h"
 #include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
@@ -30,7 +31,6 @@ constexpr int kHeight = 6150 + kRowsAdded;
 
 const QColor kLightGrey(224, 224, 224);
 
-const QString kNoDevices = "No audio input devices detected!";
 const QString kCalibrateHint =
     "Stay quiet and press Calibrate: it listens to the room for two seconds and sets both lines just above its noise.";
 
@@ -53,11 +53,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 } // namespace
 
 MicrophoneSetupDialog::MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
-                                             Services services, QWidget* owner)
+                                             const std::string& recorderKey, Services services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       m_services(std::move(services)),
       m_setup(prefs),
-      m_accidentals(accidentals)
+      m_accidentals(accidentals),
+      m_recorderKey(recorderKey)
 {
     setObjectName("Form4");
     setWindowTitle("Fipplemate - Microphone Setup");
@@ -181,7 +182,9 @@ void MicrophoneSetupDialog::build()
 
     QLabel* deviceCaption = label(this, "DeviceCaption", "Input Device");
     placeInTwips(deviceCaption, 90, kRowsAdded + 5310, 3645, 225);
-    m_devicesBox = new QComboBox(this);
+    // Server names are long ("Built-in Audio Analog Stereo"): the box
+    // shortens them, and its tool tip gives them whole.
+    m_devicesBox = new ElidingComboBox(this);
     m_devicesBox->setObjectName("DevicesBox");
     placeInTwips(m_devicesBox, 90, kRowsAdded + 5550, 3645, 420);
     m_devicesBox->setAccessibleName("Input device");
@@ -205,7 +208,6 @@ void MicrophoneSetupDialog::build()
 
     m_startButton = button(this, "StartButton", "Test");
     placeInTwips(m_startButton, 5430, kRowsAdded + 5490, 975, 495);
-    m_startButton->setAccessibleName("Start listening");
     m_startButton->setEnabled(false); // until there is a source
 
     // Plain buttons at the design's places: a button box would order and
@@ -260,7 +262,11 @@ void MicrophoneSetupDialog::openMixer()
         m_volumeSlider->setRange(r.min, r.max);
     } else {
         qWarning("Microphone Setup: %s", opened.error().message.c_str());
-        say(QMessageBox::Warning, "Fipplemate", "Couldn't open mixer.");
+        // Without a server there are no sources either: one message for both.
+        if (m_sources.empty() && soundCauseOf(opened.error()) == SoundCause::NoServer)
+            tell(SoundCause::NoServer);
+        else
+            say(QMessageBox::Warning, "Fipplemate", "Couldn't open mixer.");
     }
     {
         const QSignalBlocker quiet(m_volumeSlider);
@@ -299,11 +305,13 @@ void MicrophoneSetupDialog::InitDevices()
     m_devicesBox->clear();
     for (std::size_t i = 0; i < m_sources.size(); ++i)
         m_devicesBox->addItem(toQString(m_sources[i].description), i == 0 ? -1 : static_cast<int>(i));
+    for (int i = 0; i < m_devicesBox->count(); ++i)
+        m_devicesBox->setItemData(i, m_devicesBox->itemText(i), Qt::ToolTipRole);
     const bool any = !m_sources.empty();
     showListeningControls();
     if (!any) {
         // The thresholds and the zoom can still be set without a microphone.
-        say(QMessageBox::Critical, "Sorry...", kNoDevices);
+        tell(m_services.sources.whyNone());
         return;
     }
     selectChosenSource();
@@ -393,7 +401,7 @@ void MicrophoneSetupDialog::ScopeBlock(const std::vector<std::int16_t>& block)
     if (!heard.peakFound)
         m_scope->showNoteName({});
     if (heard.ended)
-        m_scope->showNoteName(toQString(heardNoteName(*heard.ended, m_accidentals)));
+        m_scope->showNoteName(toQString(writtenHeardNoteName(*heard.ended, m_accidentals, m_recorderKey)));
     if (m_calibrating && m_meter.done())
         endCalibration(true);
 }
@@ -404,7 +412,10 @@ bool MicrophoneSetupDialog::openMicrophone()
 {
     const Status opened = m_services.microphone.open(m_setup.source());
     if (!opened) {
-        say(QMessageBox::Warning, "Sorry...", kNoDevices);
+        // Asked for by a click: always answered.
+        say(QMessageBox::Warning, "Fipplemate",
+            toQString(microphoneMessage(soundCauseOf(opened.error()), SoundPlace::MicrophoneSetup,
+                                        opened.error().message)));
         return false;
     }
     m_listener.reset();
@@ -474,7 +485,8 @@ void MicrophoneSetupDialog::showListeningControls()
     m_devicesBox->setEnabled(any && !m_testing && !m_calibrating);
     m_startButton->setEnabled(any && !m_calibrating);
     m_startButton->setText(m_testing ? "Stop" : "Test");
-    m_startButton->setAccessibleName(m_testing ? "Stop listening" : "Start listening");
+    // The name starts with the caption, so that what is seen can be said.
+    m_startButton->setAccessibleName(m_testing ? "Stop listening" : "Test: start listening");
     m_calibrateButton->setEnabled(any && !m_calibrating);
     m_calibrateButton->setText(m_calibrating ? QString("Listening\u2026") : QString("Calibrate"));
     m_calibrateButton->setAccessibleName(m_calibrating ? "Listening to the room: stay quiet"
@@ -500,7 +512,14 @@ void MicrophoneSetupDialog::microphoneFailed(const QString& reason)
     if (!m_testing && !m_calibrating)
         return;
     StopTest();
-    say(QMessageBox::Warning, "Fipplemate", reason);
+    say(QMessageBox::Warning, "Fipplemate",
+        toQString(microphoneMessage(SoundCause::InputGone, SoundPlace::MicrophoneSetup, reason.toStdString())));
+}
+
+void MicrophoneSetupDialog::tell(SoundCause cause)
+{
+    if (m_told.firstTime(cause))
+        say(QMessageBox::Warning, "Fipplemate", toQString(microphoneMessage(cause, SoundPlace::MicrophoneSetup)));
 }
 
 void MicrophoneSetupDialog::OKButtonClick()

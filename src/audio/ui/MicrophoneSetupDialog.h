@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "audio/HeardNote.h"
 #include "audio/MicrophoneSetup.h"
+#include "audio/SoundTrouble.h"
 #include "audio/platform/SoundSources.h"
 #include "settings/PracticeSettings.h"
 
@@ -56,11 +58,14 @@ public:
         MessageBox message; // real message boxes when empty
     };
 
-    // Lists the sources (saying so when there are none) and opens the mixer
-    // (saying so when it cannot); the volume reaches the chosen source when
-    // the dialog shows.
-    MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals, Services services,
-                          QWidget* owner = nullptr);
+    // Lists the sources (saying so when there are none, and whether no
+    // server answers or the server has no source) and opens the mixer
+    // (saying so when it cannot, unless that has the same cause); the volume
+    // reaches the chosen source when the dialog shows.
+    // `recorderKey` is the recorder type selected in Setup: a heard note is
+    // named as that recorder's written note.
+    MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
+                          const std::string& recorderKey, Services services, QWidget* owner = nullptr);
     ~MicrophoneSetupDialog() override;
 
     // The slice after OK; nothing after any other way out.
@@ -110,10 +115,13 @@ private:
     void selectChosenSource();
     void microphoneFailed(const QString& reason);
     void say(QMessageBox::Icon icon, const QString& caption, const QString& text);
+    // Says why there is no sound to hear, once per cause while it opens.
+    void tell(SoundCause cause);
 
     Services m_services;
     MicrophoneSetup m_setup;
     AccidentalPreferences m_accidentals;
+    std::string m_recorderKey;
     std::optional<MicrophonePrefs> m_result;
     ScopeListener m_listener;
     std::vector<CaptureSource> m_sources;
@@ -123,6 +131,7 @@ private:
     NoiseFloorMeter m_meter;
     bool m_mixerOpen = false;
     bool m_shown = false;
+    SoundTroubleMemory m_told;
 
     ScopeView* m_scope = nullptr;
     QSlider* m_scaleSlider = nullptr;

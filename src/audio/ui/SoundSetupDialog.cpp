@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include "audio/GeneralMidi.h"
+#include "audio/ui/NegatedScrollBar.h"
 #include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "common/ui/DialogSupport.h"
@@ -119,16 +120,11 @@ void SoundSetupDialog::build()
     QPalette white = m_duration->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_duration->setPalette(white);
-    QFont big = m_duration->font();
-    big.setPointSize(12);
-    m_duration->setFont(big);
     m_duration->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The text is what a screen reader should say; the role goes with it.
-    m_duration->setAccessibleDescription("Note duration");
 
     // Negated, so that the longest note is at the top and the up arrow
     // lengthens it: a scroll bar's minimum is always at the top.
-    m_durationScroll = new QScrollBar(Qt::Vertical, this);
+    m_durationScroll = new NegatedScrollBar(Qt::Vertical, this);
     m_durationScroll->setObjectName("DurationScroll");
     placeInTwips(m_durationScroll, 1260, 1200, 375, 375);
     m_durationScroll->setRange(-kLongestNoteMs, -kShortestNoteMs);
@@ -187,7 +183,7 @@ void SoundSetupDialog::showSetUp()
 {
     const Status instrument = m_setup.openStoredInstrument();
     m_instruments->setCurrentIndex(instrumentEntry(m_setup.values().instrumentNumber));
-    report(instrument);
+    report(instrument, true);
 
     const Status opened = m_setup.openListedDevice();
     for (const OutputDevice& device : m_setup.devices())
@@ -198,7 +194,7 @@ void SoundSetupDialog::showSetUp()
         m_notes->addItem(toQString(note));
     m_notes->setCurrentIndex(0);
 
-    report(opened);
+    report(opened, true);
 }
 
 void SoundSetupDialog::reject()
@@ -231,7 +227,9 @@ void SoundSetupDialog::okay()
 
 void SoundSetupDialog::playNote()
 {
-    m_setup.startTestNote(m_notes->currentIndex());
+    // Asked for by a click: a failure is always told.
+    if (const Status opened = m_setup.startTestNote(m_notes->currentIndex()); !opened)
+        m_warn(toQString(soundOutputMessage(opened.error(), SoundPlace::SoundSetup)));
     if (m_setup.testNoteSounding())
         m_noteOff->start(m_setup.values().noteDuration);
 }
@@ -256,15 +254,21 @@ void SoundSetupDialog::showVolume()
 void SoundSetupDialog::showDuration()
 {
     m_duration->setText(toQString(m_setup.durationText()));
-    m_durationScroll->setAccessibleName(QString("Note duration: %1 ms").arg(m_setup.values().noteDuration));
+    const QString spoken = QString("Note duration: %1 ms").arg(m_setup.values().noteDuration);
+    m_duration->setAccessibleName(spoken);
+    m_durationScroll->setAccessibleName(spoken);
 }
 
-void SoundSetupDialog::report(const Status& opened)
+void SoundSetupDialog::report(const Status& opened, bool onceOnly)
 {
-    // The dialog goes on: nothing sounds until another device or instrument
-    // is chosen.
-    if (!opened)
-        m_warn("Could not open MIDI port\n" + toQString(opened.error().message));
+    // The dialog goes on: Test tries again. Setting up opens the device
+    // twice, and a learner who was told already needs no second box; a
+    // choice of the learner's is always answered.
+    if (opened)
+        return;
+    const bool firstTime = m_setup.troubleTold().firstTime(soundCauseOf(opened.error()));
+    if (firstTime || !onceOnly)
+        m_warn(toQString(soundOutputMessage(opened.error(), SoundPlace::SoundSetup)));
 }
 
 } // namespace fm

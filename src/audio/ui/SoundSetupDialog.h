@@ -12,11 +12,12 @@
 
 class QComboBox;
 class QLabel;
-class QScrollBar;
 class QSlider;
 class QTimer;
 
 namespace fm {
+
+class NegatedScrollBar;
 
 // Form12, "Fipplemate - Setup MIDI": the MIDI output device, the General MIDI
 // instrument, the volume and the note duration, and a Test button that plays
@@ -66,7 +67,9 @@ private:
     void chooseInstrument(int entry);
     void showVolume();
     void showDuration();
-    void report(const Status& opened);
+    // Tells why the device did not open; with onceOnly, only a cause not
+    // told since a device last opened.
+    void report(const Status& opened, bool onceOnly = false);
 
     SoundSetup m_setup;
     SettingsStore& m_settings;
@@ -75,7 +78,7 @@ private:
     QComboBox* m_devices = nullptr;
     QSlider* m_volume = nullptr;
     QLabel* m_duration = nullptr;
-    QScrollBar* m_durationScroll = nullptr;
+    NegatedScrollBar* m_durationScroll = nullptr;
     QComboBox* m_instruments = nullptr;
     QComboBox* m_notes = nullptr;
     QTimer* m_noteOff = nullptr;

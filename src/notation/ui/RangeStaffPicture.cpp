@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "notation/RangeStaves.h"
 #include "notation/ui/MusicFont.h"
 
@@ -16,7 +18,8 @@ using namespace RangeStaves;
 constexpr qreal kPx = 15.0; // twips per pixel
 constexpr qreal kSpace = kStaffSpace / kPx;
 constexpr char32_t kWholeHead = 0xE0E8;
-// Gaps between a sign and its head, and between the two names of a black key.
+// Gaps between a sign and its head, and the least between the two names of
+// a black key.
 constexpr qreal kSignGap = 0.15 * kSpace;
 constexpr qreal kPairGap = 0.4 * kSpace;
 constexpr qreal kLedgerOverhang = 0.35 * kSpace;
@@ -95,21 +98,23 @@ QPixmap rangeStaffPicture(std::string_view recorderKey, int staff, qreal dpr)
             p.drawRect(QRectF(right, top, 1, bottom - top + 1));
 
         // What the bar holds, left to right: per head its sign, then the head.
-        qreal width = 0;
-        for (std::size_t i = 0; i < b.heads.size(); ++i) {
-            const Accidental a = b.heads[i].sign;
-            if (i > 0)
-                width += kPairGap;
-            if (a != Accidental::Natural)
-                width += (a == Accidental::Sharp ? sharp : flat).bounds.width() + kSignGap;
-            width += head.bounds.width();
+        qreal inked = 0;
+        for (const Head& h : b.heads) {
+            if (h.sign != Accidental::Natural)
+                inked += (h.sign == Accidental::Sharp ? sharp : flat).bounds.width() + kSignGap;
+            inked += head.bounds.width();
         }
-        qreal x = (left + right - width) / 2;
+        // A pair shares its bar's room evenly: as much between its two names
+        // as between each name and its bar line, so that neither runs into
+        // the other or into the bar line.
+        const qreal pairGap =
+            b.heads.size() > 1 ? std::max(kPairGap, (right - left - 1 - inked) / 3) : 0;
+        qreal x = (left + right - inked - pairGap) / 2;
         for (std::size_t i = 0; i < b.heads.size(); ++i) {
             const Head& h = b.heads[i];
             const qreal row = rowOf(staff, h.step);
             if (i > 0)
-                x += kPairGap;
+                x += pairGap;
             if (h.sign != Accidental::Natural) {
                 const Glyph& g = h.sign == Accidental::Sharp ? sharp : flat;
                 p.drawPath(g.path.translated(x - g.bounds.left(), row + kHalfLine));

@@ -380,7 +380,8 @@ void PracticeWindow::NoMicrophone()
     // Nothing to listen to: back to the buttons, as when a microphone is lost.
     InputMicClick();
     if (m_services.sorry)
-        m_services.sorry("No audio input devices detected!");
+        m_services.sorry(toQString(microphoneMessage(soundCauseOf(m_services.microphone.lastFailure()),
+                                                     SoundPlace::Practice, m_services.microphone.lastFailure().message)));
 }
 
 void PracticeWindow::InputMicClick()
@@ -394,7 +395,7 @@ void PracticeWindow::MicrophoneFailed(const QString& reason)
     // The device went away: back to the buttons, and say why.
     InputMicClick();
     if (m_services.warn)
-        m_services.warn(reason + " Answer with the buttons, or switch the microphone on again.");
+        m_services.warn(toQString(microphoneMessage(SoundCause::InputGone, SoundPlace::Practice, reason.toStdString())));
 }
 
 void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)

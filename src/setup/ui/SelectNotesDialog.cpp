@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -26,7 +27,7 @@ namespace {
 constexpr int kWidth = 7740;
 constexpr int kHeight = 6900;
 constexpr int kStaffLeft = 90;
-constexpr int kFirstStaffTop = 60;
+constexpr int kFirstStaffTop = 45;
 // Under each staff: the arrows with the weight box, then the Edit button.
 constexpr int kControlsGap = 30;
 constexpr int kArrowWidth = 150;
@@ -35,7 +36,7 @@ constexpr int kWeightBoxWidth = 270;
 constexpr int kEditHeight = 240;
 constexpr int kEditWidth = 600;
 constexpr int kControlsHeight = kControlsGap + kArrowHeight + kControlsGap + kEditHeight;
-constexpr int kRowGap = 90;
+constexpr int kRowGap = 30;
 constexpr int kBottomRowTop = 5310;
 constexpr int kGroupHeight = 1080;
 
@@ -87,6 +88,15 @@ std::string spokenWithOctave(const std::string& written)
     if (written.size() < 3)
         return written;
     return spokenNoteName(written.substr(0, written.size() - 1)) + " " + written.back();
+}
+
+// "F#4" -> "F♯4", "Bb4" -> "B♭4": the name as the staff shows it.
+QString printedWithOctave(const std::string& written)
+{
+    QString s = toQString(written);
+    if (s.size() >= 3)
+        s.replace(1, 1, s[1] == '#' ? QString("\u266F") : s[1] == 'b' ? QString("\u266D") : s.mid(1, 1));
+    return s;
 }
 
 std::string withoutOctave(const std::string& written)
@@ -235,14 +245,20 @@ void SelectNotesDialog::build()
         c.left->setIcon(leftArrow);
         c.left->setIconSize(arrowSize);
         c.left->setAutoRaise(true);
+        // The weight box is the note's one stop for Tab: its keys do what
+        // the arrows do, so the arrows need none of their own.
+        c.left->setFocusPolicy(Qt::NoFocus);
         c.weight = new QToolButton(this);
         c.weight->setObjectName("WeightReadout_" + index);
+        c.weight->setFocusPolicy(Qt::StrongFocus);
+        c.weight->installEventFilter(this);
         c.weight->setStyleSheet("QToolButton { border: 1px solid black; background: white; padding: 0px; }");
         c.right = new QToolButton(this);
         c.right->setObjectName("RightButton_" + index);
         c.right->setIcon(rightArrow);
         c.right->setIconSize(arrowSize);
         c.right->setAutoRaise(true);
+        c.right->setFocusPolicy(Qt::NoFocus);
         c.edit = button(this, "EditButton_" + index, "Edit");
 
         connect(c.left, &QToolButton::clicked, this, [this, i] { LeftButtonClick(i); });
@@ -314,6 +330,43 @@ void SelectNotesDialog::build()
     connect(none, &QPushButton::clicked, this, &SelectNotesDialog::NoneClick);
     connect(ok, &QPushButton::clicked, this, &SelectNotesDialog::OKClick);
     connect(cancel, &QPushButton::clicked, this, &SelectNotesDialog::reject);
+}
+
+bool SelectNotesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    for (int i = 0; i < kNoteCount; ++i) {
+        if (m_notes[static_cast<std::size_t>(i)].weight != watched)
+            continue;
+        const int step = weightKeyStep(static_cast<QKeyEvent*>(event)->key());
+        if (step == 0)
+            return false;
+        // With automatic weighting the arrows are hidden, and so is this.
+        if (m_selection.arrowsShown()) {
+            if (step > 0)
+                RightButtonClick(i);
+            else
+                LeftButtonClick(i);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int SelectNotesDialog::weightKeyStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + unshifted on many keyboards
+    case Qt::Key_Up:
+        return 1;
+    case Qt::Key_Minus:
+    case Qt::Key_Down:
+        return -1;
+    default: // Left and Right go on moving the focus
+        return 0;
+    }
 }
 
 void SelectNotesDialog::placeNoteControls()
@@ -460,10 +513,13 @@ void SelectNotesDialog::refresh()
         const QString name = noteName(note);
         const bool active = m_selection.isActive(note);
         c.weight->setText(toQString(m_selection.weightBoxText(note)));
-        c.weight->setAccessibleName(
-            active ? QString("%1: weight %2, in the practice set — click to leave it out")
-                         .arg(name, toQString(m_selection.weightBoxText(note)))
-                   : QString("%1: left out of the practice set — click to add it with weight 1").arg(name));
+        const QString weightText = toQString(m_selection.weightBoxText(note));
+        c.weight->setAccessibleName(QString("Weight of %1: %2")
+                                        .arg(printedWithOctave(writtenNote(m_recorderKey, note)),
+                                             active ? weightText : QString("left out")));
+        c.weight->setAccessibleDescription(
+            (active ? QString("Click or Space leaves the note out") : QString("Click or Space adds the note"))
+            + (arrows ? QString("; plus and minus change the weight") : QString()));
         c.left->setVisible(arrows);
         c.right->setVisible(arrows);
         c.greyLeft->setVisible(!arrows);

@@ -72,11 +72,19 @@ public:
 
     const NoteSelection& selection() const { return m_selection; }
 
+    // What a key on a focused weight box does: +1 as the right arrow, -1 as
+    // the left arrow, 0 nothing (the key goes on to the box).
+    static int weightKeyStep(int key);
+
 public slots:
     // Cancel, Escape and the close box: flags, weights and the switch go
     // back to what was handed in, and nothing is saved. Fingerings stay:
     // the editor saved them.
     void reject() override;
+
+protected:
+    // The weight boxes' keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct NoteControls {

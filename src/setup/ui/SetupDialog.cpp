@@ -149,15 +149,16 @@ void SetupDialog::build()
         const int top = 270 + static_cast<int>(row) * 360;
         auto* buttons = new QButtonGroup(this);
         m_accidentals[row] = buttons;
+        // The row's name ends well before its first button's circle.
         caption(accBox, QByteArray("AccidentalLabel").append(QByteArray::number(int(row))).constData(), r.label,
-                100, top + 30, 460);
+                30, top + 30, 600);
         const QString pairName = QString("%1 or %2").arg(r.sharpSpoken, r.flatSpoken);
         QRadioButton* sharp = choice(accBox, buttons, kFirst, r.sharpControl, {},
-                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 560, top, 690);
+                                     QString("%1 (%2)").arg(r.sharpSpoken, pairName), 675, top, 675);
         QRadioButton* flat = choice(accBox, buttons, kSecond, r.flatControl, {},
-                                    QString("%1 (%2)").arg(r.flatSpoken, pairName), 1250, top, 690);
-        choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 1940, top,
-               860);
+                                    QString("%1 (%2)").arg(r.flatSpoken, pairName), 1350, top, 660);
+        choice(accBox, buttons, kThird, r.eitherControl, "Either", QString("Either (%1)").arg(pairName), 2010, top,
+               795);
         // The note-name pictures stand for the names and select with the button.
         for (auto [b, picture] : {std::pair{sharp, r.sharpPicture}, std::pair{flat, r.flatPicture}}) {
             b->setIcon(QIcon(NotationPictures::noteName(picture, dpr)));
@@ -183,7 +184,7 @@ void SetupDialog::build()
     QGroupBox* timed = group(this, "TimedDrillFrame", "Timed Drill", 3060, 1020, 1950, 900);
     caption(timed, "TimerLabel", "Timer", 150, 240, 1700);
     m_steppers[0] = new SetupStepper(timed, {"Command5", "Label17", "Command6", "drill timer", 150, 520, 990},
-                                     {drillTimerDown, drillTimerUp, drillTimerText}, m_values.drillTimer);
+                                     {drillTimerDown, drillTimerUp, drillTimerText, drillTimerSpoken}, m_values.drillTimer);
 
     QGroupBox* pick = group(this, "PickANoteFrame", "Pick-A-Note", 3060, 1980, 1950, 1140);
     m_pickaNoteGroup = pick;
@@ -199,7 +200,7 @@ void SetupDialog::build()
     // Third column: Follow Me.
     QGroupBox* follow = group(this, "FollowMeFrame", "Follow Me", 5130, 60, 2040, 3060);
     caption(follow, "AnswerDelayLabel", "Answer Delay", 150, 240, 1800);
-    const SetupStepper::Rules answerTime{answerTimeDown, answerTimeUp, answerTimeText};
+    const SetupStepper::Rules answerTime{answerTimeDown, answerTimeUp, answerTimeText, answerTimeSpoken};
     m_steppers[1] = new SetupStepper(follow, {"Command1", "Label13", "Command2", "answer delay", 150, 520, 1080},
                                      answerTime, m_values.answerDelay);
     caption(follow, "AnswerDurationLabel", "Answer Duration", 150, 900, 1800);
@@ -344,7 +345,8 @@ void SetupDialog::MicrophoneSetupClick()
     if (!m_services.microphoneSetup)
         return;
     std::unique_ptr<MicrophoneSetupDialog> form4 =
-        m_services.microphoneSetup(m_values.microphone(), accidentalPreferences(m_values.setup()), this);
+        m_services.microphoneSetup(m_values.microphone(), accidentalPreferences(m_values.setup()),
+                                   m_values.recorderKey, this);
     runModal(*form4);
     if (const auto chosen = form4->result())
         m_values.microphone() = *chosen;

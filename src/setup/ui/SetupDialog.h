@@ -50,12 +50,14 @@ public:
         // Saves Setup's choices on OK, and tells the learner when it cannot.
         SettingsStore& settings;
         // Each is handed its slice, and what it needs to know of the rest:
-        // Select Notes edits the note choice for the recorder type selected now.
+        // Select Notes edits the note choice for the recorder type selected
+        // now, and Microphone Setup names notes as that type's written notes.
         std::function<std::unique_ptr<SelectNotesDialog>(QWidget* owner, const NoteChoice& notes,
                                                          const std::string& recorderKey)>
             selectNotes;
         std::function<std::unique_ptr<MicrophoneSetupDialog>(
-            const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals, QWidget* owner)>
+            const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals, const std::string& recorderKey,
+            QWidget* owner)>
             microphoneSetup;
         std::function<std::unique_ptr<SoundSetupDialog>(const SoundPrefs& prefs, const std::string& recorderKey,
                                                         QWidget* owner)>

@@ -46,10 +46,12 @@ SetupStepper::SetupStepper(QGroupBox* group, const Design& design, Rules rules, 
     m_box->setAlignment(Qt::AlignCenter);
     m_box->setFrameShape(QFrame::Box);
     placeInTwips(m_box, boxLeft, design.top, design.boxWidth, kRowHeight);
-    m_box->setAccessibleName(what.left(1).toUpper() + what.mid(1));
+    m_what = what.left(1).toUpper() + what.mid(1);
 
     auto* up = arrow(group, design.upName, Qt::RightArrow, "Longer " + what, boxLeft + design.boxWidth + kGap,
                      design.top);
+    m_down = down;
+    m_up = up;
     connect(down, &QToolButton::clicked, this, &SetupStepper::stepDown);
     connect(up, &QToolButton::clicked, this, &SetupStepper::stepUp);
     show();
@@ -70,6 +72,11 @@ void SetupStepper::stepUp()
 void SetupStepper::show()
 {
     m_box->setText(toQString(m_rules.text(m_value)));
+    // Setting them sends the accessibility events of the change.
+    const QString spoken = m_what + ": " + toQString(m_rules.spoken(m_value));
+    m_box->setAccessibleName(spoken);
+    m_down->setAccessibleDescription(spoken);
+    m_up->setAccessibleDescription(spoken);
 }
 
 } // namespace fm
