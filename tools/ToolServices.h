@@ -7,18 +7,18 @@
 #include "practice/Clock.h"
 #include "app/ui/ModalDialogs.h"
 #include "practice/ui/PracticeWindow.h"
+#include "practice/ui/TimerDelay.h"
 #include "practice/Random.h"
-#include "practice/Wait.h"
 #include "settings/SettingsStore.h"
 
 namespace fm::tools {
 
 // What the picture tools give a practice window: a silent synthesizer and
-// real waits; nothing is played or listened to.
+// real timers; nothing is played or listened to.
 struct ToolServices {
     SystemMidiOutput output{SystemMidiOutput::Audio::Offline};
     MIDIFunctions midi{output};
-    SleepWait wait;
+    TimerDelay wait;
     SteadyClock clock;
     SoundServerMicrophone microphone;
     ServerCaptureSources sources;
