@@ -120,6 +120,8 @@ private:
     PracticeControls m_c;
     PracticeSession m_session;
     StepRunner m_steps;
+    // Before the player: a note's end, even in the player's destructor, drops
+    // the microphone's pieces held here.
     struct HeldInput {
         bool heard;
         std::function<void()> handle;
