@@ -7,18 +7,24 @@
 #include "practice/Clock.h"
 #include "app/ui/ModalDialogs.h"
 #include "practice/ui/PracticeWindow.h"
+#include "practice/Delay.h"
 #include "practice/Random.h"
-#include "practice/Wait.h"
 #include "settings/SettingsStore.h"
 
 namespace fm::tools {
 
+// A picture shows the window once its steps are over (a wrong answer's
+// blink, a note): their time passes at once.
+struct AtOnceDelay final : Delay {
+    void after(int, std::function<void()> then) override { then(); }
+};
+
 // What the picture tools give a practice window: a silent synthesizer and
-// real waits; nothing is played or listened to.
+// delays that pass at once; nothing is played or listened to.
 struct ToolServices {
     SystemMidiOutput output{SystemMidiOutput::Audio::Offline};
     MIDIFunctions midi{output};
-    SleepWait wait;
+    AtOnceDelay wait;
     SteadyClock clock;
     SoundServerMicrophone microphone;
     ServerCaptureSources sources;

@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     fm::useProgramFont();
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    fm::tools::ToolServices tools(7); // the blink really waits, 0.6 s per wrong answer
+    fm::tools::ToolServices tools(7);
     for (auto layout : {fm::WindowLayout::Vertical, fm::WindowLayout::Horizontal}) {
         fm::PracticeWindow window(layout, tools.services());
         window.Load();

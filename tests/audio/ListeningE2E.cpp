@@ -16,8 +16,8 @@
 #include "audio/NoteDetector.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SystemMidiOutput.h"
-#include "practice/Wait.h"
 #include "practice/ui/PracticeWindow.h"
+#include "practice/ui/TimerDelay.h"
 #include "support/Answers.h"
 #include "support/RecorderNote.h"
 #include "support/TestServices.h"
@@ -25,6 +25,21 @@
 using namespace fm;
 
 namespace {
+
+// The program's timers, counted, so a test can wait for the window's
+// notes and feedback to end.
+struct CountedTimers final : Delay {
+    TimerDelay timers;
+    int pending = 0;
+    void after(int ms, std::function<void()> then) override
+    {
+        ++pending;
+        timers.after(ms, [this, then = std::move(then)] {
+            --pending;
+            then();
+        });
+    }
+};
 
 // The practice window with test doubles but for the real microphone; with
 // Sounds::Played its notes and error note play through the synthesizer on
@@ -36,7 +51,7 @@ struct ListeningWindow {
     SoundServerMicrophone microphone;
     std::unique_ptr<SystemMidiOutput> synthOutput;
     std::unique_ptr<MIDIFunctions> synthMidi;
-    SleepWait sleep;
+    CountedTimers timers;
     std::unique_ptr<PracticeWindow> window;
 
     enum class Input { Microphone, Buttons };
@@ -51,7 +66,7 @@ struct ListeningWindow {
         }
         window = std::make_unique<PracticeWindow>(
             WindowLayout::Horizontal,
-            PracticeServices{s.random, played ? static_cast<Wait&>(sleep) : s.wait, played ? *synthMidi : s.midi,
+            PracticeServices{s.random, played ? static_cast<Delay&>(timers) : s.wait, played ? *synthMidi : s.midi,
                              s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
         window->Load();
         window->show();
@@ -189,9 +204,12 @@ private slots:
         auto& window = *listening.window;
         window.session().settings().noteDuration = 300;
         window.EnterPickaNote();
-        const auto press = [&window](int times) {
-            for (int i = 0; i < times; ++i)
+        // Each note sounds to its end before the next key.
+        const auto press = [&window, &listening](int times) {
+            for (int i = 0; i < times; ++i) {
                 QTest::keyClick(&window, Qt::Key_C);
+                QTRY_COMPARE_WITH_TIMEOUT(listening.timers.pending, 0, 5000);
+            }
         };
         press(1);
         QVERIFY(env.warnings.empty());

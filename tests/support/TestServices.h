@@ -19,11 +19,10 @@
 #include "audio/platform/MicrophoneInput.h"
 #include "support/ManualClock.h"
 #include "support/RecordingMidiOutput.h"
-#include "support/RecordingWait.h"
+#include "support/RecordingDelay.h"
 #include "practice/Clock.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/Random.h"
-#include "practice/Wait.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
@@ -93,8 +92,8 @@ private:
 };
 
 // A microphone the test feeds piece by piece, of any size. Like the real
-// device, pieces captured while the window blocks (from a wait's probe) queue
-// up and reach the window only when it returns to the event loop: deliver().
+// device, pieces captured (say from a delay's probe) queue up and reach the
+// window only when the event loop would deliver them: deliver().
 class ScriptedMicrophone final : public MicrophoneInput {
 public:
     bool opens = true;
@@ -165,7 +164,7 @@ struct TestServices {
     SeededRandom random{2024};
     RecordingMidiOutput output;
     MIDIFunctions midi{output};
-    RecordingWait wait{output.log};
+    RecordingDelay wait{output.log};
     int beeps = 0;
     std::vector<QString> warnings;
     std::vector<QString> sorries;

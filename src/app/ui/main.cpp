@@ -20,9 +20,9 @@
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/DialogHelp.h"
 #include "practice/ui/PracticeWindow.h"
+#include "practice/ui/TimerDelay.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
-#include "practice/Wait.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
     app.installEventFilter(&firstInput);
     fm::MIDIFunctions midi(midiOutput);
     fm::SeededRandom random(fm::clockSeed());
-    fm::SleepWait wait;
+    fm::TimerDelay wait;
     fm::SteadyClock clock;
     fm::SoundServerMicrophone microphone;
     fm::ServerCaptureSources sources;

@@ -3,20 +3,28 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "practice/Delay.h"
 #include "practice/NotePlayer.h"
 #include "practice/PracticeSession.h"
-#include "practice/Wait.h"
 #include "practice/ui/PracticeWindowDesign.h"
 
 namespace fm {
 
-AnswerFeedback::AnswerFeedback(QWidget& window, const PracticeControls& controls, Wait& wait, NotePlayer& player,
+namespace {
+
+constexpr int kBlinkMs = 200;
+constexpr bool kBlinkShows[] = {false, true, false};
+constexpr int kBlinkSteps = static_cast<int>(std::size(kBlinkShows));
+
+} // namespace
+
+AnswerFeedback::AnswerFeedback(QWidget& window, const PracticeControls& controls, Delay& delay, NotePlayer& player,
                                std::function<void()> beep)
-    : m_window(window), m_c(controls), m_wait(wait), m_player(player), m_beep(std::move(beep))
+    : m_window(window), m_c(controls), m_delay(delay), m_player(player), m_beep(std::move(beep))
 {
 }
 
-void AnswerFeedback::give(Feedback feedback, const SoundPrefs& sound)
+void AnswerFeedback::give(Feedback feedback, const SoundPrefs& sound, std::function<void()> done)
 {
     switch (feedback) {
     case Feedback::None: break;
@@ -24,32 +32,51 @@ void AnswerFeedback::give(Feedback feedback, const SoundPrefs& sound)
         if (m_beep)
             m_beep();
         break;
-    case Feedback::Blink: blink(); break;
+    case Feedback::Blink: blink(0, std::move(done)); return;
     case Feedback::ErrorSound:
         m_c.Background->hide();
-        m_window.repaint();
-        m_player.playErrorNote(sound);
-        m_c.Background->show();
-        m_window.repaint();
-        break;
+        m_window.update();
+        m_player.playErrorNote(sound, [this, done = std::move(done)] {
+            m_c.Background->show();
+            m_window.update();
+            if (done)
+                done();
+        });
+        return;
     }
+    if (done)
+        done();
 }
 
-void AnswerFeedback::blink()
+void AnswerFeedback::blink(int step, std::function<void()> done)
 {
+    if (step == kBlinkSteps) {
+        showPictures();
+        if (done)
+            done();
+        return;
+    }
     // Without a background picture its blink shows nothing: the staff box
     // and the chart blink instead.
     const bool picture = !m_c.Background->pixmap().isNull();
-    for (bool visible : {false, true, false}) {
-        m_c.Background->setVisible(visible);
-        m_c.StaffCover->setVisible(!picture && !visible);
-        m_c.ChartCover->setVisible(!picture && !visible);
-        m_wait.wait(200);
-    }
+    const bool visible = kBlinkShows[step];
+    m_c.Background->setVisible(visible);
+    m_c.StaffCover->setVisible(!picture && !visible);
+    m_c.ChartCover->setVisible(!picture && !visible);
+    m_delay.after(kBlinkMs, [this, step, done = std::move(done)]() mutable { blink(step + 1, std::move(done)); });
+}
+
+void AnswerFeedback::stop()
+{
+    m_player.stop();
+    showPictures();
+}
+
+void AnswerFeedback::showPictures()
+{
     m_c.StaffCover->hide();
     m_c.ChartCover->hide();
     m_c.Background->show();
-    m_c.Background->repaint();
 }
 
 } // namespace fm

@@ -21,7 +21,7 @@ class MIDIFunctions;
 class Random;
 class SettingsStore;
 class SourceVolume;
-class Wait;
+class Delay;
 struct PracticeSettings;
 
 // The modal windows the practice window opens: the countdown (Form9), the
@@ -39,7 +39,8 @@ public:
 // What the practice window takes from outside, so tests can script it.
 struct PracticeServices {
     Random& random;
-    Wait& wait;
+    // The window's timed steps: the notes, the feedback, Follow Me's waits.
+    Delay& wait;
     MIDIFunctions& midi;
     Clock& clock;
     PracticeDialogs& dialogs;

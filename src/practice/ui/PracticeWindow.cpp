@@ -24,8 +24,8 @@ namespace fm {
 
 PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, QWidget* parent)
     : QWidget(parent), m_layout(layout), m_services(services), m_session(services.random, services.clock),
-      m_wait(*this, m_services.wait),
-      m_player(m_services.midi, m_wait,
+      m_steps(m_services.wait),
+      m_player(m_services.midi, m_steps,
                {[this](const std::string& message) {
                     if (m_services.warn)
                         m_services.warn(QString::fromStdString(message));
@@ -34,8 +34,9 @@ PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, Q
                 [this] {
                     m_services.microphone.discardCaptured();
                     m_session.DropHeard();
+                    std::erase_if(m_held, [](const HeldInput& h) { return h.heard; });
                 }}),
-      m_notes(m_c.staff, m_c.chart), m_readouts(m_c), m_feedback(*this, m_c, m_wait, m_player, m_services.beep),
+      m_notes(m_c.staff, m_c.chart), m_readouts(m_c), m_feedback(*this, m_c, m_steps, m_player, m_services.beep),
       m_listening(m_services.microphone, m_session, m_player)
 {
     setObjectName(layout == WindowLayout::Vertical ? "Form1" : "Form8");
@@ -136,12 +137,14 @@ void PracticeWindow::InitializeWindow()
 
 void PracticeWindow::EnterNoteDriller()
 {
+    stopSounding();
     MicrophoneOff();
     draw(m_session.EnterNoteDriller());
 }
 
 void PracticeWindow::EnterFollowMe()
 {
+    stopSounding();
     MicrophoneOff();
     draw(m_session.EnterFollowMe());
     m_services.dialogs.countdown(this);
@@ -155,6 +158,7 @@ void PracticeWindow::EnterFollowMe()
 
 void PracticeWindow::EnterPickaNote()
 {
+    stopSounding();
     MicrophoneOff();
     draw(m_session.EnterPickaNote());
 }
@@ -167,6 +171,7 @@ void PracticeWindow::ChangeViewMode(ViewMode next)
 
 void PracticeWindow::SetupClick()
 {
+    stopSounding();
     const bool listening = m_session.inputSource() == InputSource::Microphone;
     MicrophoneOff();
     m_session.InputMicClick();
@@ -201,6 +206,7 @@ void PracticeWindow::ExitClick()
     if (m_ended)
         return;
     m_ended = true;
+    stopSounding();
     MicrophoneOff();
     PracticeSettings& s = m_session.settings();
     s.windowTop = saturate16(static_cast<long long>(pos().y()) * kTwipsPerPixel);
@@ -222,6 +228,7 @@ void PracticeWindow::Label11DoubleClick()
 
 void PracticeWindow::Unload()
 {
+    stopSounding();
     m_unloaded = true;
     m_c.Timer1->stop();
     m_c.Timer2->stop();
@@ -233,6 +240,7 @@ void PracticeWindow::Unload()
 
 void PracticeWindow::closeEvent(QCloseEvent* event)
 {
+    stopSounding();
     // The close box and Alt+F4 end the program as Exit does, the settings
     // and the window's place saved. A discarded window has nothing to save.
     event->accept();
@@ -244,7 +252,7 @@ void PracticeWindow::closeEvent(QCloseEvent* event)
 
 void PracticeWindow::AnswerClick(AnswerButton button)
 {
-    answered(m_session.AnswerClick(button));
+    whenFree([this, button] { answered(m_session.AnswerClick(button)); });
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent* event)
@@ -267,7 +275,7 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    answered(m_session.AnswerKey(*button));
+    whenFree([this, b = *button] { answered(m_session.AnswerKey(b)); });
 }
 
 void PracticeWindow::answered(const SessionUpdate& update)
@@ -281,51 +289,114 @@ void PracticeWindow::answered(const SessionUpdate& update)
     draw(update.view);
     if (update.feedback != Feedback::None)
         m_readouts.paintScore();
-    m_feedback.give(update.feedback, m_session.settings().sound());
-    if (update.view.mode == PracticeMode::PickaNote) {
-        repaint();
-        if (update.playNote)
-            PlayCurrentNote();
-    }
+    m_steps.begin();
+    const bool picked = update.view.mode == PracticeMode::PickaNote && update.playNote;
+    m_feedback.give(update.feedback, m_session.settings().sound(), [this, picked] {
+        if (picked)
+            PlayCurrentNote([this] { sequenceEnded(); });
+        else
+            sequenceEnded();
+    });
 }
 
 void PracticeWindow::ReplayClick()
 {
-    m_c.ReplayUp->hide();
-    m_c.ReplayDown->show();
-    m_c.ReplayDown->repaint();
-    PlayCurrentNote();
-    m_c.ReplayUp->show();
-    m_c.ReplayDown->hide();
+    whenFree([this] {
+        // Hiding the button drops its focus; a keyboard user gets it back.
+        const bool focused = m_c.ReplayUp->hasFocus();
+        m_c.ReplayUp->hide();
+        m_c.ReplayDown->show();
+        m_steps.begin();
+        PlayCurrentNote([this, focused] {
+            m_c.ReplayUp->show();
+            m_c.ReplayDown->hide();
+            if (focused)
+                m_c.ReplayUp->setFocus(Qt::OtherFocusReason);
+            sequenceEnded();
+        });
+    });
 }
 
 void PracticeWindow::FollowMeTick()
 {
+    // The period starts again once the answer is over; no tick meanwhile.
+    m_c.Timer1->stop();
     const FollowMeAnswer answer = m_session.FollowMeReveal();
     draw(answer.view);
-    repaint();
-    m_wait.wait(answer.fingeringWaitMs);
-    if (answer.playNote)
-        PlayCurrentNote();
-    m_wait.wait(answer.answerWaitMs);
-    draw(m_session.FollowMeAdvance());
-    repaint();
-    // The new note stands alone for a whole period, however long the
-    // answer took.
-    if (m_session.practiceMode() == PracticeMode::FollowMe && m_c.Timer1->interval() > 0)
-        m_c.Timer1->start();
+    m_steps.begin();
+    m_steps.after(answer.fingeringWaitMs, [this, answer] {
+        const auto advance = [this, wait = answer.answerWaitMs] {
+            m_steps.after(wait, [this] {
+                draw(m_session.FollowMeAdvance());
+                // The new note stands alone for a whole period, however long
+                // the answer took.
+                if (m_session.practiceMode() == PracticeMode::FollowMe && m_c.Timer1->interval() > 0)
+                    m_c.Timer1->start();
+                sequenceEnded();
+            });
+        };
+        if (answer.playNote)
+            PlayCurrentNote(advance);
+        else
+            advance();
+    });
 }
 
-void PracticeWindow::PlayCurrentNote()
+void PracticeWindow::PlayCurrentNote(std::function<void()> done)
 {
     const PracticeSettings& s = m_session.settings();
-    m_player.playNote(s.sound(), static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())));
+    m_player.playNote(s.sound(), static_cast<std::int16_t>(midiNote(s.recorderKey, m_session.currentNote())),
+                      std::move(done));
+}
+
+void PracticeWindow::whenFree(std::function<void()> handle, bool heard)
+{
+    if (!m_steps.running()) {
+        handle();
+        return;
+    }
+    // What comes of a held answer goes before what was held after it.
+    const auto at = m_draining ? m_held.begin() + static_cast<std::ptrdiff_t>(std::min(m_heldInsertAt++, m_held.size()))
+                               : m_held.end();
+    m_held.insert(at, HeldInput{heard, std::move(handle)});
+}
+
+void PracticeWindow::sequenceEnded()
+{
+    m_steps.finish();
+    if (m_draining)
+        return;
+    m_draining = true;
+    while (!m_steps.running() && !m_held.empty()) {
+        const std::function<void()> next = std::move(m_held.front().handle);
+        m_held.pop_front();
+        m_heldInsertAt = 0;
+        next();
+    }
+    m_draining = false;
+}
+
+void PracticeWindow::stopSounding()
+{
+    const bool tickCut = m_steps.running() && m_session.practiceMode() == PracticeMode::FollowMe;
+    m_steps.cancel();
+    m_held.clear();
+    m_feedback.stop();
+    // A replay cut short shows its button up again.
+    if (!m_c.ReplayUp->isVisibleTo(this) && m_c.ReplayDown->isVisibleTo(this)) {
+        m_c.ReplayUp->show();
+        m_c.ReplayDown->hide();
+    }
+    // Follow Me goes on in its rhythm, from a whole period.
+    if (tickCut && m_c.Timer1->interval() > 0)
+        m_c.Timer1->start();
 }
 
 // ---- the timed drill --------------------------------------------------------
 
 void PracticeWindow::StartClick()
 {
+    stopSounding();
     draw(m_session.StartClick());
     m_services.dialogs.countdown(this);
     draw(m_session.StartCountdownDone());
@@ -333,11 +404,13 @@ void PracticeWindow::StartClick()
 
 void PracticeWindow::PauseClick()
 {
+    stopSounding();
     drillClockMoved(m_session.PauseClick());
 }
 
 void PracticeWindow::StopClick()
 {
+    stopSounding();
     draw(m_session.StopClick());
 }
 
@@ -351,6 +424,8 @@ void PracticeWindow::drillClockMoved(const SessionUpdate& update)
     draw(update.view);
     // Time up: the results, then Note Driller again.
     if (const auto& r = update.results) {
+        // Answers held back now would count after the results were taken.
+        stopSounding();
         m_services.dialogs.results(this, *r);
         EnterNoteDriller();
     }
@@ -400,11 +475,17 @@ void PracticeWindow::MicrophoneFailed(const QString& reason)
 
 void PracticeWindow::AnalyseBlock(const std::vector<std::int16_t>& block)
 {
+    // Heard while the window's own sequence runs: heard after it, unless a note's end drops it.
+    if (m_steps.running()) {
+        whenFree([this, block] { AnalyseBlock(block); }, true);
+        return;
+    }
     const bool listening = m_listening.hear(block, [this](const SessionUpdate& u) {
-        answered(u);
-        // No wait follows: the next paint shows it, together with anything
-        // answered() has drawn.
-        update();
+        // A later note of the same piece, judged while an earlier one's feedback runs.
+        whenFree([this, u] {
+            answered(u);
+            update();
+        });
     });
     if (!listening)
         NoMicrophone();

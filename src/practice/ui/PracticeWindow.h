@@ -3,15 +3,17 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "practice/NotePlayer.h"
 #include "practice/PracticeSession.h"
+#include "practice/StepRunner.h"
 #include "practice/ui/AnswerFeedback.h"
 #include "practice/ui/MicrophoneAnswers.h"
 #include "practice/ui/NoteDisplay.h"
-#include "practice/ui/PaintedWait.h"
 #include "practice/ui/PracticeReadouts.h"
 #include "practice/ui/PracticeServices.h"
 #include "practice/ui/PracticeWindowDesign.h"
@@ -96,8 +98,15 @@ private:
     void drillClockMoved(const SessionUpdate& update);
     void UpdateViewModeButtons(const SessionView& view);
 
-    // Blocks the window for the note's length.
-    void PlayCurrentNote();
+    // Sounds the current note; `done` runs when it has ended.
+    void PlayCurrentNote(std::function<void()> done);
+    // Answers that come while a note or feedback runs wait for its end, in
+    // order; `heard` marks the microphone's pieces, which the note's end drops.
+    void whenFree(std::function<void()> handle, bool heard = false);
+    void sequenceEnded();
+    // Leaving the current state: the running sequence ends at once and the
+    // answers held for it are dropped.
+    void stopSounding();
 
     // Opens the microphone to listen, or goes back to the buttons and says so.
     void MicrophoneOn();
@@ -118,7 +127,16 @@ private:
     PracticeServices m_services;
     PracticeControls m_c;
     PracticeSession m_session;
-    PaintedWait m_wait;
+    StepRunner m_steps;
+    // Before the player: a note's end, even in the player's destructor, drops
+    // the microphone's pieces held here.
+    struct HeldInput {
+        bool heard;
+        std::function<void()> handle;
+    };
+    std::deque<HeldInput> m_held;
+    bool m_draining = false;
+    std::size_t m_heldInsertAt = 0;
     NotePlayer m_player;
     NoteDisplay m_notes;
     PracticeReadouts m_readouts;
