@@ -598,6 +598,24 @@ private slots:
         QVERIFY(readFile().contains("Volume= 97\n"));
     }
 
+    // Enter confirms whichever button has the focus, not that button.
+    void enterOnAFocusedButtonConfirms_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Test") << "PlayNote";
+        QTest::newRow("Cancel") << "Cancel";
+    }
+    void enterOnAFocusedButtonConfirms()
+    {
+        QFETCH(QString, button);
+        auto& d = open({.volume = 100});
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        find(button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+    }
+
     // A file that can't be written is told once, by the store; the values
     // still go back.
     void failedWriteIsReported()

@@ -365,6 +365,17 @@ private slots:
         QVERIFY(readFile().contains("Hole5=H"));
     }
 
+    // Enter on the focused Cancel still confirms, as in every dialog.
+    void enterOnFocusedCancelConfirms()
+    {
+        auto& d = open("C", 5);
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        find("Cancel")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d.QDialog::result(), int(QDialog::Accepted));
+    }
+
     // A file that can't be written is said, and the edits still go back.
     void failedWriteIsReported()
     {

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
@@ -301,6 +302,18 @@ private slots:
                                         "[TimeValues]\r\nAnswer Delay= 5\r\nAnswer Duration= 100\r\nDrill Timer= 90\r\n"
                                         "[Accidental Preferences]\r\nA-Sharp/B-Flat=A-Sharp\r\nC-Sharp/D-Flat=D-Flat\r\n"
                                         "D-Sharp/E-Flat=Either\r\nF-Sharp/G-Flat=G-Flat\r\nG-Sharp/A-Flat=G-Sharp\r\n"));
+    }
+
+    // Enter confirms whichever button has the focus, Cancel included: a
+    // keyboard user who tabbed past a button still ends with OK.
+    void enterConfirmsWhicheverButtonHasTheFocus()
+    {
+        SetupDialog& d = open();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        find("Cancel")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
     // A file that cannot be written is said so; the values still come back.

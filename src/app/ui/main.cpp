@@ -19,6 +19,7 @@
 #include "practice/ui/Pictures.h"
 #include "app/ui/ModalDialogs.h"
 #include "app/ui/DialogHelp.h"
+#include "app/ui/OwnerFocus.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/ui/TimerDelay.h"
 #include "practice/Clock.h"
@@ -152,6 +153,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(fm::kDesktopId));
     app.setWindowIcon(fm::Pictures::applicationIcon());
     fm::installDialogHelp(app);
+    fm::installOwnerFocus(app);
     // The desktop's own font decides "small fonts", not the program's.
     const bool smallFonts = fm::applicationFontIsSmall();
     fm::useProgramFont();

@@ -43,6 +43,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // Enter belongs to OK, whichever button has the focus.
+    b->setAutoDefault(false);
     placeInTwips(b, left, 1860, 975, 495);
     b->setAccessibleName(accessibleName);
     b->setAccessibleDescription(description);

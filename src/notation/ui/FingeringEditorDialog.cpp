@@ -57,6 +57,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, QRec
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // Enter belongs to OK, whichever button has the focus.
+    b->setAutoDefault(false);
     b->setGeometry(place);
     b->setAccessibleName(accessibleName);
     return b;

@@ -40,6 +40,7 @@ NameDialog::NameDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindo
     ok->setAccessibleDescription("With the box empty, the results print without a name");
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Cancel");
+    cancel->setAutoDefault(false);
     cancel->setGeometry(twipsToPixels(2280), twipsToPixels(480), twipsToPixels(1140), twipsToPixels(315));
     cancel->setAccessibleName("Do not print");
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -252,7 +252,9 @@ void SelectNotesDialog::build()
         c.weight->setObjectName("WeightReadout_" + index);
         c.weight->setFocusPolicy(Qt::StrongFocus);
         c.weight->installEventFilter(this);
-        c.weight->setStyleSheet("QToolButton { border: 1px solid black; background: white; padding: 0px; }");
+        // The style sheet's border would hide the style's focus mark: draw one.
+        c.weight->setStyleSheet("QToolButton { border: 1px solid black; background: white; padding: 0px; }"
+                                "QToolButton:focus { border: 2px solid palette(highlight); }");
         c.right = new QToolButton(this);
         c.right->setObjectName("RightButton_" + index);
         c.right->setIcon(rightArrow);

@@ -73,6 +73,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    // Enter belongs to OK, whichever button has the focus.
+    b->setAutoDefault(false);
     placeInTwips(b, left, top, width, 435);
     b->setAccessibleName(text.endsWith("...") ? text.chopped(3) : text);
     if (!tip.isEmpty()) {

@@ -1,0 +1,53 @@
+#include "OwnerFocus.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace fm {
+
+QWidget* ownerToActivate(const QWidget& closing, const QWidget* activeWindow)
+{
+    if (!closing.isWindow() || !closing.parentWidget())
+        return nullptr;
+    // Only the window that had the keyboard hands it on.
+    if (activeWindow && activeWindow != &closing)
+        return nullptr;
+    QWidget* owner = closing.parentWidget()->window();
+    return owner->isVisible() ? owner : nullptr;
+}
+
+namespace {
+
+class OwnerFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        const auto* closing = static_cast<QWidget*>(watched);
+        if (QWidget* owner = ownerToActivate(*closing, QApplication::activeWindow())) {
+            // After the hide has run its course, and only if nothing else
+            // took the keyboard meanwhile.
+            QTimer::singleShot(0, owner, [owner = QPointer<QWidget>(owner)] {
+                const QWidget* active = QApplication::activeWindow();
+                if (owner && owner->isVisible() && (!active || !active->isVisible()))
+                    owner->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void installOwnerFocus(QApplication& app)
+{
+    app.installEventFilter(new OwnerFocus(&app));
+}
+
+} // namespace fm
