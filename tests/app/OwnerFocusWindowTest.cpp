@@ -35,20 +35,22 @@ private slots:
         if (ownerShown)
             owner.show();
         const QWidget* activeWindow = active == "dialog" ? &dialog : active == "other" ? &other : nullptr;
-        QCOMPARE(fm::ownerToActivate(dialog, activeWindow), handsOn ? &owner : nullptr);
+        QCOMPARE(fm::ownerToActivate(dialog, activeWindow, {&owner, &other}), handsOn ? &owner : nullptr);
     }
 
-    void aWindowWithoutOwnerHandsOnNothing()
+    // A message told before the window was made has no owner: the window
+    // still shown takes the keyboard, not a hidden one nor the message.
+    void aWindowWithoutOwnerHandsOnToTheWindowStillShown()
     {
-        QWidget alone;
-        QDialog dialog;
-        QCOMPARE(fm::ownerToActivate(alone, &alone), nullptr);
-        QCOMPARE(fm::ownerToActivate(dialog, &dialog), nullptr);
+        QDialog message;
+        QWidget hidden;
+        QWidget shown;
+        shown.show();
+        QCOMPARE(fm::ownerToActivate(message, &message, {&message, &hidden, &shown}), &shown);
+        QCOMPARE(fm::ownerToActivate(message, nullptr, {&message, &hidden}), nullptr);
         // A control inside a window is no window of its own.
-        QWidget owner;
-        owner.show();
-        QWidget control(&owner);
-        QCOMPARE(fm::ownerToActivate(control, nullptr), nullptr);
+        QWidget control(&shown);
+        QCOMPARE(fm::ownerToActivate(control, nullptr, {&shown}), nullptr);
     }
 };
 

@@ -8,15 +8,25 @@
 
 namespace fm {
 
-QWidget* ownerToActivate(const QWidget& closing, const QWidget* activeWindow)
+QWidget* ownerToActivate(const QWidget& closing, const QWidget* activeWindow, const QList<QWidget*>& windows)
 {
-    if (!closing.isWindow() || !closing.parentWidget())
+    if (!closing.isWindow())
         return nullptr;
     // Only the window that had the keyboard hands it on.
     if (activeWindow && activeWindow != &closing)
         return nullptr;
-    QWidget* owner = closing.parentWidget()->window();
-    return owner->isVisible() ? owner : nullptr;
+    if (closing.parentWidget()) {
+        QWidget* owner = closing.parentWidget()->window();
+        return owner->isVisible() ? owner : nullptr;
+    }
+    // A message without an owner (one told before the window was made)
+    // hands on to the window still open.
+    for (QWidget* w : windows) {
+        const Qt::WindowType type = w->windowType();
+        if (w != &closing && w->isWindow() && w->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            return w;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -30,7 +40,7 @@ public:
         if (event->type() != QEvent::Hide || !watched->isWidgetType())
             return false;
         const auto* closing = static_cast<QWidget*>(watched);
-        if (QWidget* owner = ownerToActivate(*closing, QApplication::activeWindow())) {
+        if (QWidget* owner = ownerToActivate(*closing, QApplication::activeWindow(), QApplication::topLevelWidgets())) {
             // After the hide has run its course, and only if nothing else
             // took the keyboard meanwhile.
             QTimer::singleShot(0, owner, [owner = QPointer<QWidget>(owner)] {

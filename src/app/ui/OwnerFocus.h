@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QApplication;
 class QWidget;
 
@@ -12,8 +14,9 @@ namespace fm {
 // `app`.
 void installOwnerFocus(QApplication& app);
 
-// The window that should take the keyboard when `closing` hides, or nullptr
-// when another window already has it or `closing` has no owner.
-QWidget* ownerToActivate(const QWidget& closing, const QWidget* activeWindow);
+// The window that should take the keyboard when `closing` hides: its owner,
+// or for a window without one the first of `windows` still shown; nullptr
+// when another window already has the keyboard or none is left.
+QWidget* ownerToActivate(const QWidget& closing, const QWidget* activeWindow, const QList<QWidget*>& windows);
 
 } // namespace fm
