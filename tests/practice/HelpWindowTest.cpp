@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -169,6 +170,16 @@ private slots:
         const QRect available = help->screen()->availableGeometry();
         QVERIFY2(available.contains(help->frameGeometry()),
                  qPrintable(QString("%1,%2 %3x%4").arg(help->x()).arg(help->y()).arg(help->width()).arg(help->height())));
+    }
+
+    // A screen reader lists the help as a window, named by its page.
+    void readsAsAWindowOfItsOwn()
+    {
+        std::unique_ptr<HelpWindow> help(HelpWindow::open(nullptr));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(help.get());
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Window);
+        QVERIFY(a->text(QAccessible::Name).startsWith("Fipplemate - "));
     }
 
     void everyPageIsReachableFromTheContents()

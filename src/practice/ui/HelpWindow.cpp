@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -163,3 +165,23 @@ HelpWindow* HelpWindow::open(QWidget* owner, const QString& page)
 }
 
 } // namespace fm
+
+namespace {
+
+// To screen readers the help is a window of its own (a frame), not the
+// "filler" a plain widget would be.
+QAccessibleInterface* helpWindowInterface(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String(fm::HelpWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void installHelpWindowInterface()
+{
+    QAccessible::installFactory(helpWindowInterface);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installHelpWindowInterface)
