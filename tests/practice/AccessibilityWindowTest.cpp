@@ -30,19 +30,9 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-QWidget* find(QWidget* window, const char* name)
-{
-    return test::findIn(window, QString::fromLatin1(name));
-}
-
-void click(QWidget* window, const char* name)
-{
-    QTest::mouseClick(find(window, name), Qt::LeftButton);
-}
-
 QAccessibleInterface* accessible(QWidget* window, const char* name)
 {
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(find(window, name));
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(test::findIn(window, name));
     if (!i)
         qFatal("no accessible interface for %s", name);
     return i;
@@ -177,19 +167,19 @@ private slots:
         };
         const State states[] = {
             {"Note Driller", [](PracticeWindow&) {}},
-            {"Pick-a-Note", [](PracticeWindow& w) { click(&w, "PickaNote_False"); }},
+            {"Pick-a-Note", [](PracticeWindow& w) { test::clickIn(&w, "PickaNote_False"); }},
             {"Pick-a-Note, a note picked",
              [](PracticeWindow& w) {
-                 click(&w, "PickaNote_False");
-                 click(&w, "Command1");
+                 test::clickIn(&w, "PickaNote_False");
+                 test::clickIn(&w, "Command1");
              }},
-            {"timed drill", [](PracticeWindow& w) { click(&w, "Start"); }},
+            {"timed drill", [](PracticeWindow& w) { test::clickIn(&w, "Start"); }},
             {"timed drill paused",
              [](PracticeWindow& w) {
-                 click(&w, "Start");
-                 click(&w, "Pause");
+                 test::clickIn(&w, "Start");
+                 test::clickIn(&w, "Pause");
              }},
-            {"microphone", [](PracticeWindow& w) { click(&w, "InputButtons"); }},
+            {"microphone", [](PracticeWindow& w) { test::clickIn(&w, "InputButtons"); }},
         };
         for (WindowLayout layout : {WindowLayout::Vertical, WindowLayout::Horizontal})
             for (const State& s : states)
@@ -199,12 +189,12 @@ private slots:
     void pauseNamesWhatItWillDo()
     {
         auto& w = open(WindowLayout::Horizontal);
-        click(&w, "Start");
-        QCOMPARE(find(&w, "Pause")->accessibleName(), "Pause the timed drill");
-        click(&w, "Pause");
-        QCOMPARE(find(&w, "Pause")->accessibleName(), "Resume the timed drill");
-        click(&w, "Pause");
-        QCOMPARE(find(&w, "Pause")->accessibleName(), "Pause the timed drill");
+        test::clickIn(&w, "Start");
+        QCOMPARE(test::findIn(&w, "Pause")->accessibleName(), "Pause the timed drill");
+        test::clickIn(&w, "Pause");
+        QCOMPARE(test::findIn(&w, "Pause")->accessibleName(), "Resume the timed drill");
+        test::clickIn(&w, "Pause");
+        QCOMPARE(test::findIn(&w, "Pause")->accessibleName(), "Pause the timed drill");
     }
 
     void everyUsableControlHasItsOwnName()
@@ -226,7 +216,7 @@ private slots:
         QFETCH(int, layout);
         PracticeWindow& w = open(static_cast<WindowLayout>(layout));
         for (const ExactName& n : kPracticeNames)
-            QVERIFY2(find(&w, n.objectName)->accessibleName() == QString::fromLatin1(n.accessibleName), n.objectName);
+            QVERIFY2(test::findIn(&w, n.objectName)->accessibleName() == QString::fromLatin1(n.accessibleName), n.objectName);
     }
 
     // Each view button shows the view in use and is named for the view a
@@ -243,8 +233,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QWidget* shown = nullptr;
             for (const char* n : {"ViewModeNotes", "ViewModeFingering", "ViewModeBoth"})
-                if (find(&w, n)->isVisible())
-                    shown = find(&w, n);
+                if (test::findIn(&w, n)->isVisible())
+                    shown = test::findIn(&w, n);
             QVERIFY(shown);
             const QString name = shown->accessibleName();
             QVERIFY2(leadsTo.contains(name), qPrintable(name));
@@ -259,11 +249,11 @@ private slots:
     void inputButtonsNameTheInputTheyLeadTo()
     {
         PracticeWindow& w = open(WindowLayout::Horizontal);
-        QCOMPARE(find(&w, "InputButtons")->accessibleName(), "Answer with the microphone");
-        click(&w, "InputButtons");
+        QCOMPARE(test::findIn(&w, "InputButtons")->accessibleName(), "Answer with the microphone");
+        test::clickIn(&w, "InputButtons");
         QVERIFY(m_env->microphone.isOpen());
-        QCOMPARE(find(&w, "InputMic")->accessibleName(), "Answer with the buttons");
-        click(&w, "InputMic");
+        QCOMPARE(test::findIn(&w, "InputMic")->accessibleName(), "Answer with the buttons");
+        test::clickIn(&w, "InputMic");
         QVERIFY(!m_env->microphone.isOpen());
         QCOMPARE(w.session().inputSource(), InputSource::Buttons);
     }
@@ -274,7 +264,7 @@ private slots:
     {
         PracticeWindow& w = open(WindowLayout::Horizontal);
         QAccessibleInterface* view = accessible(&w, "ViewModeBoth");
-        QVERIFY(static_cast<QPushButton*>(find(&w, "ViewModeBoth"))->text().isEmpty());
+        QVERIFY(static_cast<QPushButton*>(test::findIn(&w, "ViewModeBoth"))->text().isEmpty());
         QCOMPARE(view->text(QAccessible::Name), "Show fingering only");
         QCOMPARE(view->role(), QAccessible::Button);
 
@@ -283,7 +273,7 @@ private slots:
         QCOMPARE(right->text(QAccessible::Value), "0 (0%)");
         QTest::mouseClick(w.controls().answerButtons[static_cast<std::size_t>(test::answerButton(w, true))],
                           Qt::LeftButton);
-        QCOMPARE(right->text(QAccessible::Value), find(&w, "Label4")->property("text").toString().trimmed());
+        QCOMPARE(right->text(QAccessible::Value), test::findIn(&w, "Label4")->property("text").toString().trimmed());
         QVERIFY(right->text(QAccessible::Value).startsWith("1 "));
     }
 

@@ -28,16 +28,6 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-QWidget* find(QWidget* window, const char* name)
-{
-    return test::findIn(window, QString::fromLatin1(name));
-}
-
-void click(QWidget* window, const char* name)
-{
-    QTest::mouseClick(find(window, name), Qt::LeftButton);
-}
-
 QString focusName(const QWidget* window)
 {
     const QWidget* f = window->focusWidget();
@@ -112,7 +102,7 @@ private slots:
                                        "Command29", "Command4",  "Command26", "Command27", "Command5",  "Command6",
                                        "Command23", "Command24", "Command7",  "Command33", "Command31"};
         for (const char* n : byPitch)
-            if (find(&w, n)->isVisible())
+            if (test::findIn(&w, n)->isVisible())
                 expected << n;
         expected << "Start" << "Reset" << "InputButtons" << "ViewModeBoth" << "Setup" << "ExitProgram" << "Label11";
         QCOMPARE(round.mid(round.indexOf("Label10"), expected.size()), expected);
@@ -120,7 +110,7 @@ private slots:
             QVERIFY2(n == "Form1" || n == "Form8" || expected.contains(n), qPrintable(n));
 
         // Back again.
-        find(&w, "Setup")->setFocus(Qt::TabFocusReason);
+        test::findIn(&w, "Setup")->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focusName(&w), "ViewModeBoth");
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -147,7 +137,7 @@ private slots:
             const AnswerButton right = test::answerButton(w, true);
             const std::string written = answerButtonObjectName(right);
             // The right button's letter, with its accidental's modifier.
-            const QString tip = find(&w, written.c_str())->toolTip();
+            const QString tip = test::findIn(&w, written.c_str())->toolTip();
             const QKeySequence keys = QKeySequence::fromString(tip.mid(tip.lastIndexOf('(') + 1).chopped(1),
                                                                QKeySequence::NativeText);
             QVERIFY2(keys.count() == 1, qPrintable(tip));
@@ -196,7 +186,7 @@ private slots:
     void theViewButtonKeepsTheFocusRoundTheViews()
     {
         PracticeWindow& w = open();
-        find(&w, "ViewModeBoth")->setFocus(Qt::TabFocusReason);
+        test::findIn(&w, "ViewModeBoth")->setFocus(Qt::TabFocusReason);
         QStringList views;
         for (int i = 0; i < 3; ++i) {
             key(Qt::Key_Space);
@@ -210,17 +200,17 @@ private slots:
     void aRingMarksTheFocusedButton()
     {
         PracticeWindow& w = open();
-        auto* ring = static_cast<FocusRing*>(find(&w, "FocusRing"));
+        auto* ring = static_cast<FocusRing*>(test::findIn(&w, "FocusRing"));
         QVERIFY(!ring->isVisible());
-        find(&w, "ViewModeBoth")->setFocus(Qt::TabFocusReason);
+        test::findIn(&w, "ViewModeBoth")->setFocus(Qt::TabFocusReason);
         QVERIFY(ring->isVisible());
-        QVERIFY(ring->geometry().contains(find(&w, "ViewModeBoth")->geometry()));
+        QVERIFY(ring->geometry().contains(test::findIn(&w, "ViewModeBoth")->geometry()));
         key(Qt::Key_Space);
-        QCOMPARE(ring->ringed(), find(&w, "ViewModeFingering"));
-        QVERIFY(ring->geometry().contains(find(&w, "ViewModeFingering")->geometry()));
+        QCOMPARE(ring->ringed(), test::findIn(&w, "ViewModeFingering"));
+        QVERIFY(ring->geometry().contains(test::findIn(&w, "ViewModeFingering")->geometry()));
         key(Qt::Key_Tab);
-        QCOMPARE(ring->ringed(), find(&w, "Setup"));
-        find(&w, "Label8")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ring->ringed(), test::findIn(&w, "Setup"));
+        test::findIn(&w, "Label8")->setFocus(Qt::TabFocusReason);
         QVERIFY(!ring->isVisible());
     }
 
@@ -233,13 +223,13 @@ private slots:
         QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<Check>("done");
         const Step nothing = [](PracticeWindow&) {};
-        const Step pickaNote = [](PracticeWindow& w) { click(&w, "PickaNote_False"); };
-        const Step drill = [](PracticeWindow& w) { click(&w, "Start"); };
+        const Step pickaNote = [](PracticeWindow& w) { test::clickIn(&w, "PickaNote_False"); };
+        const Step drill = [](PracticeWindow& w) { test::clickIn(&w, "Start"); };
         const Step picked = [](PracticeWindow& w) {
-            click(&w, "PickaNote_False");
-            click(&w, "Command1");
+            test::clickIn(&w, "PickaNote_False");
+            test::clickIn(&w, "Command1");
         };
-        const Step listening = [](PracticeWindow& w) { click(&w, "InputButtons"); };
+        const Step listening = [](PracticeWindow& w) { test::clickIn(&w, "InputButtons"); };
         const Step scored = [](PracticeWindow& w) {
             w.AnswerClick(test::answerButton(w, false));
         };
@@ -292,13 +282,13 @@ private slots:
         PracticeWindow& w = open();
         QTest::keySequence(&w, QKeySequence(Qt::Key_F6));
         QVERIFY(!w.session().paused() && !w.session().drillRunning());
-        click(&w, "PickaNote_False");
+        test::clickIn(&w, "PickaNote_False");
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_R));
         QVERIFY(m_env->output.log.empty());
-        click(&w, "Label10");
+        test::clickIn(&w, "Label10");
         QTest::keySequence(&w, QKeySequence(Qt::Key_F5));
         QVERIFY(w.session().drillRunning());
-        QVERIFY(!find(&w, "Setup")->isEnabled());
+        QVERIFY(!test::findIn(&w, "Setup")->isEnabled());
         QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QCOMPARE(m_env->dialogs.setups, 0);
     }
@@ -308,7 +298,7 @@ private slots:
     void closingSavesAsExitDoes_data()
     {
         QTest::addColumn<Step>("close");
-        QTest::newRow("Exit") << Step([](PracticeWindow& w) { click(&w, "ExitProgram"); });
+        QTest::newRow("Exit") << Step([](PracticeWindow& w) { test::clickIn(&w, "ExitProgram"); });
         QTest::newRow("close box") << Step([](PracticeWindow& w) { w.close(); });
         QTest::newRow("Alt+F4") << Step([](PracticeWindow& w) { QTest::keySequence(&w, QKeySequence(Qt::ALT | Qt::Key_F4)); });
     }
@@ -316,7 +306,7 @@ private slots:
     {
         QFETCH(Step, close);
         PracticeWindow& w = open();
-        click(&w, "ViewModeBoth"); // the learner's view, unsaved until the end
+        test::clickIn(&w, "ViewModeBoth"); // the learner's view, unsaved until the end
         QCOMPARE(m_env->settings.load().viewMode, ViewMode::Both);
         w.move(210, 90);
         QSignalSpy ended(&w, &PracticeWindow::programEnded);
@@ -341,13 +331,13 @@ private slots:
         QTest::addColumn<Step>("before");
         QTest::newRow("Note Driller") << Step([](PracticeWindow&) {});
         QTest::newRow("Pick-a-Note") << Step([](PracticeWindow& w) {
-            click(&w, "PickaNote_False");
-            click(&w, "Command3");
+            test::clickIn(&w, "PickaNote_False");
+            test::clickIn(&w, "Command3");
         });
-        QTest::newRow("listening") << Step([](PracticeWindow& w) { click(&w, "InputButtons"); });
+        QTest::newRow("listening") << Step([](PracticeWindow& w) { test::clickIn(&w, "InputButtons"); });
         QTest::newRow("paused drill") << Step([](PracticeWindow& w) {
-            click(&w, "Start");
-            click(&w, "Pause");
+            test::clickIn(&w, "Start");
+            test::clickIn(&w, "Pause");
         });
     }
     void setupCancelledLeavesThePracticeAsItWas()
@@ -365,13 +355,13 @@ private slots:
         const auto was = state();
         const bool wasOpen = m_env->microphone.isOpen();
         const int opens = m_env->microphone.openCalls;
-        const QString right = static_cast<QLabel*>(find(&w, "Label4"))->text();
+        const QString right = static_cast<QLabel*>(test::findIn(&w, "Label4"))->text();
         w.SetupClick();
         QCOMPARE(m_env->dialogs.setups, 1);
         QVERIFY(state() == was);
         QCOMPARE(m_env->microphone.isOpen(), wasOpen);
         QCOMPARE(m_env->microphone.openCalls, opens + (wasOpen ? 1 : 0));
-        QCOMPARE(static_cast<QLabel*>(find(&w, "Label4"))->text(), right);
+        QCOMPARE(static_cast<QLabel*>(test::findIn(&w, "Label4"))->text(), right);
     }
 
     // A changed record, even one changed by a sub-dialog's OK inside a

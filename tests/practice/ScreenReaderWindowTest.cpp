@@ -36,14 +36,9 @@ void record(QAccessibleEvent* event)
     g_events.push_back({event->object(), event->type(), i ? i->text(QAccessible::Name) : QString()});
 }
 
-QWidget* find(QWidget* window, const char* name)
-{
-    return test::findIn(window, QString::fromLatin1(name));
-}
-
 QAccessibleInterface* accessible(QWidget* window, const char* name)
 {
-    return QAccessible::queryAccessibleInterface(find(window, name));
+    return QAccessible::queryAccessibleInterface(test::findIn(window, name));
 }
 
 QString nameOf(QWidget* window, const char* name)
@@ -129,18 +124,18 @@ private slots:
         QCOMPARE(nameOf(&w, "Label6"), "Total answers: 4");
         QCOMPARE(accessible(&w, "Label5")->text(QAccessible::Value), "1 ( 25%)");
         // Each change told as it came, the last wrong one once.
-        QCOMPARE(namesAt(find(&w, "Label6"), QAccessible::NameChanged),
+        QCOMPARE(namesAt(test::findIn(&w, "Label6"), QAccessible::NameChanged),
                  (QStringList{"Total answers: 1", "Total answers: 2", "Total answers: 3", "Total answers: 4"}));
-        QCOMPARE(namesAt(find(&w, "Label5"), QAccessible::NameChanged), QStringList{"Wrong answers: 1 (25%)"});
-        QCOMPARE(namesAt(find(&w, "Label5"), QAccessible::ValueChanged).size(), 1);
+        QCOMPARE(namesAt(test::findIn(&w, "Label5"), QAccessible::NameChanged), QStringList{"Wrong answers: 1 (25%)"});
+        QCOMPARE(namesAt(test::findIn(&w, "Label5"), QAccessible::ValueChanged).size(), 1);
 
         // The drill clock as it runs.
         m_env->clock.seconds = 0;
-        QTest::mouseClick(find(&w, "Start"), Qt::LeftButton);
+        QTest::mouseClick(test::findIn(&w, "Start"), Qt::LeftButton);
         m_env->clock.seconds += 65;
         w.Timer2Tick();
         QVERIFY2(nameOf(&w, "Label14").startsWith("Drill clock: 3 min 5"), qPrintable(nameOf(&w, "Label14")));
-        QVERIFY(!namesAt(find(&w, "Label14"), QAccessible::NameChanged).isEmpty());
+        QVERIFY(!namesAt(test::findIn(&w, "Label14"), QAccessible::NameChanged).isEmpty());
     }
 
     // A judged answer is announced, through the status's name and its
@@ -164,7 +159,7 @@ private slots:
         QFETCH(int, wrongButton);
         QFETCH(QString, wrong);
         PracticeWindow& w = open(WindowLayout::Horizontal, static_cast<NoteIndex>(note), qPrintable(fg));
-        QWidget* status = find(&w, "AnswerStatus");
+        QWidget* status = test::findIn(&w, "AnswerStatus");
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(status);
         QCOMPARE(i->role(), QAccessible::Notification);
 
@@ -183,12 +178,12 @@ private slots:
     void onlyJudgedAnswersAreAnnounced()
     {
         PracticeWindow& w = open();
-        QObject* status = find(&w, "AnswerStatus");
+        QObject* status = test::findIn(&w, "AnswerStatus");
         w.AnswerClick(test::answerButton(w, true));
-        QTest::mouseClick(find(&w, "Reset"), Qt::LeftButton);
-        QTest::mouseClick(find(&w, "PickaNote_False"), Qt::LeftButton);
+        QTest::mouseClick(test::findIn(&w, "Reset"), Qt::LeftButton);
+        QTest::mouseClick(test::findIn(&w, "PickaNote_False"), Qt::LeftButton);
         w.AnswerClick(AnswerButton::C);
-        QTest::mouseClick(find(&w, "Label10"), Qt::LeftButton);
+        QTest::mouseClick(test::findIn(&w, "Label10"), Qt::LeftButton);
         // After a reset the first right answer is one again.
         w.AnswerClick(test::answerButton(w, true));
         QCOMPARE(namesAt(status, QAccessible::ObjectShow), (QStringList{"Right", "Right"}));
@@ -218,8 +213,8 @@ private slots:
         QFETCH(QString, announced);
         PracticeWindow& w = open(static_cast<WindowLayout>(layout), static_cast<NoteIndex>(asked), "F-Sharp");
         w.session().settings().soundOnError = false; // a blink, no sound of its own
-        QTest::mouseClick(find(&w, "InputButtons"), Qt::LeftButton);
-        auto* status = static_cast<AnswerStatus*>(find(&w, "AnswerStatus"));
+        QTest::mouseClick(test::findIn(&w, "InputButtons"), Qt::LeftButton);
+        auto* status = static_cast<AnswerStatus*>(test::findIn(&w, "AnswerStatus"));
         m_env->microphone.feed(played(static_cast<NoteIndex>(playedNote)));
         QCOMPARE(int(w.session().total()), 1);
         QCOMPARE(status->text(), heard);
@@ -253,13 +248,13 @@ private slots:
             if (c->role() == QAccessible::RadioButton)
                 radios << c->text(QAccessible::Name) + (c->state().checked ? " (checked)" : "");
             // None repeats a mode.
-            QVERIFY2(!c->text(QAccessible::Name).contains("Note Driller") || c->object() == find(&w, "Label10"),
+            QVERIFY2(!c->text(QAccessible::Name).contains("Note Driller") || c->object() == test::findIn(&w, "Label10"),
                      qPrintable(c->object()->objectName()));
         }
         QCOMPARE(radios, (QStringList{"Note Driller (checked)", "Follow Me", "Pick-a-Note"}));
         QCOMPARE(window->indexOfChild(accessible(&w, "FollowMe_True")), -1);
 
-        QTest::mouseClick(find(&w, "PickaNote_False"), Qt::LeftButton);
+        QTest::mouseClick(test::findIn(&w, "PickaNote_False"), Qt::LeftButton);
         QVERIFY(!accessible(&w, "Label10")->state().checked);
         QVERIFY(!accessible(&w, "Label16")->state().checked);
         QVERIFY(accessible(&w, "Label8")->state().checked);
@@ -289,14 +284,14 @@ private slots:
         };
         QCOMPARE(showingOutside(), QStringList());
         for (const char* r : readouts)
-            QVERIFY2(!find(&w, r)->isVisible(), r);
-        QTest::mouseDClick(find(&w, "Label11"), Qt::LeftButton);
+            QVERIFY2(!test::findIn(&w, r)->isVisible(), r);
+        QTest::mouseDClick(test::findIn(&w, "Label11"), Qt::LeftButton);
         for (const char* r : readouts)
-            QVERIFY2(find(&w, r)->isVisible(), r);
+            QVERIFY2(test::findIn(&w, r)->isVisible(), r);
         QCOMPARE(showingOutside(), QStringList());
-        QTest::mouseDClick(find(&w, "Label11"), Qt::LeftButton);
+        QTest::mouseDClick(test::findIn(&w, "Label11"), Qt::LeftButton);
         for (const char* r : readouts)
-            QVERIFY2(!find(&w, r)->isVisible(), r);
+            QVERIFY2(!test::findIn(&w, r)->isVisible(), r);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -17,6 +18,12 @@ T* findIn(const QObject* root, const QString& name)
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
+}
+
+// Clicks that control with the left button, as a learner would.
+inline void clickIn(const QObject* root, const QString& name)
+{
+    QTest::mouseClick(findIn(root, name), Qt::LeftButton);
 }
 
 inline bool shownIn(const QObject* root, const QString& name)
