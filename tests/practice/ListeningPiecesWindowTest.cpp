@@ -14,7 +14,6 @@
 #include "support/Tone.h"
 
 using namespace fm;
-using fm::test::Tone;
 
 namespace {
 
@@ -22,22 +21,12 @@ constexpr double kLoud = 10000; // well above the default squelch
 
 double hzOfNote(NoteIndex note)
 {
-    return 440.0 * std::pow(2.0, (note + 71 - 69) / 12.0); // the soprano sounds an octave up
+    return test::sopranoHz(note);
 }
 
-// Tones of three blocks, each followed by a block of silence.
 std::vector<std::int16_t> tonesApart(const std::vector<double>& hz)
 {
-    std::vector<std::int16_t> sound;
-    for (double f : hz) {
-        Tone tone(f, kLoud);
-        for (int i = 0; i < 3; ++i) {
-            const std::vector<std::int16_t> b = tone.block();
-            sound.insert(sound.end(), b.begin(), b.end());
-        }
-        sound.insert(sound.end(), kBlockSamples, 0);
-    }
-    return sound;
+    return test::tonesApart(hz, kLoud);
 }
 
 } // namespace

@@ -59,14 +59,7 @@ QStringList namesAt(QObject* object, QAccessible::Event type)
 // A tone of the soprano's note, three blocks long, then a block of silence.
 std::vector<std::int16_t> played(NoteIndex note)
 {
-    test::Tone tone(440.0 * std::pow(2.0, (note + 71 - 69) / 12.0), 10000);
-    std::vector<std::int16_t> sound;
-    for (int i = 0; i < 3; ++i) {
-        const std::vector<std::int16_t> b = tone.block();
-        sound.insert(sound.end(), b.begin(), b.end());
-    }
-    sound.insert(sound.end(), kBlockSamples, 0);
-    return sound;
+    return test::tonesApart({test::sopranoHz(note)}, 10000);
 }
 
 } // namespace
