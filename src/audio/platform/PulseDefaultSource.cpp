@@ -21,27 +21,22 @@ void onServerInfo(pa_context*, const pa_server_info* info, void* userdata)
     q->done = true;
 }
 
-} // namespace
-
-std::optional<std::string> pulseDefaultSourceName()
+// Connects to the server (never starting one) and runs its main loop for a
+// second and a half at most, until `finished(context, state)` says so or
+// the connection fails.
+template <typename Finished>
+void talkToServer(Finished finished)
 {
     pa_mainloop* loop = pa_mainloop_new();
     if (!loop)
-        return std::nullopt;
+        return;
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Fipplemate");
-    Query query;
     if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        bool asked = false;
-        while (!query.done && std::chrono::steady_clock::now() < deadline) {
+        while (std::chrono::steady_clock::now() < deadline) {
             const pa_context_state_t state = pa_context_get_state(context);
-            if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
+            if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED || finished(context, state))
                 break;
-            if (state == PA_CONTEXT_READY && !asked) {
-                if (pa_operation* op = pa_context_get_server_info(context, onServerInfo, &query))
-                    pa_operation_unref(op);
-                asked = true;
-            }
             // Wait at most 50 ms for something to happen.
             if (pa_mainloop_prepare(loop, 50000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
                 break;
@@ -51,6 +46,22 @@ std::optional<std::string> pulseDefaultSourceName()
     if (context)
         pa_context_unref(context);
     pa_mainloop_free(loop);
+}
+
+} // namespace
+
+std::optional<std::string> pulseDefaultSourceName()
+{
+    Query query;
+    bool asked = false;
+    talkToServer([&](pa_context* context, pa_context_state_t state) {
+        if (state == PA_CONTEXT_READY && !asked) {
+            if (pa_operation* op = pa_context_get_server_info(context, onServerInfo, &query))
+                pa_operation_unref(op);
+            asked = true;
+        }
+        return query.done;
+    });
     return query.name;
 }
 
@@ -61,27 +72,11 @@ bool isNoServerError(int paError)
 
 bool soundServerAnswers()
 {
-    pa_mainloop* loop = pa_mainloop_new();
-    if (!loop)
-        return false;
-    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Fipplemate");
     bool ready = false;
-    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const pa_context_state_t state = pa_context_get_state(context);
-            if (state == PA_CONTEXT_READY)
-                ready = true;
-            if (ready || state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
-                break;
-            if (pa_mainloop_prepare(loop, 50000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
-                break;
-        }
-        pa_context_disconnect(context);
-    }
-    if (context)
-        pa_context_unref(context);
-    pa_mainloop_free(loop);
+    talkToServer([&](pa_context*, pa_context_state_t state) {
+        ready = state == PA_CONTEXT_READY;
+        return ready;
+    });
     return ready;
 }
 
