@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "common/NoteCatalogue.h"
 #include "common/ui/AccessibleEvents.h"
 
 #include <cctype>
@@ -22,18 +23,11 @@ QString noteWithSigns(std::string_view written)
 
 QString spokenNote(std::string_view written)
 {
+    // Without its octave: "F#5" is spoken "F sharp".
     std::size_t end = written.size();
     while (end > 0 && (std::isdigit(static_cast<unsigned char>(written[end - 1])) || written[end - 1] == '-'))
         --end;
-    const std::string_view name = written.substr(0, end);
-    if (name.empty())
-        return {};
-    QString out(QChar::fromLatin1(name.front()));
-    if (name.substr(1) == "#")
-        out += " sharp";
-    else if (name.substr(1) == "b")
-        out += " flat";
-    return out;
+    return QString::fromStdString(spokenNoteName(written.substr(0, end)));
 }
 
 AnswerStatus::AnswerStatus(QWidget* parent) : QLabel(parent), m_heardTimer(new QTimer(this))
