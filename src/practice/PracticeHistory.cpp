@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -172,8 +174,24 @@ Attempt migrate(sqlite3* db, const std::string& path, std::span<const HistoryMig
     return {Attempt::Opened, nullptr, {}};
 }
 
+// A file that does not even start as a database. Found before SQLite opens
+// it: SQLite deletes a journal it takes for stale, and here that journal
+// goes aside with the file.
+bool startsForeign(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false; // none yet, or unreadable: SQLite says which
+    char head[16] = {};
+    in.read(head, sizeof head);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    return got > 0 && (got < sizeof head || std::memcmp(head, "SQLite format 3", 16) != 0);
+}
+
 Attempt openOnce(const std::string& path, std::span<const HistoryMigration> steps)
 {
+    if (startsForeign(path))
+        return {Attempt::Damaged, nullptr, {}};
     sqlite3* raw = nullptr;
     const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Connection db(raw);
@@ -186,12 +204,25 @@ Attempt openOnce(const std::string& path, std::span<const HistoryMigration> step
         return readOnly(path);
 
     // Reading the schema is what finds a file that is no database.
-    int rc = exec(raw, "SELECT count(*) FROM sqlite_schema");
+    int rc;
+    int objects = 0;
+    {
+        Statement count(raw, "SELECT count(*) FROM sqlite_schema");
+        rc = count.prepared();
+        if (rc == SQLITE_OK && (rc = sqlite3_step(count.get())) == SQLITE_ROW) {
+            objects = sqlite3_column_int(count.get(), 0);
+            rc = SQLITE_OK;
+        }
+    }
     int version = 0;
     if (rc == SQLITE_OK)
         rc = readUserVersion(raw, version);
     if (rc != SQLITE_OK)
         return fromCode(rc, raw, path, "read");
+    // Tables without a version are not ours: some other program's file.
+    if (version == 0 && objects > 0)
+        return failed("The history file " + path +
+                      " holds a database of another kind; it is left as it is, and answers are not being recorded.");
     const int known = steps.empty() ? 0 : steps.back().version;
     if (version > known)
         return failed("The history file " + path + " was written by a newer version of Fipplemate (schema " +
