@@ -267,6 +267,8 @@ struct FaultCase {
     const char* says; // part of the notice or of the error
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 void makeHistoryWithAnAnswer(const std::string& path)
 {
     auto history = PracticeHistory::open(path, Now);
