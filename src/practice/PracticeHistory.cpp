@@ -418,32 +418,120 @@ Result<std::vector<HistorySession>> PracticeHistory::sessions()
     return out;
 }
 
+namespace {
+
+constexpr const char* AnswerColumns = "SELECT at_ms, session, recorder, note, midi, shown, mode, input, correct, "
+                                      "given, attempt, response_ms, cents FROM answers ";
+
+HistoryAnswer readAnswer(const Statement& st)
+{
+    HistoryAnswer a;
+    a.timeMs = st.integer(0);
+    a.sessionId = st.integer(1);
+    a.recorder = st.letter(2);
+    a.noteIndex = static_cast<int>(st.integer(3));
+    a.midiNote = static_cast<int>(st.integer(4));
+    a.shown = static_cast<HistoryShown>(st.integer(5));
+    a.mode = static_cast<HistoryMode>(st.integer(6));
+    a.input = static_cast<HistoryInput>(st.integer(7));
+    a.right = st.integer(8) != 0;
+    a.givenIndex = st.optionalInt(9);
+    a.attempt = static_cast<int>(st.integer(10));
+    a.responseMs = static_cast<int>(st.integer(11));
+    a.cents = st.optionalInt(12);
+    return a;
+}
+
+// Steps through the rows of a prepared statement; SQLITE_DONE when all
+// went through.
+template <typename Row> int eachRow(Statement& st, Row&& row)
+{
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        row();
+    return rc;
+}
+
+} // namespace
+
 Result<std::vector<HistoryAnswer>> PracticeHistory::answers(std::int64_t sinceMs)
 {
-    Statement st(m_db, "SELECT at_ms, session, recorder, note, midi, shown, mode, input, correct, given, "
-                       "attempt, response_ms, cents FROM answers WHERE at_ms >= ? ORDER BY at_ms, rowid");
+    std::vector<HistoryAnswer> out;
+    Status read = forEachAnswer(sinceMs, [&out](const HistoryAnswer& a) { out.push_back(a); });
+    if (!read.ok())
+        return read.error();
+    return out;
+}
+
+Status PracticeHistory::forEachAnswer(char recorder, std::int64_t sinceMs,
+                                      const std::function<void(const HistoryAnswer&)>& each)
+{
+    Statement st(m_db, (std::string(AnswerColumns) + "WHERE recorder = ? AND at_ms >= ? ORDER BY at_ms, rowid").c_str());
+    if (st.prepared() != SQLITE_OK)
+        return fail("be read");
+    st.bind(1, recorder);
+    st.bind(2, sinceMs);
+    if (eachRow(st, [&] { each(readAnswer(st)); }) != SQLITE_DONE)
+        return fail("be read");
+    return {};
+}
+
+Status PracticeHistory::forEachAnswer(std::int64_t sinceMs, const std::function<void(const HistoryAnswer&)>& each)
+{
+    Statement st(m_db, (std::string(AnswerColumns) + "WHERE at_ms >= ? ORDER BY at_ms, rowid").c_str());
+    if (st.prepared() != SQLITE_OK)
+        return fail("be read");
+    st.bind(1, sinceMs);
+    if (eachRow(st, [&] { each(readAnswer(st)); }) != SQLITE_DONE)
+        return fail("be read");
+    return {};
+}
+
+Status PracticeHistory::forEachAnswerBrief(char recorder, std::int64_t sinceMs,
+                                           const std::function<void(const AnswerBrief&)>& each)
+{
+    Statement st(m_db, "SELECT at_ms, note, correct, given, response_ms, cents FROM answers "
+                       "WHERE recorder = ? AND at_ms >= ? ORDER BY at_ms, rowid");
+    if (st.prepared() != SQLITE_OK)
+        return fail("be read");
+    st.bind(1, recorder);
+    st.bind(2, sinceMs);
+    const int rc = eachRow(st, [&] {
+        AnswerBrief a;
+        a.timeMs = st.integer(0);
+        a.noteIndex = static_cast<int>(st.integer(1));
+        a.right = st.integer(2) != 0;
+        a.givenIndex = st.optionalInt(3);
+        a.responseMs = static_cast<int>(st.integer(4));
+        a.cents = st.optionalInt(5);
+        each(a);
+    });
+    if (rc != SQLITE_DONE)
+        return fail("be read");
+    return {};
+}
+
+Result<std::vector<HistorySession>> PracticeHistory::endedSessions(char recorder, HistoryMode mode,
+                                                                   std::int64_t endedSinceMs)
+{
+    Statement st(m_db, "SELECT id, start_ms, end_ms, score FROM sessions "
+                       "WHERE recorder = ? AND mode = ? AND end_ms >= ? ORDER BY end_ms, id");
     if (st.prepared() != SQLITE_OK)
         return fail("be read").error();
-    st.bind(1, sinceMs);
-    std::vector<HistoryAnswer> out;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        HistoryAnswer a;
-        a.timeMs = st.integer(0);
-        a.sessionId = st.integer(1);
-        a.recorder = st.letter(2);
-        a.noteIndex = static_cast<int>(st.integer(3));
-        a.midiNote = static_cast<int>(st.integer(4));
-        a.shown = static_cast<HistoryShown>(st.integer(5));
-        a.mode = static_cast<HistoryMode>(st.integer(6));
-        a.input = static_cast<HistoryInput>(st.integer(7));
-        a.right = st.integer(8) != 0;
-        a.givenIndex = st.optionalInt(9);
-        a.attempt = static_cast<int>(st.integer(10));
-        a.responseMs = static_cast<int>(st.integer(11));
-        a.cents = st.optionalInt(12);
-        out.push_back(a);
-    }
+    st.bind(1, recorder);
+    st.bind(2, static_cast<std::int64_t>(mode));
+    st.bind(3, endedSinceMs);
+    std::vector<HistorySession> out;
+    const int rc = eachRow(st, [&] {
+        HistorySession s;
+        s.id = st.integer(0);
+        s.startMs = st.integer(1);
+        s.endMs = st.integer(2);
+        s.mode = mode;
+        s.recorder = recorder;
+        s.score = st.optionalInt(3);
+        out.push_back(s);
+    });
     if (rc != SQLITE_DONE)
         return fail("be read").error();
     return out;

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,6 +49,17 @@ struct HistoryAnswer {
     std::optional<int> cents; // played answers, when the detector gives it
 
     bool operator==(const HistoryAnswer&) const = default;
+};
+
+// What the progress figures read of an answer: the least the file has to
+// hand over per row.
+struct AnswerBrief {
+    std::int64_t timeMs = 0;
+    int noteIndex = 0;
+    bool right = false;
+    std::optional<int> givenIndex;
+    int responseMs = 0;
+    std::optional<int> cents;
 };
 
 // One step of the schema: the SQL that takes the file from version - 1 to
@@ -100,6 +112,19 @@ public:
     Result<std::vector<HistorySession>> sessions();
     // Answers from `sinceMs` on, oldest first.
     Result<std::vector<HistoryAnswer>> answers(std::int64_t sinceMs = INT64_MIN);
+
+    // The streaming reads: `each` sees one answer at a time, oldest first,
+    // and nothing is held beyond it. Those of one recorder...
+    Status forEachAnswer(char recorder, std::int64_t sinceMs, const std::function<void(const HistoryAnswer&)>& each);
+    // ... or of both.
+    Status forEachAnswer(std::int64_t sinceMs, const std::function<void(const HistoryAnswer&)>& each);
+    // Only the figures the progress report needs; the fastest way through
+    // a long history.
+    Status forEachAnswerBrief(char recorder, std::int64_t sinceMs, const std::function<void(const AnswerBrief&)>& each);
+
+    // Sessions of `recorder` in `mode` that ended at `endedSinceMs` or
+    // later, in the order they ended.
+    Result<std::vector<HistorySession>> endedSessions(char recorder, HistoryMode mode, std::int64_t endedSinceMs);
 
 private:
     PracticeHistory(sqlite3* db, std::string path, std::string notice);
