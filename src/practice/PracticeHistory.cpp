@@ -45,13 +45,27 @@ CREATE TABLE answers (
 CREATE INDEX answers_by_recorder_time ON answers (recorder, at_ms);
 )sql";
 
-constexpr std::array<HistoryMigration, 1> Migrations{{
+// Version 2. The progress figures read six columns of one recorder's
+// answers in time order: an index holding them all serves that read alone,
+// in order, without a lookup per answer in the table. It starts as the
+// version-1 index did, so that one goes.
+constexpr const char* SchemaV2 = R"sql(
+CREATE INDEX answers_progress ON answers (recorder, at_ms, note, correct, given, response_ms, cents);
+DROP INDEX answers_by_recorder_time;
+)sql";
+
+constexpr std::array<HistoryMigration, 2> Migrations{{
     {1, SchemaV1},
+    {2, SchemaV2},
 }};
 
 // A writer waits this long for another one (this program's or a second
 // Fipplemate's) before giving up.
 constexpr int BusyTimeoutMs = 5000;
+
+// Long reads map the file instead of copying it page by page: years of
+// answers are some tens of megabytes.
+#define MmapBytes "268435456"
 
 bool isDamage(int rc)
 {
@@ -193,7 +207,10 @@ Attempt openOnce(const std::string& path, std::span<const HistoryMigration> step
     if (startsForeign(path))
         return {Attempt::Damaged, nullptr, {}};
     sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One object per thread: the connection needs no lock of its own, which
+    // otherwise every column read of a long history would take.
+    const int openRc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
     if (openRc != SQLITE_OK)
         return fromCode(openRc, raw, path, "opened");
@@ -242,7 +259,7 @@ Attempt openOnce(const std::string& path, std::span<const HistoryMigration> step
         }
     }
     if (rc == SQLITE_OK)
-        rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
+        rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA mmap_size = " MmapBytes);
     if (rc != SQLITE_OK)
         return fromCode(rc, raw, path, "prepared for writing");
 
@@ -490,8 +507,10 @@ Status PracticeHistory::forEachAnswer(std::int64_t sinceMs, const std::function<
 Status PracticeHistory::forEachAnswerBrief(char recorder, std::int64_t sinceMs,
                                            const std::function<void(const AnswerBrief&)>& each)
 {
+    // Answers of one moment come in any order: a tie-break would cost a
+    // sort, as the index that serves this read orders them by note.
     Statement st(m_db, "SELECT at_ms, note, correct, given, response_ms, cents FROM answers "
-                       "WHERE recorder = ? AND at_ms >= ? ORDER BY at_ms, rowid");
+                       "WHERE recorder = ? AND at_ms >= ? ORDER BY at_ms");
     if (st.prepared() != SQLITE_OK)
         return fail("be read");
     st.bind(1, recorder);

@@ -403,23 +403,24 @@ TEST_F(PracticeHistoryTest, AReadOnlyFileIsRefusedAndLeftAsItIs)
 
 // ---- Migrations ----
 
-const HistoryMigration V2[] = {
-    {1, PracticeHistory::migrations()[0].sql},
-    {2, "CREATE TABLE review_boxes (note INTEGER PRIMARY KEY, box INTEGER NOT NULL)"},
-};
+// The program's steps and one more after them.
+std::vector<HistoryMigration> withOneMore(const char* sql)
+{
+    std::vector<HistoryMigration> steps(PracticeHistory::migrations().begin(), PracticeHistory::migrations().end());
+    steps.push_back({PracticeHistory::schemaVersion() + 1, sql});
+    return steps;
+}
 
-const HistoryMigration V2Broken[] = {
-    {1, PracticeHistory::migrations()[0].sql},
-    {2, "CREATE TABLE review_boxes (note INTEGER PRIMARY KEY); ALTER TABLE answers ADD COLUMN note INTEGER"},
-};
+const std::string Current = std::to_string(PracticeHistory::schemaVersion());
+const std::string Next = std::to_string(PracticeHistory::schemaVersion() + 1);
 
 TEST_F(PracticeHistoryTest, AnOlderFileTakesOnlyTheStepsItLacksAndKeepsItsAnswers)
 {
     makeHistoryWithAnAnswer(m_file);
-    // Step 1 run again would fail on its tables already there.
-    auto history = openOk(V2);
+    // The earlier steps run again would fail on their tables already there.
+    auto history = openOk(withOneMore("CREATE TABLE review_boxes (note INTEGER PRIMARY KEY, box INTEGER NOT NULL)"));
     ASSERT_TRUE(history);
-    EXPECT_EQ(query(m_file, "PRAGMA user_version"), "2");
+    EXPECT_EQ(query(m_file, "PRAGMA user_version"), Next);
     EXPECT_EQ(query(m_file, "SELECT count(*) FROM review_boxes"), "0");
     EXPECT_EQ(history->answers()->size(), 1u);
 }
@@ -427,13 +428,70 @@ TEST_F(PracticeHistoryTest, AnOlderFileTakesOnlyTheStepsItLacksAndKeepsItsAnswer
 TEST_F(PracticeHistoryTest, AFailingStepLeavesTheFileAtTheStepBefore)
 {
     makeHistoryWithAnAnswer(m_file);
-    auto opened = PracticeHistory::open(m_file, Now, V2Broken);
+    auto opened = PracticeHistory::open(
+        m_file, Now,
+        withOneMore("CREATE TABLE review_boxes (note INTEGER PRIMARY KEY); ALTER TABLE answers ADD COLUMN note INTEGER"));
     ASSERT_FALSE(opened.ok());
-    EXPECT_NE(opened.error().message.find("could not be brought up to version 2"), std::string::npos)
+    EXPECT_NE(opened.error().message.find("could not be brought up to version " + Next), std::string::npos)
         << opened.error().message;
-    EXPECT_EQ(query(m_file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(query(m_file, "PRAGMA user_version"), Current);
     EXPECT_EQ(query(m_file, "SELECT count(*) FROM sqlite_schema WHERE name = 'review_boxes'"), "0");
     EXPECT_EQ(query(m_file, "SELECT count(*) FROM answers"), "1");
+}
+
+// Version 2 swaps the time index for one that holds what the progress
+// figures read; a version-1 file keeps every row and reads the same.
+TEST_F(PracticeHistoryTest, AVersion1FileIsBroughtToVersion2WithItsRowsIntact)
+{
+    std::vector<HistoryAnswer> written;
+    {
+        auto v1 = openOk(PracticeHistory::migrations().first(1));
+        ASSERT_TRUE(v1);
+        auto c = v1->startSession(Now, HistoryMode::TimedDrill, 'C');
+        auto f = v1->startSession(Now, HistoryMode::FollowMe, 'F');
+        ASSERT_TRUE(v1->endSession(*c, Now + 60'000, 12).ok());
+        for (int i = 0; i < 30; ++i) {
+            HistoryAnswer a = answer(i % 2 ? *f : *c, Now + 1000 - i * 10, 1 + i % 28);
+            a.recorder = i % 2 ? 'F' : 'C';
+            a.cents = i % 3 ? std::optional<int>(i - 15) : std::nullopt;
+            written.push_back(a);
+        }
+        ASSERT_TRUE(v1->addAnswers(written).ok());
+    }
+    ASSERT_EQ(query(m_file, "PRAGMA user_version"), "1");
+
+    auto history = openOk();
+    ASSERT_TRUE(history);
+    EXPECT_EQ(query(m_file, "PRAGMA user_version"), "2");
+    EXPECT_EQ(query(m_file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'index' "
+                            "AND name NOT LIKE 'sqlite_%' ORDER BY name)"),
+              "answers_progress");
+    std::sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.timeMs < b.timeMs; });
+    EXPECT_EQ(*history->answers(), written);
+    EXPECT_EQ(history->sessions()->size(), 2u);
+
+    // The streaming reads give each recorder's rows, oldest first.
+    for (char recorder : {'C', 'F'}) {
+        std::vector<HistoryAnswer> whole;
+        std::vector<AnswerBrief> brief;
+        ASSERT_TRUE(history->forEachAnswer(recorder, Now + 800, [&](const HistoryAnswer& a) { whole.push_back(a); }).ok());
+        ASSERT_TRUE(history->forEachAnswerBrief(recorder, Now + 800, [&](const AnswerBrief& a) { brief.push_back(a); }).ok());
+        std::vector<HistoryAnswer> expected;
+        for (const HistoryAnswer& a : written)
+            if (a.recorder == recorder && a.timeMs >= Now + 800)
+                expected.push_back(a);
+        EXPECT_EQ(whole, expected) << recorder;
+        ASSERT_EQ(brief.size(), expected.size()) << recorder;
+        for (std::size_t i = 0; i < brief.size(); ++i) {
+            const HistoryAnswer& e = expected[i];
+            EXPECT_EQ(brief[i].timeMs, e.timeMs);
+            EXPECT_EQ(brief[i].noteIndex, e.noteIndex);
+            EXPECT_EQ(brief[i].right, e.right);
+            EXPECT_EQ(brief[i].givenIndex, e.givenIndex);
+            EXPECT_EQ(brief[i].responseMs, e.responseMs);
+            EXPECT_EQ(brief[i].cents, e.cents);
+        }
+    }
 }
 
 } // namespace
