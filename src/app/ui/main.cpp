@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/HistoryExport.h"
 #include "audio/MIDIFunctions.h"
 #include "audio/platform/MicrophoneInput.h"
 #include "audio/platform/SoundSources.h"
@@ -62,11 +63,15 @@ private:
 
 constexpr int kBadUsage = 2;
 
-// The program takes no arguments of its own beyond these two.
+// The program takes no arguments of its own beyond these.
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{QStringList{"h", "help"}, "Show this help and exit."};
     QCommandLineOption version{QStringList{"v", "version"}, "Show the version and licence, and exit."};
+    QCommandLineOption exportHistory{"export-history",
+                                     "Write the practice history kept beside the settings file to FILE as CSV "
+                                     "(comma-separated values), and exit.",
+                                     "FILE"};
 
     CommandLine()
     {
@@ -78,6 +83,7 @@ struct CommandLine {
             "(the home folder when started from the desktop's menu).");
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(exportHistory);
     }
 };
 
@@ -141,6 +147,9 @@ int main(int argc, char* argv[])
 {
     if (answeredAtOnce(argc, argv))
         return 0;
+    // Needs no display, and no window opens.
+    if (const auto exported = fm::exportHistoryFromCommandLine(argc, argv))
+        return *exported;
     if (!haveDisplay()) {
         std::fprintf(stderr, "fipplemate: no display found; run it under a desktop, or as: xvfb-run -a %s\n", argv[0]);
         return 2;
