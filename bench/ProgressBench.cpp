@@ -157,6 +157,18 @@ BENCHMARK(BM_OpenAndLoadProgress)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The brief read alone, to tell the file's share of the load from the sums'.
+void BM_ForEachAnswerBrief(benchmark::State& state)
+{
+    auto history = PracticeHistory::open(cachedHistory(), Now);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        (void)(*history)->forEachAnswerBrief('C', INT64_MIN, [&sum](const AnswerBrief& a) { sum += a.responseMs; });
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ForEachAnswerBrief)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 // Every row, whole, through the streaming read (what the review boxes load).
 void BM_ForEachAnswerWhole(benchmark::State& state)
 {
@@ -167,7 +179,7 @@ void BM_ForEachAnswerWhole(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_ForEachAnswerWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ForEachAnswerWhole)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The whole history to CSV, both recorders.
 void BM_ExportCsv(benchmark::State& state)
