@@ -110,7 +110,7 @@ void appendRow(std::string& out, const HistoryAnswer& a, const NoteNames& names)
     out += ',';
     appendNumber(out, a.sessionId);
     out += ',';
-    out += csvField(std::string_view(&a.recorder, 1));
+    out += a.recorder; // 'C' or 'F', as the file's check holds it
     out += ',';
     appendNumber(out, a.noteIndex);
     out += ',';
