@@ -63,10 +63,6 @@ constexpr std::array<HistoryMigration, 2> Migrations{{
 // Fipplemate's) before giving up.
 constexpr int BusyTimeoutMs = 5000;
 
-// Long reads map the file instead of copying it page by page: years of
-// answers are some tens of megabytes.
-#define MmapBytes "268435456"
-
 bool isDamage(int rc)
 {
     const int primary = rc & 0xff;
@@ -258,8 +254,10 @@ Attempt openOnce(const std::string& path, std::span<const HistoryMigration> step
                 rc = SQLITE_OK;
         }
     }
+    // Long reads map the file instead of copying it page by page (years of
+    // answers are some tens of megabytes).
     if (rc == SQLITE_OK)
-        rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA mmap_size = " MmapBytes);
+        rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456");
     if (rc != SQLITE_OK)
         return fromCode(rc, raw, path, "prepared for writing");
 
