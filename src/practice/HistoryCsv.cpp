@@ -147,18 +147,18 @@ std::string systemReason(int error)
 }
 
 // The file being written, removed unless it was kept.
-class PartFile {
+class PendingFile {
 public:
-    explicit PartFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
-    ~PartFile()
+    explicit PendingFile(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    ~PendingFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
         if (!m_kept)
             ::unlink(m_path.c_str());
     }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
 
     const std::string& path() const { return m_path; }
     // errno's value on failure, 0 when all was written.
@@ -233,11 +233,11 @@ Status exportHistoryCsv(PracticeHistory& history, const std::string& csvPath)
         return Error{csvPath + " is a folder."};
 
     // Beside the target, so that the rename stays on one file system.
-    std::string partPath;
+    std::string pendingPath;
     int fd = -1;
     for (int n = 0; fd < 0 && n < 100; ++n) {
-        partPath = csvPath + ".part" + (n ? std::to_string(n) : std::string());
-        fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        pendingPath = csvPath + ".writing" + (n ? std::to_string(n) : std::string());
+        fd = ::open(pendingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -247,7 +247,7 @@ Status exportHistoryCsv(PracticeHistory& history, const std::string& csvPath)
             return Error{"The folder " + folder.string() + " is not writable."};
         return Error{"The export to " + csvPath + " could not be started: " + systemReason(error) + "."};
     }
-    PartFile part(partPath, fd);
+    PendingFile pending(pendingPath, fd);
 
     const NoteNames names;
     std::string chunk;
@@ -259,21 +259,21 @@ Status exportHistoryCsv(PracticeHistory& history, const std::string& csvPath)
             return;
         appendRow(chunk, a, names);
         if (chunk.size() >= WriteChunk) {
-            writeError = part.write(chunk);
+            writeError = pending.write(chunk);
             chunk.clear();
         }
     });
     if (!read.ok())
         return read;
     if (!writeError)
-        writeError = part.write(chunk);
+        writeError = pending.write(chunk);
     if (!writeError)
-        writeError = part.finish();
+        writeError = pending.finish();
     if (writeError)
         return Error{"The history could not be written to " + csvPath + ": " + systemReason(writeError) + "."};
-    if (::rename(part.path().c_str(), csvPath.c_str()) != 0)
+    if (::rename(pending.path().c_str(), csvPath.c_str()) != 0)
         return Error{"The history could not be saved as " + csvPath + ": " + systemReason(errno) + "."};
-    part.keep();
+    pending.keep();
     return {};
 }
 
