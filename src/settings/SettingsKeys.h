@@ -208,6 +208,8 @@ inline constexpr KeyRow kKeys[] = {
     {"WAVE", "Tone Check", YesNo, &S::toneCheck, "Yes", Name, {{Microphone, 8}}, {}, kOnlyYesIsOn},
     {"WAVE", "Judge While Playing", YesNo, &S::judgeWhilePlaying, "Yes", Name, {{Microphone, 9}}, {}, kOnlyYesIsOn},
     {"WAVE", "Follow Fast Playing", YesNo, &S::followFastPlaying, "Yes", Name, {{Microphone, 10}}, {}, kOnlyYesIsOn},
+
+    {"Weights", "Review Weighting", YesNo, &S::reviewWeighting, "No", Name, {{SelectNotes, 4}}, {}, kOnlyYesIsOn},
 };
 
 // Read after the keys above, row by row: the soprano section 1 to 28, then
