@@ -553,13 +553,12 @@ TEST(Writers, SelectNotesWritesOnlyTheEditedRecorder)
         writeSelectNotesKeys(p, s, key);
 
         std::vector<std::string> expected = lines(otherC);
-        expected.insert(expected.end(), {"[General]", "Auto Weighting=No", "[Weighting-F]"});
+        expected.insert(expected.end(), {"[General]", "Auto Weighting=No", "[Weights]", "Review Weighting=No", "[Weighting-F]"});
         for (int i = 1; i <= kNoteCount; ++i)
             expected.push_back("Weight" + std::to_string(i) + "=" + (i == 1 ? "3" : i == 28 ? "-2" : "1"));
         expected.push_back("[F-ActiveNotes]");
         for (int i = 1; i <= kNoteCount; ++i)
             expected.push_back("Note" + std::to_string(i) + "=" + (i == 2 ? "No" : "Yes"));
-        expected.insert(expected.end(), {"[Weights]", "Review Weighting=No"});
         EXPECT_EQ(lines(p.text()), expected) << key;
     }
 
