@@ -313,11 +313,12 @@ void SelectNotesDialog::build()
     select->setObjectName("SelectNotesFrame");
     placeInTwips(select, 3420, kBottomRowTop, 2190, kGroupHeight);
     QPushButton* all = button(select, "All", "All");
-    placeInTwips(all, 150, 420, 900, 390);
+    // The buttons' row lines up with the weighting one.
+    placeInTwips(all, 150, 270, 900, 375);
     all->setToolTip("Select All Notes");
     all->setAccessibleName("Select all notes");
     QPushButton* none = button(select, "None", "None");
-    placeInTwips(none, 1140, 420, 900, 390);
+    placeInTwips(none, 1140, 270, 900, 375);
     none->setToolTip("Unselect All Notes");
     none->setAccessibleName("Select no notes");
 
