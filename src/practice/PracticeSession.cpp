@@ -82,6 +82,7 @@ void PracticeSession::UpdateValues()
 
 void PracticeSession::BuildNotePools()
 {
+    // Bound at each draw, so that the pool always reads this session's boxes.
     m_pool.setReviewWeights([this](const NoteTable<bool>& active) {
         return m_review.weights(recorderLetter(m_settings.recorderKey), active, m_wallClock());
     });
