@@ -3,7 +3,7 @@
 // For each design: as it starts, after three wrong answers (the name
 // shows), with the diagnostic read-outs, and in a paused drill (the answer
 // buttons disabled). Then the Select Notes dialog of either recorder, with
-// automatic and with manual weights, the fingering editor on notes that
+// automatic, manual and review weights, the fingering editor on notes that
 // show each part of its staff preview, the Sound Setup dialog of either
 // recorder, Microphone Setup with a note, the Setup dialog with and
 // without a MIDI output, About, and the help.
@@ -123,16 +123,16 @@ int main(int argc, char* argv[])
     }
     // The Select Notes dialog, some notes left out and some weighted.
     for (const char* key : {"C", "F"}) {
-        for (const bool autoWeighting : {true, false}) {
+        for (const char* mode : {"auto", "manual", "review"}) {
             fm::PracticeSettings s;
             for (int n : {3, 9, 16, 27})
                 s.cActiveNotes[static_cast<std::size_t>(n)] = s.fActiveNotes[static_cast<std::size_t>(n)] = false;
             for (auto [n, w] : {std::pair{1, 3}, std::pair{12, 15}, std::pair{28, 2}})
                 s.weightC[static_cast<std::size_t>(n)] = s.weightF[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(w);
-            s.autoWeighting = autoWeighting;
+            s.autoWeighting = mode == std::string_view("auto");
+            s.reviewWeighting = mode == std::string_view("review");
             fm::SelectNotesDialog dialog(s.notes(), key, tools.settings, nullptr, {}, [](const QString&) {});
             dialog.show();
-            const QString mode = autoWeighting ? "auto" : "manual";
             dialog.grab().save(out.filePath(QString("Form3-%1-%2.png").arg(key, mode)));
         }
     }

@@ -105,8 +105,18 @@ void NotePool::rebuild(const PracticeSettings& settings, const NoteTable<bool>& 
     m_randomText.clear();
     m_finalText.clear();
 
-    // Effective weights.
-    if (!settings.autoWeighting) {
+    // Effective weights. Review wins over automatic weighting; misses are
+    // still counted for a later switch to automatic.
+    if (settings.reviewWeighting) {
+        NoteTable<std::int16_t> review{};
+        review.fill(1);
+        if (m_reviewWeights)
+            review = m_reviewWeights(activeNotes);
+        for (int i = 1; i <= kNoteCount; ++i) {
+            auto idx = static_cast<std::size_t>(i);
+            m_noteWeight[idx] = isActive(activeNotes, i) ? review[idx] : std::int16_t{1};
+        }
+    } else if (!settings.autoWeighting) {
         const auto& manual = isKeyC(settings.recorderKey) ? settings.weightC : settings.weightF;
         for (int i = 1; i <= kNoteCount; ++i)
             if (isActive(activeNotes, i))

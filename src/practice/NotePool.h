@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/NoteCatalogue.h"
@@ -34,6 +36,10 @@ public:
         std::string numberChecked;
     };
 
+    // Where review weighting takes its weights from: the active table in,
+    // a weight per note out (see ReviewBoxes::weights).
+    using ReviewWeights = std::function<NoteTable<std::int16_t>(const NoteTable<bool>& activeNotes)>;
+
     // Throws the current pool away; the next BuildNotePools builds afresh.
     void empty() { m_numAvailable = 0; }
 
@@ -43,6 +49,10 @@ public:
     // in (a natural note keeps it) and the new note and spelling out.
     void BuildNotePools(const PracticeSettings& settings, const NoteTable<bool>& activeNotes,
                         Random& random, Draw& draw);
+
+    // Used by the builds while the settings ask for review weighting; with
+    // none set, every active note weighs 1.
+    void setReviewWeights(ReviewWeights source) { m_reviewWeights = std::move(source); }
 
     void UpdateValues(const NoteTable<bool>& activeNotes);
     void ComputeMaxWeight(const NoteTable<bool>& activeNotes);
@@ -74,6 +84,7 @@ private:
     void repair();
     void avoidLastNoteAtFront();
 
+    ReviewWeights m_reviewWeights;
     NoteTable<std::int16_t> m_noteWeight{};
     NoteTable<std::int16_t> m_missCount{};
     std::int16_t m_totalWeight = 0;

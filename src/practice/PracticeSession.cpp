@@ -82,10 +82,20 @@ void PracticeSession::UpdateValues()
 
 void PracticeSession::BuildNotePools()
 {
+    // Bound at each draw, so that the pool always reads this session's boxes.
+    m_pool.setReviewWeights([this](const NoteTable<bool>& active) {
+        return m_review.weights(recorderLetter(m_settings.recorderKey), active, m_wallClock());
+    });
     NotePool::Draw draw{m_currentNote, m_spelling};
     m_pool.BuildNotePools(m_settings, m_activeNotes, m_random, draw);
     m_currentNote = draw.currentNote;
     m_spelling = draw.spelling;
+}
+
+void PracticeSession::recordReview(NoteIndex note, bool right)
+{
+    // m_wrongTries still counts the tries before this one.
+    m_review.record(recorderLetter(m_settings.recorderKey), note, right, m_wrongTries + 1, m_wallClock());
 }
 
 void PracticeSession::setScoreTexts(std::int16_t numCorrect, std::int16_t numInCorrect, std::int16_t total)
@@ -283,7 +293,7 @@ SessionUpdate PracticeSession::AnswerKey(AnswerButton button)
 
 SessionUpdate PracticeSession::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total)
 {
-    (void)Note; // the note answered is the current one; the pool moves on
+    recordReview(Note, true);
     NumCorrect = saturatingAdd16(NumCorrect, 1);
     Total = saturatingAdd16(Total, 1);
     setScoreTexts(NumCorrect, m_numInCorrect, Total);
@@ -297,6 +307,7 @@ SessionUpdate PracticeSession::Correct(NoteIndex Note, std::int16_t& NumCorrect,
 
 SessionUpdate PracticeSession::Incorrect(NoteIndex Note, std::int16_t& NumInCorrect, std::int16_t& Total)
 {
+    recordReview(Note, false);
     // A note counts once per presentation for automatic weighting.
     if (m_wrongTries == 0)
         m_pool.addMiss(Note);

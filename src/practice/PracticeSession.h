@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/NoteDetector.h"
@@ -12,6 +14,7 @@
 #include "practice/DrillClock.h"
 #include "practice/DrillFigures.h"
 #include "practice/NotePool.h"
+#include "practice/ReviewBoxes.h"
 #include "settings/PracticeSettings.h"
 
 namespace fm {
@@ -172,6 +175,12 @@ public:
     ViewMode savedViewMode() const { return m_savedViewMode; }
     const NoteTable<std::string>& currentFingering() const { return m_currentFingering; }
     const NotePool& pool() const { return m_pool; }
+    // The review boxes the judged answers go into; the program loads them
+    // from the history. `wallClock` gives the time of an answer, in ms
+    // since the Unix epoch.
+    ReviewBoxes& review() { return m_review; }
+    const ReviewBoxes& review() const { return m_review; }
+    void setWallClock(std::function<std::int64_t()> wallClock) { m_wallClock = std::move(wallClock); }
     InputSource inputSource() const { return m_input; }
     std::int16_t numCorrect() const { return m_numCorrect; }
     std::int16_t numInCorrect() const { return m_numInCorrect; }
@@ -183,6 +192,7 @@ public:
 
 private:
     void BuildNotePools();
+    void recordReview(NoteIndex note, bool right);
     void listenAsSet();
     // The three drawing steps, recorded for the window.
     void ShowStaffNote();
@@ -216,6 +226,8 @@ private:
     NoteTable<bool> m_activeNotes{};
     NoteTable<std::string> m_currentFingering{};
     NotePool m_pool;
+    ReviewBoxes m_review;
+    std::function<std::int64_t()> m_wallClock = wallClockMs;
     NoteListener m_listener;
     std::vector<ListenedNote> m_heard; // a piece's notes, kept to spare allocations
     InputSource m_input = InputSource::Buttons;

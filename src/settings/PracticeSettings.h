@@ -54,6 +54,8 @@ struct NoteChoice {
     NoteTable<std::int16_t> weightC = filled<std::int16_t>(1);
     NoteTable<std::int16_t> weightF = filled<std::int16_t>(1);
     bool autoWeighting = true;
+    // Spaced review; wins over automatic weighting when both are on.
+    bool reviewWeighting = false;
     NoteTable<std::string> cFingering = defaultFingerings();
     NoteTable<std::string> fFingering = defaultFingerings();
     NoteTable<std::string> defaultFingering = defaultFingerings();

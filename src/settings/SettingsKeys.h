@@ -208,15 +208,17 @@ inline constexpr KeyRow kKeys[] = {
     {"WAVE", "Tone Check", YesNo, &S::toneCheck, "Yes", Name, {{Microphone, 8}}, {}, kOnlyYesIsOn},
     {"WAVE", "Judge While Playing", YesNo, &S::judgeWhilePlaying, "Yes", Name, {{Microphone, 9}}, {}, kOnlyYesIsOn},
     {"WAVE", "Follow Fast Playing", YesNo, &S::followFastPlaying, "Yes", Name, {{Microphone, 10}}, {}, kOnlyYesIsOn},
+
+    {"Weights", "Review Weighting", YesNo, &S::reviewWeighting, "No", Name, {{SelectNotes, 2}}, {}, kOnlyYesIsOn},
 };
 
 // Read after the keys above, row by row: the soprano section 1 to 28, then
 // the alto one.
 inline constexpr NoteRow kNotes[] = {
     {{"Weighting-C", "Weighting-F"}, "Weight", TextToWeight, std::array<NoteTable<std::int16_t> S::*, 2>{&S::weightC, &S::weightF}, "1", P,
-     {SelectNotes, 2}, {.min = 1}},
+     {SelectNotes, 3}, {.min = 1}},
     {{"C-ActiveNotes", "F-ActiveNotes"}, "Note", YesNo, std::array<NoteTable<bool> S::*, 2>{&S::cActiveNotes, &S::fActiveNotes}, "Yes", Name,
-     {SelectNotes, 3}, {}, kOnlyYesIsOn},
+     {SelectNotes, 4}, {}, kOnlyYesIsOn},
     {{"C-Fingering", "F-Fingering"}, "Hole", Text, std::array<NoteTable<std::string> S::*, 2>{&S::cFingering, &S::fFingering}, std::nullopt, Verbatim,
      {Fingering, 1}},
 };

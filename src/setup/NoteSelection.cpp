@@ -14,13 +14,15 @@ std::size_t at(int note)
 } // namespace
 
 NoteSelection::NoteSelection(const NoteTable<bool>& activeNotes, const NoteTable<std::int16_t>& weights,
-                             bool autoWeighting)
+                             bool autoWeighting, bool reviewWeighting)
     : m_active(activeNotes),
       m_weights(weights),
-      m_autoWeighting(autoWeighting),
+      m_autoWeighting(autoWeighting && !reviewWeighting),
+      m_reviewWeighting(reviewWeighting),
       m_entryActive(activeNotes),
       m_entryWeights(weights),
-      m_entryAutoWeighting(autoWeighting)
+      m_entryAutoWeighting(m_autoWeighting),
+      m_entryReviewWeighting(reviewWeighting)
 {
     // Counters and maximum of what came; nothing is rebalanced.
     computeMaximum();
@@ -164,6 +166,15 @@ void NoteSelection::resetWeights()
 void NoteSelection::toggleAutoWeighting()
 {
     m_autoWeighting = !m_autoWeighting;
+    if (m_autoWeighting)
+        m_reviewWeighting = false;
+}
+
+void NoteSelection::setReviewWeighting(bool on)
+{
+    m_reviewWeighting = on;
+    if (on)
+        m_autoWeighting = false;
 }
 
 void NoteSelection::cancel()
@@ -171,6 +182,7 @@ void NoteSelection::cancel()
     m_active = m_entryActive;
     m_weights = m_entryWeights;
     m_autoWeighting = m_entryAutoWeighting;
+    m_reviewWeighting = m_entryReviewWeighting;
     computeMaximum();
 }
 

@@ -6,7 +6,7 @@
 #include "common/NoteCatalogue.h"
 
 // What the Select Notes dialog edits for one recorder type: the active
-// flags, the weights and the automatic-weighting switch, with the limits it
+// flags, the weights and the weighting switches, with the limits it
 // keeps while the learner clicks. No note may outweigh all the other active
 // notes together, and no weight goes above 15.
 namespace fm {
@@ -22,7 +22,10 @@ public:
     // What is handed in, kept also for Cancel. Weights are taken as they
     // are: one above the maximum stays until the first arrow or weight-box
     // click rebalances.
-    NoteSelection(const NoteTable<bool>& activeNotes, const NoteTable<std::int16_t>& weights, bool autoWeighting);
+    // Automatic and review weighting exclude each other: when both come in
+    // on, review wins.
+    NoteSelection(const NoteTable<bool>& activeNotes, const NoteTable<std::int16_t>& weights, bool autoWeighting,
+                  bool reviewWeighting = false);
 
     // The learner's actions; `note` is a NoteIndex 1..28, others are ignored.
     void clickWeightBox(int note);
@@ -31,7 +34,9 @@ public:
     void selectAll();
     void selectNone();
     void resetWeights();
+    // Each switch turned on turns the other off; both off is manual.
     void toggleAutoWeighting();
+    void setReviewWeighting(bool on);
     // Flags, weights and switch go back to what was handed in.
     void cancel();
     // Whether OK may close the dialog.
@@ -45,6 +50,7 @@ public:
     const NoteTable<bool>& activeNotes() const { return m_active; }
     const NoteTable<std::int16_t>& weights() const { return m_weights; }
     bool autoWeighting() const { return m_autoWeighting; }
+    bool reviewWeighting() const { return m_reviewWeighting; }
     bool isActive(int note) const;
 
     // Counters as of the last recount.
@@ -61,8 +67,9 @@ public:
     // maximum, until the next change computes it again.
     const std::string& maxReadout() const { return m_maxReadout; }
     // The arrows show, and Reset works, only with manual weighting.
-    bool arrowsShown() const { return !m_autoWeighting; }
-    std::string toggleCaption() const { return m_autoWeighting ? "Auto" : "Manual"; }
+    bool arrowsShown() const { return !m_autoWeighting && !m_reviewWeighting; }
+    // The weighting in force.
+    std::string toggleCaption() const { return m_autoWeighting ? "Auto" : m_reviewWeighting ? "Review" : "Manual"; }
 
 private:
     void recount();
@@ -73,9 +80,11 @@ private:
     NoteTable<bool> m_active;
     NoteTable<std::int16_t> m_weights;
     bool m_autoWeighting = true;
+    bool m_reviewWeighting = false;
     NoteTable<bool> m_entryActive;
     NoteTable<std::int16_t> m_entryWeights;
     bool m_entryAutoWeighting = true;
+    bool m_entryReviewWeighting = false;
 
     int m_numberChecked = 0;
     int m_totalWeight = 0;  // wider than a weight: 28 handed-in weights may not fit 16 bits

@@ -38,6 +38,7 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Layout", FIELD(layout), value(WindowLayout::Horizontal)},
         {"Pick-A-Note Sound", FIELD(pickaNoteSound), value(true)},
         {"Auto Weighting", FIELD(autoWeighting), value(true)},
+        {"Review Weighting", FIELD(reviewWeighting), value(false)},
         {"Sound on Error", FIELD(soundOnError), value(false)},
         {"Answer Type", FIELD(answerType), value(AnswerType::Both)},
         {"A-Sharp/B-Flat", FIELD(abAccidental), std::string("B-Flat")},

@@ -50,6 +50,7 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "layout=" + shown(s.layout),
         "pickaNoteSound=" + shown(s.pickaNoteSound),
         "autoWeighting=" + shown(s.autoWeighting),
+        "reviewWeighting=" + shown(s.reviewWeighting),
         "soundOnError=" + shown(s.soundOnError),
         "answerType=" + shown(s.answerType),
         "abAccidental=" + s.abAccidental,
@@ -159,6 +160,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"WAVE", "Tone Check", " no ", TXT(toneCheck), "off"s}, // only "Yes" turns it on
         {"WAVE", "Judge While Playing", "No", TXT(judgeWhilePlaying), "off"s},
         {"WAVE", "Follow Fast Playing", "often", TXT(followFastPlaying), "off"s}, // not "Yes", so off
+        {"Weights", "Review Weighting", "Yes", TXT(reviewWeighting), "on"s},
         {"Weighting-C", "Weight1", "3", NUM(weightC[1]), 3},
         {"Weighting-C", "Weight28", "3.5", NUM(weightC[28]), 4},
         {"Weighting-F", "Weight1", "2.5", NUM(weightF[1]), 2},
@@ -334,6 +336,10 @@ TEST(ReadINI, NamedValuesFromOddTextsAndWrittenBack)
         {"General", "Sound on Error", " Yes ", GOT(soundOnError), "on", "Yes"},
         {"General", "Auto Weighting", "YES", GOT(autoWeighting), "off", "No"},
         {"General", "Auto Weighting", "", GOT(autoWeighting), "off", "No"},
+        {"Weights", "Review Weighting", "yes", GOT(reviewWeighting), "off", "No"},
+        {"Weights", "Review Weighting", "", GOT(reviewWeighting), "off", "No"},
+        {"Weights", "Review Weighting", "Maybe", GOT(reviewWeighting), "off", "No"},
+        {"Weights", "Review Weighting", " Yes ", GOT(reviewWeighting), "on", "Yes"},
         {"WAVE", "Auto Noise Floor", "Yes please", GOT(autoNoiseFloor), "off", "No"},
         {"WAVE", "Tone Check", "maybe", GOT(toneCheck), "off", "No"},
         {"WAVE", "Judge While Playing", "", GOT(judgeWhilePlaying), "off", "No"},
@@ -446,7 +452,7 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
         "MIDI|Volume", "MIDI|Midi Device Number", "MIDI|Instrument Number", "MIDI|Note Duration",
         "WAVE|WAVE Device Number", "WAVE|WAVE Device Name", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
         "WAVE|Microphone Volume", "WAVE|Auto Noise Floor", "WAVE|Tone Check", "WAVE|Judge While Playing",
-        "WAVE|Follow Fast Playing",
+        "WAVE|Follow Fast Playing", "Weights|Review Weighting",
         "Weighting-C Weighting-F|Weight", "C-ActiveNotes F-ActiveNotes|Note", "C-Fingering F-Fingering|Hole",
     };
     std::vector<std::string> table;
@@ -547,7 +553,7 @@ TEST(Writers, SelectNotesWritesOnlyTheEditedRecorder)
         writeSelectNotesKeys(p, s, key);
 
         std::vector<std::string> expected = lines(otherC);
-        expected.insert(expected.end(), {"[General]", "Auto Weighting=No", "[Weighting-F]"});
+        expected.insert(expected.end(), {"[General]", "Auto Weighting=No", "[Weights]", "Review Weighting=No", "[Weighting-F]"});
         for (int i = 1; i <= kNoteCount; ++i)
             expected.push_back("Weight" + std::to_string(i) + "=" + (i == 1 ? "3" : i == 28 ? "-2" : "1"));
         expected.push_back("[F-ActiveNotes]");

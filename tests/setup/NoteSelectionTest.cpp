@@ -300,3 +300,53 @@ TEST(NoteSelection, NoneThenCancelRestoresWhatWasHandedIn)
 
 } // namespace
 } // namespace fm
+
+namespace fm {
+namespace {
+
+// Automatic and review weighting exclude each other; what comes in both on
+// is review. Each step turns one switch and shows what is in force.
+TEST(NoteSelection, ReviewAndAutoExcludeEachOther)
+{
+    enum Step { Toggle, ReviewOn, ReviewOff };
+    struct Row {
+        const char* name;
+        bool autoIn, reviewIn;
+        std::vector<Step> steps;
+        bool automatic, review;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {"review in", false, true, {}, false, true, "Review"},
+        {"both in", true, true, {}, false, true, "Review"},
+        {"review turns auto off", true, false, {ReviewOn}, false, true, "Review"},
+        {"auto turns review off", false, true, {Toggle}, true, false, "Auto"},
+        {"review off is manual", false, true, {ReviewOff}, false, false, "Manual"},
+        {"auto off keeps review off", true, false, {ReviewOn, Toggle, Toggle}, false, false, "Manual"},
+        {"review off leaves auto alone", true, false, {ReviewOff}, true, false, "Auto"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        NoteTable<bool> flags;
+        flags.fill(true);
+        NoteTable<std::int16_t> weights;
+        weights.fill(1);
+        NoteSelection s(flags, weights, r.autoIn, r.reviewIn);
+        for (Step step : r.steps) {
+            if (step == Toggle)
+                s.toggleAutoWeighting();
+            else
+                s.setReviewWeighting(step == ReviewOn);
+        }
+        EXPECT_EQ(s.autoWeighting(), r.automatic);
+        EXPECT_EQ(s.reviewWeighting(), r.review);
+        EXPECT_EQ(s.toggleCaption(), r.caption);
+        EXPECT_EQ(s.arrowsShown(), !r.automatic && !r.review);
+        s.cancel();
+        EXPECT_EQ(s.reviewWeighting(), r.reviewIn);
+        EXPECT_EQ(s.autoWeighting(), r.autoIn && !r.reviewIn);
+    }
+}
+
+} // namespace
+} // namespace fm

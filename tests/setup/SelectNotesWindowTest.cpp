@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -149,7 +150,8 @@ private slots:
         d.OKClick();
         const std::optional<NoteChoice> back = d.result();
         QVERIFY(back);
-        const auto& [cActive, fActive, cWeight, fWeight, autoWeighting, cFingering, fFingering, defaults] = *back;
+        const auto& [cActive, fActive, cWeight, fWeight, autoWeighting, reviewWeighting, cFingering, fFingering, defaults] =
+            *back;
         // The other type's lists come back as they were handed in.
         QCOMPARE(soprano ? fActive : cActive, soprano ? m_in.fActiveNotes : m_in.cActiveNotes);
         QCOMPARE(soprano ? fWeight : cWeight, soprano ? m_in.weightF : m_in.weightC);
@@ -163,6 +165,7 @@ private slots:
         QCOMPARE((soprano ? cFingering : fFingering)[6], m_in.defaultFingering[6]);
         QCOMPARE(defaults, m_in.defaultFingering);
         QCOMPARE(autoWeighting, true);
+        QCOMPARE(reviewWeighting, false);
     }
 
     void hoverAreasNameTheirNotes_data()
@@ -306,6 +309,91 @@ private slots:
         click("AutoWeightingToggle");
         QCOMPARE(m_dialog->selection().autoWeighting(), false);
         arrowsShown(true);
+    }
+
+    // The two switches exclude each other; both off is manual weighting.
+    void reviewAndAutoExcludeEachOther()
+    {
+        handIn(m_in.cActiveNotes, m_in.weightC, {{1, 1}, {2, 2}, {3, 1}, {4, 1}});
+        auto& d = open("C");
+        auto state = [&](const char* caption, bool automatic, bool review) {
+            QCOMPARE(text("AutoWeightingToggle"), caption);
+            QCOMPARE(d.selection().autoWeighting(), automatic);
+            QCOMPARE(d.selection().reviewWeighting(), review);
+            QCOMPARE(static_cast<QCheckBox*>(find("ReviewWeighting"))->isChecked(), review);
+            QCOMPARE(find("LeftButton_1")->isVisible(), !automatic && !review);
+            QCOMPARE(find("ResetWeights")->isEnabled(), !automatic && !review);
+        };
+        state("Manual", false, false);
+        click("ReviewWeighting");
+        state("Review", false, true);
+        QCOMPARE(name("ReviewWeighting"), "Review weighting");
+        QCOMPARE(name("AutoWeightingToggle"), "Automatic weighting: off");
+        click("AutoWeightingToggle");
+        state("Auto", true, false);
+        click("ReviewWeighting");
+        state("Review", false, true);
+        // Space on the focused box works as a click.
+        find("ReviewWeighting")->setFocus();
+        QTest::keyClick(find("ReviewWeighting"), Qt::Key_Space);
+        state("Manual", false, false);
+        // The weights were kept all along.
+        QCOMPARE(box(1), "2");
+    }
+
+    // What comes in, a click or none, what OK saves and hands back; both
+    // switches on in the file means review.
+    void reviewRoundTrip_data()
+    {
+        QTest::addColumn<bool>("autoIn");
+        QTest::addColumn<bool>("reviewIn");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<bool>("autoOut");
+        QTest::addColumn<bool>("reviewOut");
+        QTest::newRow("review kept") << false << true << "" << false << true;
+        QTest::newRow("review ticked") << false << false << "ReviewWeighting" << false << true;
+        QTest::newRow("review cleared") << false << true << "ReviewWeighting" << false << false;
+        QTest::newRow("auto over review") << false << true << "AutoWeightingToggle" << true << false;
+        QTest::newRow("both in: review wins") << true << true << "" << false << true;
+        QTest::newRow("auto kept") << true << false << "" << true << false;
+    }
+    void reviewRoundTrip()
+    {
+        QFETCH(bool, autoIn);
+        QFETCH(bool, reviewIn);
+        QFETCH(QString, click);
+        QFETCH(bool, autoOut);
+        QFETCH(bool, reviewOut);
+        writeFile(QByteArray("[General]\r\nAuto Weighting=") + (autoIn ? "Yes" : "No") + "\r\n[Weights]\r\nReview Weighting="
+                  + (reviewIn ? "Yes" : "No") + "\r\n");
+        m_in = m_env->settings.load();
+        QCOMPARE(m_in.reviewWeighting, reviewIn);
+        auto& d = open("F");
+        QCOMPARE(static_cast<QCheckBox*>(find("ReviewWeighting"))->isChecked(), reviewIn);
+        if (!click.isEmpty())
+            this->click(click);
+        this->click("OK");
+        QVERIFY(d.result());
+        QCOMPARE(d.result()->autoWeighting, autoOut);
+        QCOMPARE(d.result()->reviewWeighting, reviewOut);
+        const PracticeSettings back = m_env->settings.load();
+        QCOMPARE(back.autoWeighting, autoOut);
+        QCOMPARE(back.reviewWeighting, reviewOut);
+        QVERIFY(readFile().contains(QByteArray("[Weights]\r\nReview Weighting=") + (reviewOut ? "Yes" : "No")));
+    }
+
+    void cancelGivesTheReviewSwitchBack_data() { test::addWaysOut(); }
+    void cancelGivesTheReviewSwitchBack()
+    {
+        QFETCH(test::WayOut, way);
+        m_in.autoWeighting = true;
+        auto& d = open("C");
+        click("ReviewWeighting");
+        test::leave(d, way, "Cancel");
+        QCOMPARE(d.selection().autoWeighting(), true);
+        QCOMPARE(d.selection().reviewWeighting(), false);
+        QVERIFY(!d.result());
+        QCOMPARE(readFile(), QByteArray("<none>"));
     }
 
     void switchNeitherYesNorNoWeighsByHand()
@@ -511,7 +599,7 @@ private slots:
             QVERIFY2(!names.contains(b->accessibleName()), qPrintable(b->accessibleName()));
             names << b->accessibleName();
         }
-        QCOMPARE(names.size(), autoWeighting == "No" ? 4 * kNoteCount + 6 : 2 * kNoteCount + 5);
+        QCOMPARE(names.size(), autoWeighting == "No" ? 4 * kNoteCount + 7 : 2 * kNoteCount + 6);
         QCOMPARE(name("RightButton_3"), "Add A flat 4 to the practice set with weight 1");
     }
 

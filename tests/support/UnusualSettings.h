@@ -38,6 +38,7 @@ inline PracticeSettings unusualSettings()
         s.fFingering[i] = "F" + std::to_string(i);
     }
     s.autoWeighting = false;
+    s.reviewWeighting = true;
     s.squelchValue = 4321;
     s.viewScale = 7;
     s.peakHeight = 1234;

@@ -1,5 +1,6 @@
 #include "SelectNotesDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -177,7 +178,7 @@ SelectNotesDialog::SelectNotesDialog(const NoteChoice& notes, const std::string&
       m_recorderKey(recorderKey),
       m_store(store),
       m_selection(isKeyC(recorderKey) ? notes.cActiveNotes : notes.fActiveNotes,
-                  isKeyC(recorderKey) ? notes.weightC : notes.weightF, notes.autoWeighting),
+                  isKeyC(recorderKey) ? notes.weightC : notes.weightF, notes.autoWeighting, notes.reviewWeighting),
       m_fingering(isKeyC(recorderKey) ? notes.cFingering : notes.fFingering),
       m_editFingering(std::move(editFingering)),
       m_warn(warn ? std::move(warn) : warningBox(this))
@@ -272,12 +273,14 @@ void SelectNotesDialog::build()
     auto* weighting = new QGroupBox("Weighting", this);
     weighting->setObjectName("WeightingFrame");
     placeInTwips(weighting, kStaffLeft, kBottomRowTop, 3240, kGroupHeight);
+    // Two rows on the left: the switch and Reset, then the review box;
+    // the maximum stands on the right.
     m_toggle = button(weighting, "AutoWeightingToggle", "Auto");
-    placeInTwips(m_toggle, 150, 420, 960, 390);
+    placeInTwips(m_toggle, 150, 270, 960, 375);
     auto* maxCaption = new QLabel("Max", weighting);
     maxCaption->setObjectName("MaxCaption");
     maxCaption->setAlignment(Qt::AlignCenter);
-    placeInTwips(maxCaption, 1290, 210, 600, 225);
+    placeInTwips(maxCaption, 2490, 210, 600, 225);
     m_maxReadout = new QLabel("-", weighting);
     m_maxReadout->setObjectName("MaxWeightReadout");
     m_maxReadout->setAlignment(Qt::AlignCenter);
@@ -289,24 +292,33 @@ void SelectNotesDialog::build()
         p.setColor(QPalette::WindowText, Qt::black);
         m_maxReadout->setPalette(p);
     }
-    placeInTwips(m_maxReadout, 1365, 450, 450, 300);
+    placeInTwips(m_maxReadout, 2565, 450, 450, 300);
     auto* valueCaption = new QLabel("Value", weighting);
     valueCaption->setObjectName("ValueCaption");
     valueCaption->setAlignment(Qt::AlignCenter);
-    placeInTwips(valueCaption, 1290, 765, 600, 225);
+    placeInTwips(valueCaption, 2490, 765, 600, 225);
     m_reset = button(weighting, "ResetWeights", "Reset");
-    placeInTwips(m_reset, 2100, 420, 960, 390);
+    placeInTwips(m_reset, 1245, 270, 960, 375);
     m_reset->setAccessibleName("Reset all weights to 1");
+    // After Reset, so that Tab follows the rows.
+    m_review = new QCheckBox("Review Weighting", weighting);
+    m_review->setObjectName("ReviewWeighting");
+    placeInTwips(m_review, 150, 705, 2055, 285);
+    m_review->setToolTip("Ask more often the notes due for review");
+    m_review->setAccessibleName("Review weighting");
+    m_review->setAccessibleDescription(
+        "Notes missed, or not asked for some days, are asked more often; turns automatic weighting off");
 
     auto* select = new QGroupBox("Select Notes", this);
     select->setObjectName("SelectNotesFrame");
     placeInTwips(select, 3420, kBottomRowTop, 2190, kGroupHeight);
     QPushButton* all = button(select, "All", "All");
-    placeInTwips(all, 150, 420, 900, 390);
+    // The buttons' row lines up with the weighting one.
+    placeInTwips(all, 150, 270, 900, 375);
     all->setToolTip("Select All Notes");
     all->setAccessibleName("Select all notes");
     QPushButton* none = button(select, "None", "None");
-    placeInTwips(none, 1140, 420, 900, 390);
+    placeInTwips(none, 1140, 270, 900, 375);
     none->setToolTip("Unselect All Notes");
     none->setAccessibleName("Select no notes");
 
@@ -327,6 +339,7 @@ void SelectNotesDialog::build()
     cancel->setAutoDefault(false);
 
     connect(m_toggle, &QPushButton::clicked, this, &SelectNotesDialog::AutoWeightingToggleClick);
+    connect(m_review, &QCheckBox::clicked, this, &SelectNotesDialog::ReviewWeightingClick);
     connect(m_reset, &QPushButton::clicked, this, &SelectNotesDialog::ResetWeightsClick);
     connect(all, &QPushButton::clicked, this, &SelectNotesDialog::AllClick);
     connect(none, &QPushButton::clicked, this, &SelectNotesDialog::NoneClick);
@@ -419,6 +432,7 @@ std::optional<NoteChoice> SelectNotesDialog::result() const
         activeNotesOf(notes, m_recorderKey) = m_selection.activeNotes();
         weightsOf(notes, m_recorderKey) = m_selection.weights();
         notes.autoWeighting = m_selection.autoWeighting();
+        notes.reviewWeighting = m_selection.reviewWeighting();
     }
     return notes;
 }
@@ -457,6 +471,12 @@ void SelectNotesDialog::EditButtonClick(int Index)
 void SelectNotesDialog::AutoWeightingToggleClick()
 {
     m_selection.toggleAutoWeighting();
+    refresh();
+}
+
+void SelectNotesDialog::ReviewWeightingClick()
+{
+    m_selection.setReviewWeighting(!m_selection.reviewWeighting());
     refresh();
 }
 
@@ -544,6 +564,7 @@ void SelectNotesDialog::refresh()
     }
     m_toggle->setText(toQString(m_selection.toggleCaption()));
     m_toggle->setAccessibleName(m_selection.autoWeighting() ? "Automatic weighting: on" : "Automatic weighting: off");
+    m_review->setChecked(m_selection.reviewWeighting());
     m_reset->setEnabled(arrows);
     const QString readout = toQString(m_selection.maxReadout());
     m_maxReadout->setText(readout);

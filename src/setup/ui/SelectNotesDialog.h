@@ -13,6 +13,7 @@
 #include "setup/NoteSelection.h"
 #include "setup/ui/FingeringExchange.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -22,7 +23,7 @@ namespace fm {
 class SettingsStore;
 
 // Form3: which notes of one recorder type are practised, their weights,
-// automatic weighting, and (through the fingering editor) their fingerings.
+// automatic or review weighting, and (through the fingering editor) their fingerings.
 // The Setup dialog hands in the note choice of both recorder types and the
 // type to edit; the dialog changes only that type's lists. OK saves them
 // through the store.
@@ -63,6 +64,7 @@ public:
     void WeightReadoutClick(int Index);
     void EditButtonClick(int Index);
     void AutoWeightingToggleClick();
+    void ReviewWeightingClick();
     void ResetWeightsClick();
     void AllClick();
     void NoneClick();
@@ -122,6 +124,7 @@ private:
     std::array<QLabel*, kNoteCount> m_cIcons{};
     std::array<QLabel*, kNoteCount> m_fIcons{};
     QPushButton* m_toggle = nullptr;
+    QCheckBox* m_review = nullptr;
     QLabel* m_maxReadout = nullptr;
     QPushButton* m_reset = nullptr;
 };

@@ -203,7 +203,7 @@ void checkWriterRoundTrip(const Profile& original, const fm::PracticeSettings& s
     CHECK(sameText(r.recorderKey, s.recorderKey));
     CHECK(r.viewMode == s.viewMode && r.layout == s.layout && r.answerType == s.answerType);
     CHECK(r.pickaNoteSound == s.pickaNoteSound && r.soundOnError == s.soundOnError);
-    CHECK(r.autoWeighting == s.autoWeighting);
+    CHECK(r.autoWeighting == s.autoWeighting && r.reviewWeighting == s.reviewWeighting);
     CHECK(r.autoNoiseFloor == s.autoNoiseFloor && r.toneCheck == s.toneCheck);
     CHECK(r.judgeWhilePlaying == s.judgeWhilePlaying && r.followFastPlaying == s.followFastPlaying);
     CHECK(sameText(r.gaAccidental, s.gaAccidental));
