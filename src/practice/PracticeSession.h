@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "practice/DrillClock.h"
 #include "practice/DrillFigures.h"
 #include "practice/NotePool.h"
+#include "practice/PracticeHistory.h"
 #include "settings/PracticeSettings.h"
 
 namespace fm {
@@ -88,6 +90,8 @@ struct SessionUpdate {
     bool playNote = false;                 // PlayNoteSound
     std::optional<DrillResults> results;   // time up: show them, then enter Note Driller
     std::optional<NoteIndex> heard;        // the note the microphone heard, if in the recorder's range
+    // A judged answer, for the history; its sessionId is left for the window.
+    std::optional<HistoryAnswer> recorded;
 };
 
 // The Follow Me answer: shown first, then the waits and the sound.
@@ -105,7 +109,10 @@ struct FollowMeAnswer {
 // user-interface thread and return at once.
 class PracticeSession {
 public:
-    PracticeSession(Random& random, Clock& clock) : m_random(random), m_drill(clock) {}
+    PracticeSession(Random& random, Clock& clock) : m_random(random), m_clock(clock), m_drill(clock) {}
+
+    // Wall-clock time in ms since the Unix epoch, for the answers' records.
+    void setWallClock(std::function<std::int64_t()> nowMs) { m_wallMs = std::move(nowMs); }
 
     PracticeSettings& settings() { return m_settings; }
     const PracticeSettings& settings() const { return m_settings; }
@@ -183,6 +190,12 @@ public:
 
 private:
     void BuildNotePools();
+    SessionUpdate answerWith(AnswerButton button, HistoryInput input);
+    // Adds the record of an answer to `asked`, judged by Correct or Incorrect
+    // into `u`; the response time counts from when that note was shown, for
+    // every try at it.
+    void record(SessionUpdate& u, bool right, NoteIndex asked, int attempt, double shownAt, HistoryInput input,
+                std::optional<int> given, std::optional<int> cents);
     void listenAsSet();
     // The three drawing steps, recorded for the window.
     void ShowStaffNote();
@@ -206,6 +219,11 @@ private:
     bool tickClock();
 
     Random& m_random;
+    Clock& m_clock;
+    std::function<std::int64_t()> m_wallMs;
+    double m_shownAt = 0; // when the current note was drawn, on m_clock
+    // The response times of the drill's answers, right and wrong, any try.
+    std::vector<int> m_drillResponsesMs;
     PracticeSettings m_settings;
     int m_midiDeviceCount = 0;
 
