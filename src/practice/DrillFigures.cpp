@@ -56,7 +56,9 @@ ResultsFigures resultsFigures(const DrillResults& drill)
     f.averageResponse = numCorrect != 0
         ? formatTwoDecimals(roundHalfEven(static_cast<double>(drillTimer) / numCorrect, 2)) + " sec"
         : "-";
-    f.medianResponse = medianResponseMs ? formatOneDecimal(*medianResponseMs / 1000.0) + " sec" : "-";
+    // Rounded on whole tenths: 350 ms in binary seconds would round down.
+    f.medianResponse =
+        medianResponseMs ? formatOneDecimal(std::round(*medianResponseMs / 100.0) / 10.0) + " sec" : "-";
     f.averageRate = drillTimer != 0
         ? formatTwoDecimals(roundHalfEven(static_cast<double>(numCorrect) / drillTimer, 2)) + " notes per second"
         : "-";
