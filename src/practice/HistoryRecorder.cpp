@@ -38,6 +38,7 @@ HistoryRecorder::HistoryRecorder(Options options, Notify notify)
             return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
         };
     m_queue.reserve(QueueReserve);
+    m_taken.reserve(QueueReserve);
     m_pending.reserve(QueueReserve);
     m_batch.reserve(QueueReserve);
 }
@@ -217,35 +218,36 @@ void HistoryRecorder::writerLoop()
 
 void HistoryRecorder::takeQueue()
 {
+    // Only the swap holds the caller's lock; the events are sorted out after.
     bool overflowed = false;
+    m_taken.clear();
     {
         std::lock_guard lock(m_mutex);
-        for (const Event& e : m_queue) {
-            switch (e.kind) {
-            case Kind::Start: m_sessions.push_back({e.token, SessionRow{e.timeMs, e.mode, e.recorder, std::nullopt}}); break;
-            case Kind::Answer:
-                ++m_writerAnswers;
-                m_pending.push_back(e);
-                break;
-            case Kind::End: {
-                // A session nobody answered in leaves no row, unless asked.
-                const auto it = std::find_if(m_sessions.begin(), m_sessions.end(),
-                                             [&](const auto& s) { return s.first == e.token; });
-                const bool answered = std::any_of(m_pending.begin(), m_pending.end(), [&](const Event& p) {
-                    return p.kind == Kind::Answer && p.answer.sessionId == e.token;
-                });
-                if (it != m_sessions.end() && !it->second.id && !answered && !e.keepEmpty)
-                    m_sessions.erase(it);
-                else if (it != m_sessions.end())
-                    m_pending.push_back(e);
-                break;
-            }
-            }
-        }
-        m_queue.clear();
+        m_taken.swap(m_queue);
+        m_writerAnswers += m_queueAnswers;
         m_queueAnswers = 0;
         overflowed = m_overflowed;
     }
+    for (const Event& e : m_taken) {
+        switch (e.kind) {
+        case Kind::Start: m_sessions.push_back({e.token, SessionRow{e.timeMs, e.mode, e.recorder, std::nullopt}}); break;
+        case Kind::Answer: m_pending.push_back(e); break;
+        case Kind::End: {
+            // A session nobody answered in leaves no row, unless asked.
+            const auto it = std::find_if(m_sessions.begin(), m_sessions.end(),
+                                         [&](const auto& s) { return s.first == e.token; });
+            const bool answered = std::any_of(m_pending.begin(), m_pending.end(), [&](const Event& p) {
+                return p.kind == Kind::Answer && p.answer.sessionId == e.token;
+            });
+            if (it != m_sessions.end() && !it->second.id && !answered && !e.keepEmpty)
+                m_sessions.erase(it);
+            else if (it != m_sessions.end())
+                m_pending.push_back(e);
+            break;
+        }
+        }
+    }
+    m_taken.clear();
     if (overflowed)
         fault(Cause::Overflow, {});
 }

@@ -140,6 +140,7 @@ private:
     // The writer's own.
     std::mutex m_writeMutex;
     std::unique_ptr<PracticeHistory> m_history;
+    std::vector<Event> m_taken; // swapped with m_queue, so both keep their room
     std::vector<Event> m_pending;
     std::vector<HistoryAnswer> m_batch;
     std::vector<std::pair<Token, SessionRow>> m_sessions;
