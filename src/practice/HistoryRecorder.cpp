@@ -452,15 +452,17 @@ Result<std::string> HistoryRecorder::forgetNow(std::int64_t nowMs)
     m_history.reset();
     const std::string aside = PracticeHistory::setAsideName(m_options.path, nowMs);
     std::error_code ec;
-    if (std::filesystem::exists(m_options.path, ec)) {
-        std::filesystem::rename(m_options.path, aside, ec);
-        if (ec)
-            return Error{"The history file " + m_options.path + " could not be renamed: " + ec.message() + "."};
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::error_code ignored;
-            if (std::filesystem::exists(m_options.path + suffix, ignored))
-                std::filesystem::rename(m_options.path + suffix, aside + suffix, ignored);
-        }
+    if (!std::filesystem::exists(m_options.path, ec))
+        return Error{"There is no practice history to put away yet."};
+    std::filesystem::rename(m_options.path, aside, ec);
+    if (ec) {
+        ensureOpen(true);
+        return Error{"The history file " + m_options.path + " could not be renamed: " + ec.message() + "."};
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(m_options.path + suffix, ignored))
+            std::filesystem::rename(m_options.path + suffix, aside + suffix, ignored);
     }
     // Sessions still running start again in the new file.
     for (auto& s : m_sessions)

@@ -425,6 +425,13 @@ TEST_F(HistoryRecorderTest, ForgetRenamesTheFileAndRunningSessionsGoOnInANewOne)
     EXPECT_TRUE(fs::exists(*again));
 }
 
+TEST_F(HistoryRecorderTest, ForgettingWithNoFileYetIsAnErrorAndMakesNone)
+{
+    auto r = recorder();
+    EXPECT_FALSE(r->forget(Now).ok());
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
 TEST_F(HistoryRecorderTest, JobsRunWithTheOpenFileOrAreToldItIsClosed)
 {
     auto r = recorder();
