@@ -427,7 +427,6 @@ void HistoryRecorder::fault(Cause cause, const std::string& detail)
                   " answers waiting to be saved; newer answers are no longer kept until saving works again.";
         break;
     case Cause::Other:
-    case Cause::Notice:
     case Cause::Count:
         message = "The practice history could not be saved (" + withoutFullStop(detail) + ")." + kept +
                   " and saving is tried again.";

@@ -29,7 +29,7 @@ namespace fm {
 class HistoryRecorder {
 public:
     using Notify = std::function<void(std::string message)>;
-    using Token = std::int64_t; // a session as the caller knows it
+    using Token = std::int64_t; // a session as the caller knows it; never 0
 
     struct Options {
         std::string path;
@@ -83,7 +83,7 @@ public:
     std::size_t queued() const;
 
 private:
-    enum class Cause { Notice, ReadOnly, Newer, Foreign, Full, Locked, Overflow, Other, Count };
+    enum class Cause { ReadOnly, Newer, Foreign, Full, Locked, Overflow, Other, Count };
     enum class Kind : std::uint8_t { Start, Answer, End };
     struct Event {
         Kind kind = Kind::Answer;
