@@ -117,7 +117,7 @@ int main(int argc, char* argv[])
         countdown.show();
         countdown.grab().save(out.filePath("Form9.png"));
         fm::SystemResultsPrinter printer(nullptr);
-        fm::ResultsWindow results(nullptr, {40, 2, 60, 42}, printer, {}, {});
+        fm::ResultsWindow results(nullptr, {40, 2, 60, 42, 1240}, printer, {}, {});
         results.show();
         results.grab().save(out.filePath("Form10.png"));
     }

@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark comparisons; the start-up timer and its peer program
   aubio-tools hyperfine libxcb1-dev lingot
+  # the history file checked after each kill (bench/history-kills.sh)
+  sqlite3
   # recordings as from real rooms: noise made and mixed at set levels
   sox
   # a third General MIDI soundfont for the recordings of connected playing

@@ -1,6 +1,8 @@
 #include "DrillFigures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/NumberFormat.h"
 
@@ -30,9 +32,23 @@ std::string averageResponseText(double elapsedSeconds, int numCorrect, const std
     return plain(roundHalfEven(elapsedSeconds / numCorrect, 1)) + " sec";
 }
 
+std::optional<int> medianMs(std::span<const int> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::vector<int> sorted(values.begin(), values.end());
+    const std::size_t mid = sorted.size() / 2;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(mid), sorted.end());
+    const long long upper = sorted[mid];
+    if (sorted.size() % 2 == 1)
+        return static_cast<int>(upper);
+    const long long lower = *std::max_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(mid));
+    return static_cast<int>((lower + upper) / 2);
+}
+
 ResultsFigures resultsFigures(const DrillResults& drill)
 {
-    const auto [numCorrect, numInCorrect, drillTimer, total] = drill;
+    const auto [numCorrect, numInCorrect, drillTimer, total, medianResponseMs] = drill;
     ResultsFigures f;
     const double whole = integerPart(drillTimer / 60.0);
     f.minutes = plain(whole);
@@ -40,6 +56,9 @@ ResultsFigures resultsFigures(const DrillResults& drill)
     f.averageResponse = numCorrect != 0
         ? formatTwoDecimals(roundHalfEven(static_cast<double>(drillTimer) / numCorrect, 2)) + " sec"
         : "-";
+    // Rounded on whole tenths: 350 ms in binary seconds would round down.
+    f.medianResponse =
+        medianResponseMs ? formatOneDecimal(std::round(*medianResponseMs / 100.0) / 10.0) + " sec" : "-";
     f.averageRate = drillTimer != 0
         ? formatTwoDecimals(roundHalfEven(static_cast<double>(numCorrect) / drillTimer, 2)) + " notes per second"
         : "-";

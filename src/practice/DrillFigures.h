@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 // The texts of the timed drill and of its results, in the program's number
@@ -26,9 +28,16 @@ struct DrillResults {
     std::int16_t numInCorrect = 0;
     std::int16_t drillTimer = 0; // the drill's set length, seconds
     std::int16_t total = 0;
+    // The middle response time of all the drill's answers, right and wrong,
+    // first tries and later ones, from when each note was shown; none
+    // without answers.
+    std::optional<int> medianResponseMs;
 
     bool operator==(const DrillResults&) const = default;
 };
+
+// The middle value, or the mean of the two middle ones; none when empty.
+std::optional<int> medianMs(std::span<const int> values);
 
 struct ResultsFigures {
     std::string minutes;          // " 5"
@@ -37,6 +46,7 @@ struct ResultsFigures {
     std::string wrong;
     std::string total;
     std::string averageResponse;  // "1.50 sec" or "-"
+    std::string medianResponse;   // "1.2 sec" or "-"
     std::string averageRate;      // ".67 notes per second" or "-"
     std::string accuracy;         // " 95%" or "-"
     std::string errorRate;        // " 5%" or "-"

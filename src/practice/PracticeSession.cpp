@@ -1,11 +1,15 @@
 #include "PracticeSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/MicrophoneSetup.h"
 #include "common/Fingering.h"
 #include "common/NumberFormat.h"
+#include "practice/Cents.h"
+#include "practice/Clock.h"
 #include "practice/Random.h"
 
 namespace fm {
@@ -20,12 +24,12 @@ SessionView PracticeSession::view() const
 
 SessionUpdate PracticeSession::update(Feedback feedback, bool playNote) const
 {
-    return SessionUpdate{view(), feedback, playNote, std::nullopt};
+    return SessionUpdate{view(), feedback, playNote, std::nullopt, std::nullopt, std::nullopt};
 }
 
 SessionUpdate PracticeSession::asUpdate(SessionView view)
 {
-    return SessionUpdate{std::move(view), Feedback::None, false, std::nullopt};
+    return SessionUpdate{std::move(view), Feedback::None, false, std::nullopt, std::nullopt, std::nullopt};
 }
 
 bool PracticeSession::noteSoundWanted() const
@@ -90,6 +94,34 @@ void PracticeSession::BuildNotePools()
     m_pool.BuildNotePools(m_settings, m_activeNotes, m_random, draw);
     m_currentNote = draw.currentNote;
     m_spelling = draw.spelling;
+    m_shownAt = m_clock.now();
+}
+
+void PracticeSession::record(SessionUpdate& u, bool right, NoteIndex asked, int attempt, double shownAt, HistoryInput input,
+                             std::optional<int> given, std::optional<int> cents)
+{
+    if (m_mode != PracticeMode::NoteDriller && m_mode != PracticeMode::TimedDrill)
+        return;
+    HistoryAnswer a;
+    a.timeMs = m_wallClock();
+    a.recorder = isKeyC(m_settings.recorderKey) ? 'C' : 'F';
+    a.noteIndex = asked;
+    a.midiNote = midiNote(m_settings.recorderKey, asked);
+    switch (m_settings.viewMode) {
+    case ViewMode::Notes: a.shown = HistoryShown::Notes; break;
+    case ViewMode::Fingering: a.shown = HistoryShown::Fingering; break;
+    case ViewMode::Both: a.shown = HistoryShown::Both; break;
+    }
+    a.mode = m_mode == PracticeMode::TimedDrill ? HistoryMode::TimedDrill : HistoryMode::NoteDriller;
+    a.input = input;
+    a.right = right;
+    a.givenIndex = given;
+    a.attempt = attempt;
+    a.responseMs = static_cast<int>(std::lround(std::clamp((m_clock.now() - shownAt) * 1000.0, 0.0, 2.0e9)));
+    a.cents = cents;
+    if (m_mode == PracticeMode::TimedDrill && m_drillResponsesMs.size() < 100'000)
+        m_drillResponsesMs.push_back(a.responseMs);
+    u.recorded = a;
 }
 
 void PracticeSession::recordReview(NoteIndex note, bool right)
@@ -256,6 +288,11 @@ SessionView PracticeSession::ChangeViewMode(ViewMode next)
 
 SessionUpdate PracticeSession::AnswerClick(AnswerButton button)
 {
+    return answerWith(button, HistoryInput::Button);
+}
+
+SessionUpdate PracticeSession::answerWith(AnswerButton button, HistoryInput input)
+{
     // A key other than "C" or "F" names no index: the buttons do nothing.
     const auto indices = buttonIndices(m_settings.recorderKey, button);
     if (indices.empty())
@@ -274,9 +311,18 @@ SessionUpdate PracticeSession::AnswerClick(AnswerButton button)
         return update(Feedback::None, noteSoundWanted());
     }
 
-    if (std::find(indices.begin(), indices.end(), m_currentNote) != indices.end())
-        return Correct(m_currentNote, m_numCorrect, m_total);
-    return Incorrect(m_currentNote, m_numInCorrect, m_total);
+    const NoteIndex asked = m_currentNote;
+    const int attempt = m_wrongTries + 1;
+    const double shownAt = m_shownAt;
+    // The button's index nearest the note asked: the one meant.
+    const NoteIndex given = *std::min_element(indices.begin(), indices.end(), [&](NoteIndex a, NoteIndex b) {
+        return std::abs(a - asked) < std::abs(b - asked);
+    });
+    const bool right = std::find(indices.begin(), indices.end(), asked) != indices.end();
+    SessionUpdate u = right ? Correct(m_currentNote, m_numCorrect, m_total)
+                            : Incorrect(m_currentNote, m_numInCorrect, m_total);
+    record(u, right, asked, attempt, shownAt, input, given, std::nullopt);
+    return u;
 }
 
 SessionUpdate PracticeSession::AnswerKey(AnswerButton button)
@@ -288,7 +334,7 @@ SessionUpdate PracticeSession::AnswerKey(AnswerButton button)
     // asked they would only count misses against nothing.
     if (m_currentNote == 0 && m_mode != PracticeMode::PickaNote)
         return update();
-    return AnswerClick(button);
+    return answerWith(button, HistoryInput::Key);
 }
 
 SessionUpdate PracticeSession::Correct(NoteIndex Note, std::int16_t& NumCorrect, std::int16_t& Total)
@@ -361,6 +407,7 @@ SessionView PracticeSession::StartClick()
     m_show.averageText = "0 sec";
     m_numCorrect = m_numInCorrect = m_total = 0;
     m_wrongTries = 0;
+    m_drillResponsesMs.clear();
     ShowNoteName(false);
     m_show.clock = ClockPicture::Running;
     setViewButtonsOn(false);
@@ -451,7 +498,8 @@ SessionUpdate PracticeSession::timeUp()
     StopClick();
     m_show.averageText = averageResponseText(m_drill.elapsed(), m_numCorrect, "-");
     SessionUpdate u = update();
-    u.results = DrillResults{m_numCorrect, m_numInCorrect, m_settings.drillTimer, m_total};
+    u.results = DrillResults{m_numCorrect, m_numInCorrect, m_settings.drillTimer, m_total,
+                             medianMs(m_drillResponsesMs)};
     return u;
 }
 
@@ -519,9 +567,15 @@ SessionUpdate PracticeSession::JudgeHeardNote(double position)
     if (!band)
         return update();
     const auto heard = noteIndexOfBand(*band, m_settings.recorderKey);
-    if (heard && *heard == m_currentNote)
-        return Correct(m_currentNote, m_numCorrect, m_total);
-    return Incorrect(m_currentNote, m_numInCorrect, m_total);
+    const NoteIndex asked = m_currentNote;
+    const int attempt = m_wrongTries + 1;
+    const double shownAt = m_shownAt;
+    const bool right = heard && *heard == asked;
+    SessionUpdate u = right ? Correct(m_currentNote, m_numCorrect, m_total)
+                            : Incorrect(m_currentNote, m_numInCorrect, m_total);
+    record(u, right, asked, attempt, shownAt, HistoryInput::Microphone,
+           heard ? std::optional<int>(*heard) : std::nullopt, centsFromNearestNote(kHzPerIndex * position));
+    return u;
 }
 
 SessionView PracticeSession::ShowHeardNote(double position)

@@ -15,6 +15,7 @@
 #include "practice/DrillFigures.h"
 #include "practice/NotePool.h"
 #include "practice/ReviewBoxes.h"
+#include "practice/PracticeHistory.h"
 #include "settings/PracticeSettings.h"
 
 namespace fm {
@@ -91,6 +92,8 @@ struct SessionUpdate {
     bool playNote = false;                 // PlayNoteSound
     std::optional<DrillResults> results;   // time up: show them, then enter Note Driller
     std::optional<NoteIndex> heard;        // the note the microphone heard, if in the recorder's range
+    // A judged answer, for the history; its sessionId is left for the window.
+    std::optional<HistoryAnswer> recorded;
 };
 
 // The Follow Me answer: shown first, then the waits and the sound.
@@ -108,7 +111,7 @@ struct FollowMeAnswer {
 // user-interface thread and return at once.
 class PracticeSession {
 public:
-    PracticeSession(Random& random, Clock& clock) : m_random(random), m_drill(clock) {}
+    PracticeSession(Random& random, Clock& clock) : m_random(random), m_clock(clock), m_drill(clock) {}
 
     PracticeSettings& settings() { return m_settings; }
     const PracticeSettings& settings() const { return m_settings; }
@@ -193,6 +196,12 @@ public:
 private:
     void BuildNotePools();
     void recordReview(NoteIndex note, bool right);
+    SessionUpdate answerWith(AnswerButton button, HistoryInput input);
+    // Adds the record of an answer to `asked`, judged by Correct or Incorrect
+    // into `u`; the response time counts from when that note was shown, for
+    // every try at it.
+    void record(SessionUpdate& u, bool right, NoteIndex asked, int attempt, double shownAt, HistoryInput input,
+                std::optional<int> given, std::optional<int> cents);
     void listenAsSet();
     // The three drawing steps, recorded for the window.
     void ShowStaffNote();
@@ -216,6 +225,10 @@ private:
     bool tickClock();
 
     Random& m_random;
+    Clock& m_clock;
+    double m_shownAt = 0; // when the current note was drawn, on m_clock
+    // The response times of the drill's answers, right and wrong, any try.
+    std::vector<int> m_drillResponsesMs;
     PracticeSettings m_settings;
     int m_midiDeviceCount = 0;
 

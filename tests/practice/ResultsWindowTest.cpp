@@ -141,39 +141,42 @@ private slots:
         QTest::addColumn<int>("right");
         QTest::addColumn<int>("wrong");
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<QStringList>("texts"); // Label5, Label14, Right, Wrong, TotalNotes, AverageResponse, AverageNPS, AccuracyRate, ErrorRate
+        QTest::addColumn<int>("medianMs"); // -1: none
+        QTest::addColumn<QStringList>("texts"); // Label5, Label14, Right, Wrong, TotalNotes, AverageResponse, AverageNPS, AccuracyRate, ErrorRate, MedianResponse
         QTest::newRow("60 s, 40 right, 2 wrong")
-            << 40 << 2 << 60
-            << QStringList{" 1", "minute,  you answered", " 40", " 2", " 42", "1.50 sec", ".67 notes per second", " 95%", " 5%"};
-        QTest::newRow("no answers") << 0 << 0 << 300
+            << 40 << 2 << 60 << 1240
+            << QStringList{" 1", "minute,  you answered", " 40", " 2", " 42", "1.50 sec", ".67 notes per second", " 95%", " 5%", "1.2 sec"};
+        QTest::newRow("no answers") << 0 << 0 << 300 << -1
                                     << QStringList{" 5", "minutes,  you answered", " 0", " 0", " 0", "-",
-                                                   ".00 notes per second", "-", "-"};
-        QTest::newRow("90 s") << 3 << 0 << 90
+                                                   ".00 notes per second", "-", "-", "-"};
+        QTest::newRow("90 s") << 3 << 0 << 90 << 29960
                               << QStringList{" 1", "minute,  you answered", " 3", " 0", " 3", "30.00 sec",
-                                             ".03 notes per second", " 100%", " 0%"};
-        QTest::newRow("150 s") << 382 << 26 << 150
+                                             ".03 notes per second", " 100%", " 0%", "30.0 sec"};
+        QTest::newRow("150 s") << 382 << 26 << 150 << 350
                                << QStringList{" 2", "minutes,  you answered", " 382", " 26", " 408", ".39 sec",
-                                              "2.55 notes per second", " 94%", " 6%"};
+                                              "2.55 notes per second", " 94%", " 6%", ".4 sec"};
     }
     void figures()
     {
         QFETCH(int, right);
         QFETCH(int, wrong);
         QFETCH(int, seconds);
+        QFETCH(int, medianMs);
         QFETCH(QStringList, texts);
         RecordingPrinter printer;
         const DrillResults drill{static_cast<std::int16_t>(right), static_cast<std::int16_t>(wrong),
-                                 static_cast<std::int16_t>(seconds), static_cast<std::int16_t>(right + wrong)};
+                                 static_cast<std::int16_t>(seconds), static_cast<std::int16_t>(right + wrong),
+                                 medianMs < 0 ? std::nullopt : std::optional<int>(medianMs)};
         ResultsWindow w(nullptr, drill, printer, {}, {});
         w.show();
         QStringList shown;
         for (const char* n : {"Label5", "Label14", "Right", "Wrong", "TotalNotes", "AverageResponse", "AverageNPS",
-                              "AccuracyRate", "ErrorRate"})
+                              "AccuracyRate", "ErrorRate", "MedianResponse"})
             shown << w.label(n)->text();
         QCOMPARE(shown, texts);
         QCOMPARE(w.label("Label7")->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         QCOMPARE(w.objectName(), "Form10");
-        QCOMPARE(w.size(), QSize(574, 272));
+        QCOMPARE(w.size(), QSize(574, 300));
     }
 
     void printing_data()
@@ -367,6 +370,8 @@ private slots:
                               "AccuracyRate", "ErrorRate"})
             read << QAccessible::queryAccessibleInterface(w.label(n))->text(QAccessible::Name);
         QCOMPARE(read, names);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.label("MedianResponse"))->text(QAccessible::Name),
+                 "Median time per answer: none");
         QCOMPARE(QAccessible::queryAccessibleInterface(w.label("Label7"))->text(QAccessible::Name),
                  "Date: " + w.label("Label7")->text());
     }
@@ -446,7 +451,7 @@ private slots:
         const QString file = dir.filePath("results.pdf");
         PdfFilePrinter printer(file);
         QStringList warnings;
-        ResultsWindow w(nullptr, {40, 2, 60, 42}, printer, [] { return QString("Ann"); },
+        ResultsWindow w(nullptr, {40, 2, 60, 42, 1240}, printer, [] { return QString("Ann"); },
                         [&](const QString& m) { warnings << m; });
         w.show();
         w.PrintDoubleClick();
@@ -455,7 +460,8 @@ private slots:
 
         const QString text = outputOf("pdftotext", {"-layout", file, "-"});
         for (const QString& words : {QStringLiteral("Test Results for Ann"), QStringLiteral("Your Accuracy was:"),
-                                     QStringLiteral("95%"), QStringLiteral("1.50 sec"), QString::fromLatin1(kProgramTitle)})
+                                     QStringLiteral("95%"), QStringLiteral("1.50 sec"), QString::fromLatin1(kProgramTitle),
+                                     QStringLiteral("Median time per answer:"), QStringLiteral("1.2 sec")})
             QVERIFY2(text.contains(words), qPrintable(words + " not in: " + text));
         QVERIFY(!text.contains("Double-click")); // hidden on the page, as the buttons are
         // Two header lines, then one line per picture.

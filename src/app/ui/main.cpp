@@ -2,9 +2,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -24,6 +27,7 @@
 #include "practice/ui/PracticeWindow.h"
 #include "practice/ui/TimerDelay.h"
 #include "practice/Clock.h"
+#include "practice/HistoryRecorder.h"
 #include "practice/Random.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
@@ -186,16 +190,35 @@ int main(int argc, char* argv[])
         fm::warningBox(QApplication::activeWindow())(QString::fromStdString(message));
     });
     fm::ModalDialogs dialogs({midi, microphone, sources, volume, settings});
-    const fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, settings, fm::systemBeep(),
-                                        fm::warningBox(nullptr), fm::sorryBox(nullptr)};
+    // The history beside the settings file. Its writer's messages reach the
+    // practice window of the moment through the event loop.
+    QPointer<fm::StartupForm> formForHistory;
+    fm::HistoryRecorder::Options historyOptions;
+    historyOptions.path =
+        (std::filesystem::path(settings.location()).parent_path() / fm::PracticeHistory::FileName).string();
+    fm::HistoryRecorder history(historyOptions, [&app, &formForHistory](std::string message) {
+        QMetaObject::invokeMethod(
+            &app,
+            [&formForHistory, text = QString::fromStdString(message)] {
+                if (formForHistory && formForHistory->practiceWindow())
+                    formForHistory->practiceWindow()->historyMessage(text);
+            },
+            Qt::QueuedConnection);
+    });
+    fm::PracticeServices services{random, wait, midi, clock, dialogs, microphone, settings, fm::systemBeep(),
+                                  fm::warningBox(nullptr), fm::sorryBox(nullptr)};
+    services.history = &history;
     fm::StartupQueries queries = fm::systemStartupQueries();
     queries.smallFonts = [smallFonts] { return smallFonts; };
     fm::StartupForm form(
         [&services](fm::WindowLayout layout) { return std::make_unique<fm::PracticeWindow>(layout, services); },
         queries, settings);
+    formForHistory = &form;
     QObject::connect(&form, &fm::StartupForm::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
     // The screen checks may end the program before any window shows.
     if (!form.ChangeLayout())
         return 0;
+    // The file opens on the writer once the window shows, never before it.
+    QTimer::singleShot(0, &app, [&history] { history.start(); });
     return app.exec();
 }

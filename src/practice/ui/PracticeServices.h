@@ -22,6 +22,7 @@ class Random;
 class SettingsStore;
 class SourceVolume;
 class Delay;
+class HistoryRecorder;
 struct PracticeSettings;
 
 // The modal windows the practice window opens: the countdown (Form9), the
@@ -52,6 +53,8 @@ struct PracticeServices {
     std::function<void(const QString& message)> warn;
     // The message box for a missing microphone, captioned "Sorry!".
     std::function<void(const QString& message)> sorry;
+    // Where the answers go; none in tests that do not look at them.
+    HistoryRecorder* history = nullptr;
 };
 
 } // namespace fm

@@ -140,6 +140,7 @@ void PracticeWindow::EnterNoteDriller()
     stopSounding();
     MicrophoneOff();
     draw(m_session.EnterNoteDriller());
+    historyFollowMode();
 }
 
 void PracticeWindow::EnterFollowMe()
@@ -147,6 +148,7 @@ void PracticeWindow::EnterFollowMe()
     stopSounding();
     MicrophoneOff();
     draw(m_session.EnterFollowMe());
+    historyFollowMode();
     m_services.dialogs.countdown(this);
     const SessionView view = m_session.FollowMeCountdownDone();
     draw(view);
@@ -161,6 +163,7 @@ void PracticeWindow::EnterPickaNote()
     stopSounding();
     MicrophoneOff();
     draw(m_session.EnterPickaNote());
+    historyFollowMode();
 }
 
 void PracticeWindow::ChangeViewMode(ViewMode next)
@@ -193,6 +196,7 @@ void PracticeWindow::SetupClick()
     m_session.UpdateValues();
     InitializeWindow();
     draw(m_session.ReenterMode());
+    historyFollowMode(); // the recorder may have changed
 }
 
 void PracticeWindow::RunSetupDialog()
@@ -208,6 +212,7 @@ void PracticeWindow::ExitClick()
     m_ended = true;
     stopSounding();
     MicrophoneOff();
+    historyEnd();
     PracticeSettings& s = m_session.settings();
     s.windowTop = saturate16(static_cast<long long>(pos().y()) * kTwipsPerPixel);
     s.windowLeft = saturate16(static_cast<long long>(pos().x()) * kTwipsPerPixel);
@@ -230,6 +235,7 @@ void PracticeWindow::Unload()
 {
     stopSounding();
     m_unloaded = true;
+    historyEnd();
     m_c.Timer1->stop();
     m_c.Timer2->stop();
     MicrophoneOff();
@@ -280,6 +286,7 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
 
 void PracticeWindow::answered(const SessionUpdate& update)
 {
+    historyAnswered(update);
     TellAnswer(update);
     if (update.view.replayVisible && !m_c.ReplayUp->isVisibleTo(this)) {
         m_c.ReplayDown->show();
@@ -398,6 +405,7 @@ void PracticeWindow::StartClick()
 {
     stopSounding();
     draw(m_session.StartClick());
+    historyFollowMode();
     m_services.dialogs.countdown(this);
     draw(m_session.StartCountdownDone());
 }
@@ -412,6 +420,8 @@ void PracticeWindow::StopClick()
 {
     stopSounding();
     draw(m_session.StopClick());
+    historyEnd(m_session.numCorrect());
+    historyShowHeld();
 }
 
 void PracticeWindow::Timer2Tick()
@@ -426,6 +436,7 @@ void PracticeWindow::drillClockMoved(const SessionUpdate& update)
     if (const auto& r = update.results) {
         // Answers held back now would count after the results were taken.
         stopSounding();
+        historyEnd(r->numCorrect, true);
         m_services.dialogs.results(this, *r);
         EnterNoteDriller();
     }

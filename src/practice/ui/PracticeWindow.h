@@ -71,6 +71,10 @@ public:
     int outerWidthTwips() const { return m_outerWidthTwips; }
     int outerHeightTwips() const { return m_outerHeightTwips; }
 
+    // A message from the history's writer, handed to this thread: shown at
+    // once, or once the running drill is over.
+    void historyMessage(const QString& message);
+
     const PracticeControls& controls() const { return m_c; }
     PracticeSession& session() { return m_session; }
     const PracticeSession& session() const { return m_session; }
@@ -123,6 +127,12 @@ private:
     // The read-outs show only while the window is grown to hold them.
     void ShowDiagnostics(bool show);
 
+    // The history's sessions follow the mode (PracticeWindowHistory.cpp).
+    void historyFollowMode();
+    void historyEnd(std::optional<int> score = std::nullopt, bool keepEmpty = false);
+    void historyAnswered(const SessionUpdate& update);
+    void historyShowHeld();
+
     WindowLayout m_layout;
     PracticeServices m_services;
     PracticeControls m_c;
@@ -146,6 +156,9 @@ private:
     int m_outerHeightTwips = 0;
     bool m_unloaded = false;
     bool m_ended = false;
+    std::int64_t m_historySession = 0; // the recorder's token; 0: none open
+    bool m_historyDrill = false;       // that session is a timed drill
+    std::vector<QString> m_historyHeld;
     // The score as last drawn: a change in an update is an answer judged.
     std::string m_rightShown, m_wrongShown;
 };

@@ -23,6 +23,8 @@ namespace fm {
 namespace {
 
 const QColor kPaper(0xFF, 0xFF, 0xC0);
+// The row below the original figures that holds the median time per answer.
+constexpr int kMedianRow = 420;
 const QColor kTitleRed(0xC0, 0x00, 0x00);
 
 QPixmap buttonPicture(bool print, qreal dpr)
@@ -146,7 +148,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
 {
     setObjectName("Form10");
     setModal(true);
-    setFixedSize(twipsToPixels(8610), twipsToPixels(4080));
+    setFixedSize(twipsToPixels(8610), twipsToPixels(4080 + kMedianRow));
     setAutoFillBackground(true);
     setPrintLook(false, "Timed Test Results");
 
@@ -161,8 +163,9 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
     };
     rule(90, 120, 8400, 15);
     rule(90, 3300, 8415, 15);
-    rule(90, 120, 15, 3180);
-    rule(8490, 120, 15, 3180);
+    rule(90, 3300 + kMedianRow, 8415, 15);
+    rule(90, 120, 15, 3180 + kMedianRow);
+    rule(8490, 120, 15, 3180 + kMedianRow);
     for (int y : {900, 1560, 2640})
         rule(90, y, 8400, 15);
     rule(4170, 1560, 15, 1740);
@@ -195,9 +198,12 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
         {"AccuracyRate", 2520, 2820, 1575, 315, 15.75, true, "", centre},
         {"Label15", 4260, 2820, 2295, 375, 12, false, "Your Error Rate was:", centre},
         {"ErrorRate", 6600, 2820, 1815, 315, 15.75, true, "", centre},
-        {"Label9", 120, 3420, 3675, 375, 12, false, kProgramTitle, left},
-        {"Label7", 120, 3720, 3675, 375, 12, false, "", left},
-        {"Label4", 3930, 3540, 2295, 315, 9.75, false, "(Click on buttons)", Qt::AlignRight | Qt::AlignVCenter},
+        {"Label16", 240, 3390, 4605, 375, 12, false, "Median time per answer:", Qt::AlignRight | Qt::AlignVCenter},
+        {"MedianResponse", 4935, 3390, 1815, 315, 15.75, true, "", left},
+        {"Label9", 120, 3420 + kMedianRow, 3675, 375, 12, false, kProgramTitle, left},
+        {"Label7", 120, 3720 + kMedianRow, 3675, 375, 12, false, "", left},
+        {"Label4", 3930, 3540 + kMedianRow, 2295, 315, 9.75, false, "(Click on buttons)",
+         Qt::AlignRight | Qt::AlignVCenter},
     };
     for (const LabelPlace& s : places) {
         auto* l = new ValueLabel(s.text, this);
@@ -218,7 +224,7 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
     auto button = [this](const char* name, const char* caption, int left, bool print) {
         auto* b = new PagePictureButton(caption, this);
         b->setObjectName(name);
-        b->setGeometry(twipsRect(left, 3450, 975, 495));
+        b->setGeometry(twipsRect(left, 3450 + kMedianRow, 975, 495));
         b->setPicture(buttonPicture(print, devicePixelRatioF()));
         return b;
     };
@@ -258,6 +264,7 @@ void ResultsWindow::fill(const DrillResults& drill)
     set("Label14", f.minutesCaption);
     set("AverageResponse", f.averageResponse);
     set("AverageNPS", f.averageRate);
+    set("MedianResponse", f.medianResponse);
     set("AccuracyRate", f.accuracy);
     set("ErrorRate", f.errorRate);
     set("Right", f.right);
@@ -282,6 +289,7 @@ void ResultsWindow::fill(const DrillResults& drill)
         {"TotalNotes", figureName("Notes answered", f.total)},
         {"AverageResponse", figureName("Average response", f.averageResponse)},
         {"AverageNPS", figureName("Average rate", f.averageRate)},
+        {"MedianResponse", figureName("Median time per answer", f.medianResponse)},
         {"AccuracyRate", figureName("Accuracy", f.accuracy)},
         {"ErrorRate", figureName("Error rate", f.errorRate)},
         {"Label7", "Date: " + date},
