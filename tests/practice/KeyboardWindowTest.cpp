@@ -212,7 +212,8 @@ private slots:
         QCOMPARE(ring->ringed(), test::findIn(&w, "ViewModeFingering"));
         QVERIFY(ring->geometry().contains(test::findIn(&w, "ViewModeFingering")->geometry()));
         key(Qt::Key_Tab);
-        QCOMPARE(ring->ringed(), test::findIn(&w, "Setup"));
+        QCOMPARE(ring->ringed(), test::findIn(&w, "ProgressButton"));
+        QVERIFY(ring->geometry().contains(test::findIn(&w, "ProgressButton")->geometry()));
         test::findIn(&w, "Label8")->setFocus(Qt::TabFocusReason);
         QVERIFY(!ring->isVisible());
     }

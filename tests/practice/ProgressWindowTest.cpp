@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -63,11 +64,14 @@ struct FakeHistory {
                     return forgetResult;
                 }};
     }
-    // Runs the jobs held so far, and hands their reports back to the window.
-    void run()
+    // Runs the jobs held so far, and hands their reports back to the window;
+    // `lastFirst`: the last asked for ends first.
+    void run(bool lastFirst = false)
     {
         auto jobs = std::move(waiting);
         waiting.clear();
+        if (lastFirst)
+            std::reverse(jobs.begin(), jobs.end());
         for (auto& job : jobs)
             job();
         QCoreApplication::sendPostedEvents();
@@ -229,7 +233,7 @@ private slots:
         QCOMPARE(statusLine(*w), "Loading…");
         QVERIFY(!w->report());
         test::findIn<QComboBox>(w.get(), "Period")->setCurrentIndex(3);
-        m_history.run();
+        m_history.run(true);
         QVERIFY(!w->loading());
         QCOMPARE(statusLine(*w), QString());
         QVERIFY(w->report()->period == ProgressPeriod::Everything);
@@ -376,6 +380,18 @@ private slots:
         QFETCH(test::WayOut, way);
         auto w = open();
         test::leave(*w, way, "CloseButton");
+    }
+
+    // Enter closes from anywhere but another button, which it presses.
+    void enterClosesIt()
+    {
+        auto w = open();
+        QTest::keyClick(test::findIn(w.get(), "Period"), Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        w->show();
+        QTest::keyClick(test::findIn(w.get(), "ExportButton"), Qt::Key_Return);
+        QVERIFY(w->isVisible());
+        QCOMPARE(m_history.exported.size(), 1u);
     }
 
     void withoutThePlotModuleTheTableStillShows()

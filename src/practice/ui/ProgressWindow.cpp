@@ -160,6 +160,8 @@ ProgressWindow::ProgressWindow(QWidget* owner, char recorder, ProgressSources so
     m_forget = button(this, "ForgetButton", "Forget history…", "Forget the history",
                       "Starts a new history; the old file is kept under a dated name");
     m_close = button(this, "CloseButton", "Close", "Close", "Closes the Progress window");
+    // Enter closes, as OK would; the other buttons take it only when focused.
+    m_close->setDefault(true);
     buttons->addWidget(m_export);
     buttons->addWidget(m_print);
     buttons->addWidget(m_forget);
@@ -182,6 +184,7 @@ ProgressWindow::ProgressWindow(QWidget* owner, char recorder, ProgressSources so
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(1040, 760);
+    m_periodBox->setFocus();
     load();
 }
 
@@ -249,7 +252,9 @@ void ProgressWindow::loaded(int generation, const Result<ProgressReport>& report
     if (!report) {
         m_report.reset();
         m_heatMap->clear(m_recorder);
-        m_model->showReport(ProgressReport{m_recorder});
+        ProgressReport none;
+        none.recorder = m_recorder;
+        m_model->showReport(none);
         m_summary->clear();
         say((m_afterLoad.isEmpty() ? QString() : m_afterLoad + " ") + "The progress could not be shown: " +
             QString::fromStdString(report.error().message) + ".");
