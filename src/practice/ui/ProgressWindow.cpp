@@ -335,7 +335,7 @@ void ProgressWindow::ForgetClick()
 
 namespace {
 constexpr int kPageRow = 18;
-constexpr int kPageTableTop = 60 + 56;
+constexpr int kPageTableTop = 60 + 24;
 } // namespace
 
 QSize ProgressWindow::pageSize() const
@@ -368,7 +368,7 @@ void ProgressWindow::drawPage(QPainter& painter, QSize size)
     const QSize map = ProgressHeatMap::paintedSize();
     if (m_plot) {
         // The plot as it shows, scaled into the room right of the map.
-        const QRect room(map.width() + 12, y, size.width() - map.width() - 12, map.height() + 40);
+        const QRect room(map.width() + 12, y, size.width() - map.width() - 12, map.height());
         const QSize shown = m_plot->size();
         const qreal scale = std::min(qreal(room.width()) / shown.width(), qreal(room.height()) / shown.height());
         painter.save();
@@ -377,7 +377,7 @@ void ProgressWindow::drawPage(QPainter& painter, QSize size)
         m_plot->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         painter.restore();
     }
-    y += map.height() + 56;
+    y += map.height() + 24;
 
     // The table, all its rows in the order shown.
     const int columns = ProgressTableModel::ColumnCount;
