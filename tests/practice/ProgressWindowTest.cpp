@@ -2,6 +2,7 @@
 // table's sorting, its heat map, its commands, and the practice window's
 // ways to it.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -308,6 +309,18 @@ private slots:
         // The ends of the scale differ from each other and from white.
         QVERIFY(*ProgressHeatMap::masteryColour(0.0) != *ProgressHeatMap::masteryColour(1.0));
         QVERIFY(*ProgressHeatMap::masteryColour(1.0) != QColor(Qt::white));
+
+        // A screen reader meets the notes one by one, each at its bar.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(map);
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), kNoteCount);
+        QCOMPARE(list->child(25)->text(QAccessible::Name), "C#6/Db6: never asked");
+        QVERIFY(list->child(1)->text(QAccessible::Name).startsWith("C#4/Db4: "));
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        QCOMPARE(list->child(1)->parent(), list);
+        const QRect bar = list->child(1)->rect();
+        QCOMPARE(list->childAt(bar.center().x(), bar.center().y()), list->child(1));
+        QVERIFY(QRect(map->mapToGlobal(QPoint(0, 0)), map->size()).contains(bar));
 
         const QString description = map->accessibleDescription();
         QVERIFY2(description.contains("C6: never asked"), qPrintable(description));

@@ -1,6 +1,8 @@
 #include "ProgressHeatMap.h"
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
+#include <QPointer>
 #include <QImage>
 #include <QPainter>
 #include <QToolTip>
@@ -83,15 +85,112 @@ void paintLegend(QPainter& p, int top, int width)
     p.drawText(QRectF(never.right() + 6, top + 6, 120, 16), Qt::AlignLeft | Qt::AlignVCenter, "never asked");
 }
 
+// One note of the map, as a screen reader meets it: its figures, at its bar.
+class AccessibleNote final : public QAccessibleInterface {
+public:
+    AccessibleNote(ProgressHeatMap* map, int note) : m_map(map), m_note(note) {}
+    bool isValid() const override { return !m_map.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_map ? m_map->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_map.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_map ? m_map->noteText(m_note) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!m_map)
+            return {};
+        const QRect bar = ProgressHeatMap::noteBar(m_map->recorder(), m_note).toRect();
+        return QRect(m_map->mapToGlobal(bar.topLeft()), bar.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        return s;
+    }
+
+private:
+    QPointer<ProgressHeatMap> m_map;
+    int m_note;
+};
+
+// The map as a list of its notes.
+class AccessibleHeatMap final : public QAccessibleWidget {
+public:
+    explicit AccessibleHeatMap(ProgressHeatMap* map) : QAccessibleWidget(map, QAccessible::List) {}
+    int childCount() const override { return kNoteCount; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < kNoteCount ? map()->accessibleNote(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < kNoteCount; ++i)
+            if (map()->accessibleNote(i) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < kNoteCount; ++i)
+            if (QAccessibleInterface* note = map()->accessibleNote(i); note->rect().contains(x, y))
+                return note;
+        return nullptr;
+    }
+
+private:
+    ProgressHeatMap* map() const { return static_cast<ProgressHeatMap*>(widget()); }
+};
+
+QAccessibleInterface* heatMapInterface(const QString& className, QObject* object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String(ProgressHeatMap::staticMetaObject.className()))
+        return new AccessibleHeatMap(static_cast<ProgressHeatMap*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 ProgressHeatMap::ProgressHeatMap(QWidget* parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(heatMapInterface);
+        return true;
+    }();
+    (void)installed;
     setObjectName("HeatMap");
     setAccessibleName("Notes on the staff, coloured by how well each is known");
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(paintedSize());
     clear('C');
+}
+
+ProgressHeatMap::~ProgressHeatMap()
+{
+    for (QAccessible::Id id : m_noteItems)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+QString ProgressHeatMap::noteText(int note) const
+{
+    return noteSummary(m_report, note);
+}
+
+QAccessibleInterface* ProgressHeatMap::accessibleNote(int index)
+{
+    // Made once and kept: screen readers hold on to an item between calls.
+    if (m_noteItems.empty())
+        for (int n = 1; n <= kNoteCount; ++n)
+            m_noteItems.push_back(QAccessible::registerAccessibleInterface(new AccessibleNote(this, n)));
+    return QAccessible::accessibleInterface(m_noteItems[static_cast<std::size_t>(index)]);
 }
 
 QSize ProgressHeatMap::paintedSize()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "practice/ProgressReport.h"
 
@@ -18,6 +20,7 @@ class ProgressHeatMap : public QWidget {
     Q_OBJECT
 public:
     explicit ProgressHeatMap(QWidget* parent = nullptr);
+    ~ProgressHeatMap() override;
 
     void showReport(const ProgressReport& report);
     // No report: the staves of `recorder` without colours.
@@ -33,12 +36,19 @@ public:
     static void paint(QPainter& painter, const ProgressReport& report, qreal dpr);
     static QSize paintedSize();
 
+    // What a screen reader hears of a note, and the note's own item for it
+    // (children of the map's accessible list, one per note, 0-based).
+    QString noteText(int note) const;
+    char recorder() const { return m_report.recorder; }
+    QAccessibleInterface* accessibleNote(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     ProgressReport m_report;
+    std::vector<QAccessible::Id> m_noteItems;
 };
 
 } // namespace fm
