@@ -3,6 +3,8 @@
 
 #include <QPushButton>
 
+#include "common/ui/DialogSupport.h"
+
 namespace fm {
 
 ProgressSources unavailableProgressSources()
@@ -32,9 +34,11 @@ void PracticeWindow::connectProgress()
 void PracticeWindow::ProgressClick()
 {
     const char recorder = isKeyC(m_session.settings().recorderKey) ? 'C' : 'F';
-    if (!m_progress)
+    if (!m_progress) {
         m_progress = new ProgressWindow(this, recorder, m_progressSources, m_progressParts);
-    else
+        // Over the practice window, whole on the screen; later where the learner left it.
+        centreOver(m_progress, this);
+    } else
         m_progress->showRecorder(recorder);
     m_progress->show();
     m_progress->raise();
