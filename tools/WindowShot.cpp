@@ -6,9 +6,12 @@
 // automatic, manual and review weights, the fingering editor on notes that
 // show each part of its staff preview, the Sound Setup dialog of either
 // recorder, Microphone Setup with a note, the Setup dialog with and
-// without a MIDI output, About, and the help.
+// without a MIDI output, About, the help, and Progress on made-up answers
+// of either recorder (with its plot, without it, and its printed page).
 #include <algorithm>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QDir>
 #include <QPixmap>
 #include <QTextBrowser>
@@ -28,6 +31,8 @@
 #include "practice/ui/CountdownWindow.h"
 #include "practice/ui/HelpWindow.h"
 #include "practice/ui/PracticeWindow.h"
+#include "practice/ui/ProgressWindow.h"
+#include "support/ProgressReports.h"
 #include "ToolServices.h"
 #include "practice/platform/ResultsPrinter.h"
 #include "practice/ui/ResultsWindow.h"
@@ -234,6 +239,33 @@ int main(int argc, char* argv[])
         help.grab().save(out.filePath("Help.png"));
         help.browser()->setSource(QUrl("qrc:/help/microphone.html"));
         help.grab().save(out.filePath("Help-microphone.png"));
+    }
+    // Progress on made-up answers, loaded at once, for either recorder; the
+    // soprano's also without the plot module, and as its printed page.
+    for (const char recorder : {'C', 'F'}) {
+        fm::ProgressSources sources{
+            [](char r, fm::ProgressPeriod p) { return fm::Result<fm::ProgressReport>(fm::test::richReport(r, p)); },
+            {}, {}};
+        fm::ProgressWindowParts parts;
+        parts.background = [](std::function<void()> job) { job(); };
+        fm::ProgressWindow progress(nullptr, recorder, sources, parts);
+        progress.show();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        progress.grab().save(out.filePath(QString("Progress-%1.png").arg(recorder)));
+        if (recorder == 'C') {
+            QImage page(progress.pageSize(), QImage::Format_RGB32);
+            QPainter painter(&page);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            progress.drawPage(painter, page.size());
+            painter.end();
+            page.save(out.filePath("Progress-page.png"));
+            parts.plot = fm::modulePlotMaker({"/nonexistent/fipplemate_progress_plot.so"});
+            fm::ProgressWindow missing(nullptr, recorder, sources, parts);
+            missing.show();
+            QApplication::sendPostedEvents();
+            missing.grab().save(out.filePath("Progress-no-plot.png"));
+        }
     }
     return 0;
 }

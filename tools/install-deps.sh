@@ -8,7 +8,7 @@ PACKAGES=(
   # build
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libfluidsynth-dev librtmidi-dev qt6-multimedia-dev libpulse-dev qt6-svg-dev
+  libfluidsynth-dev librtmidi-dev qt6-multimedia-dev libpulse-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
   libfftw3-dev libsqlite3-dev
   # the built-in synthesizer's General MIDI soundfont; the larger one is for
   # the tests that check recorder notes in both

@@ -63,6 +63,7 @@ private slots:
         QTest::newRow("the countdown") << "Form9" << "timed-drill.html#countdown";
         QTest::newRow("the results") << "Form10" << "timed-drill.html#results";
         QTest::newRow("Sound Setup") << "Form12" << "sound.html#setup";
+        QTest::newRow("Progress") << "ProgressWindow" << "progress.html";
         QTest::newRow("the practice window opens its own") << "Form1" << "";
         QTest::newRow("a window without a page") << "Unnamed" << "";
     }

@@ -14,6 +14,7 @@ rm -f "$stage.log"
 expected=$(sort <<EOF2
 usr/bin/fipplemate
 usr/bin/fipplemate-detect
+usr/$libdir/fipplemate/fipplemate_progress_plot.so
 usr/$libdir/fipplemate/fipplemate_synth.so
 usr/share/applications/$id.desktop
 usr/share/doc/fipplemate/changelog.gz

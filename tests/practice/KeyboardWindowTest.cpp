@@ -104,13 +104,16 @@ private slots:
         for (const char* n : byPitch)
             if (test::findIn(&w, n)->isVisible())
                 expected << n;
-        expected << "Start" << "Reset" << "InputButtons" << "ViewModeBoth" << "Setup" << "ExitProgram" << "Label11";
+        expected << "Start" << "Reset" << "InputButtons" << "ViewModeBoth" << "ProgressButton" << "Setup"
+                 << "ExitProgram" << "Label11";
         QCOMPARE(round.mid(round.indexOf("Label10"), expected.size()), expected);
         for (const QString& n : round)
             QVERIFY2(n == "Form1" || n == "Form8" || expected.contains(n), qPrintable(n));
 
         // Back again.
         test::findIn(&w, "Setup")->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(&w), "ProgressButton");
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focusName(&w), "ViewModeBoth");
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -209,7 +212,8 @@ private slots:
         QCOMPARE(ring->ringed(), test::findIn(&w, "ViewModeFingering"));
         QVERIFY(ring->geometry().contains(test::findIn(&w, "ViewModeFingering")->geometry()));
         key(Qt::Key_Tab);
-        QCOMPARE(ring->ringed(), test::findIn(&w, "Setup"));
+        QCOMPARE(ring->ringed(), test::findIn(&w, "ProgressButton"));
+        QVERIFY(ring->geometry().contains(test::findIn(&w, "ProgressButton")->geometry()));
         test::findIn(&w, "Label8")->setFocus(Qt::TabFocusReason);
         QVERIFY(!ring->isVisible());
     }

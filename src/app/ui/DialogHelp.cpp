@@ -26,6 +26,7 @@ const HelpPage kPages[] = {
     {"Form9", "timed-drill.html#countdown"},     // the countdown
     {"Form10", "timed-drill.html#results"},      // the results
     {"Form12", "sound.html#setup"},              // Sound Setup
+    {"ProgressWindow", "progress.html"},         // Progress
 };
 
 // Sees every key press before the focused control does, so a text box or a

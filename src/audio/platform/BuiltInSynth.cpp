@@ -1,6 +1,5 @@
 #include "BuiltInSynth.h"
 
-#include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -12,6 +11,7 @@
 
 #include "audio/SoundTrouble.h"
 #include "audio/platform/PulseDefaultSource.h"
+#include "common/platform/ProgramModules.h"
 
 namespace fm {
 
@@ -26,35 +26,19 @@ void logFluidError(const char* message)
     qWarning("FluidSynth: %s", message);
 }
 
-std::string programDirectory()
-{
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
 // The module's calls, or why there are none. The module stays loaded for
 // good: FluidSynth's libraries are not made to be unloaded.
 Result<const FmSynthCalls*> loadModule(const std::string& chosen)
 {
-    std::vector<std::string> candidates = chosen.empty() ? BuiltInSynth::moduleCandidates() : std::vector{chosen};
-    std::string tried;
-    for (const std::string& path : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            tried += (tried.empty() ? "" : ", ") + path;
-            continue;
-        }
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return Error{"cannot load the synthesizer module " + path + " (" + dlerror() + ")"};
-        const auto entry = reinterpret_cast<FmSynthEntry>(dlsym(handle, kFmSynthEntry));
-        const FmSynthCalls* calls = entry ? entry(logFluidError) : nullptr;
-        if (!calls || calls->version != kFmSynthVersion)
-            return Error{"the synthesizer module " + path + " is not one of this version of the program"};
-        return calls;
-    }
-    return Error{"no synthesizer module: looked for " + tried};
+    auto module = loadProgramModule(chosen.empty() ? BuiltInSynth::moduleCandidates() : std::vector{chosen},
+                                    kFmSynthEntry, "the synthesizer module");
+    if (!module)
+        return module.error();
+    const auto entry = reinterpret_cast<FmSynthEntry>(module->entry);
+    const FmSynthCalls* calls = entry(logFluidError);
+    if (!calls || calls->version != kFmSynthVersion)
+        return Error{"the synthesizer module " + module->path + " is not one of this version of the program"};
+    return calls;
 }
 
 } // namespace
@@ -148,17 +132,7 @@ std::string BuiltInSynth::findSoundfont()
 
 std::vector<std::string> BuiltInSynth::moduleCandidates()
 {
-    std::vector<std::string> paths;
-    if (const std::string here = programDirectory(); !here.empty()) {
-        paths.push_back(here + "/" + kFmSynthFile);
-        paths.push_back(here + "/../" FIPPLEMATE_LIBDIR "/fipplemate/" + kFmSynthFile);
-    }
-    paths.push_back(FIPPLEMATE_FULL_LIBDIR "/fipplemate/" + std::string(kFmSynthFile));
-#ifdef FIPPLEMATE_BUILD_MODULE_DIR
-    // Tests and tools run from folders of the build tree.
-    paths.push_back(FIPPLEMATE_BUILD_MODULE_DIR "/" + std::string(kFmSynthFile));
-#endif
-    return paths;
+    return programModuleCandidates(kFmSynthFile);
 }
 
 BuiltInSynth::BuiltInSynth(const std::string& soundfont, const std::string& module)

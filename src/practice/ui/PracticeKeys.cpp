@@ -70,6 +70,7 @@ std::vector<PracticeKey> practiceKeys(const PracticeControls& c)
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), {c.Reset}, {}},
         {QKeySequence(Qt::CTRL | Qt::Key_K), {c.InputMic}, {}},
         {QKeySequence(Qt::CTRL | Qt::Key_M), {c.InputButtons}, {}},
+        {QKeySequence(Qt::Key_F2), {c.Progress}, "Progress"},
         {QKeySequence(Qt::CTRL | Qt::Key_Comma), {c.Setup}, {}},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), {c.ExitProgram}, {}},
     };
@@ -91,7 +92,8 @@ bool pressControl(const QWidget* window, QWidget* control)
 void setUpPracticeKeys(QWidget* window, const PracticeControls& c)
 {
     // The order a learner meets them in: what to practise, the answers,
-    // the timed drill, how to answer and what to see, then Setup and Exit.
+    // the timed drill, how to answer and what to see, then Progress, Setup
+    // and Exit.
     std::vector<QWidget*> chain{c.Label10, c.Label16, c.Label8};
     const AnswerButton byPitch[] = {AnswerButton::A,      AnswerButton::ASharp, AnswerButton::BFlat,  AnswerButton::B,
                                     AnswerButton::C,      AnswerButton::CSharp, AnswerButton::DFlat,  AnswerButton::D,
@@ -104,7 +106,7 @@ void setUpPracticeKeys(QWidget* window, const PracticeControls& c)
                        static_cast<QWidget*>(c.Stop), static_cast<QWidget*>(c.Reset),
                        static_cast<QWidget*>(c.InputButtons), static_cast<QWidget*>(c.InputMic),
                        static_cast<QWidget*>(c.ViewModeNotes), static_cast<QWidget*>(c.ViewModeBoth),
-                       static_cast<QWidget*>(c.ViewModeFingering), static_cast<QWidget*>(c.Setup),
+                       static_cast<QWidget*>(c.ViewModeFingering), static_cast<QWidget*>(c.Progress), static_cast<QWidget*>(c.Setup),
                        static_cast<QWidget*>(c.ExitProgram), static_cast<QWidget*>(c.Label11)})
         chain.push_back(w);
 

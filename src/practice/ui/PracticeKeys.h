@@ -24,8 +24,8 @@ struct PracticeKey {
     QString tip;
 };
 
-// The keys of the controls, as agreed for the whole program: F2 stays free
-// for a later window, F1 (help) and the note keys the window handles itself.
+// The keys of the controls, as agreed for the whole program: F2 opens
+// Progress; F1 (help) and the note keys the window handles itself.
 std::vector<PracticeKey> practiceKeys(const PracticeControls& c);
 
 // Sets up the Tab order, the focus of every control, the shortcuts and the

@@ -46,6 +46,7 @@ PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, Q
     setOuterSizeTwips(layout == WindowLayout::Vertical ? kForm1Width : kForm8Width,
                       layout == WindowLayout::Vertical ? kForm1Height : kForm8Height);
     connectHandlers();
+    connectProgress();
     setUpPracticeKeys(this, m_c);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,8 +18,13 @@
 #include "practice/ui/PracticeReadouts.h"
 #include "practice/ui/PracticeServices.h"
 #include "practice/ui/PracticeWindowDesign.h"
+#include "practice/ui/ProgressWindow.h"
 
 namespace fm {
+
+// Sources that each answer "not available": the practice window's own until
+// the program hands it the history's.
+ProgressSources unavailableProgressSources();
 
 // The practice window: Form1 (vertical design) or Form8 (horizontal), one
 // class for both. The session holds the settings and the state of practice;
@@ -63,6 +69,13 @@ public:
     // A piece of the microphone's sound, of any size.
     void AnalyseBlock(const std::vector<std::int16_t>& block);
 
+    // Where the Progress window's figures come from and its commands go;
+    // `parts` replaces its dialogs, thread and plot (tests).
+    void setProgressSources(ProgressSources sources, ProgressWindowParts parts = {});
+    // Opens the Progress window for the current recorder (the button, F2).
+    void ProgressClick();
+    ProgressWindow* progressWindow() const { return m_progress; }
+
     // Shows a note as Pick-a-Note does; the picture gallery uses it too.
     void ShowNote(NoteIndex note, Spelling spelling, bool showName);
 
@@ -93,6 +106,7 @@ protected:
 
 private:
     void connectHandlers();
+    void connectProgress();
     void PlaceOnScreen();
     void ChangeViewMode(ViewMode next);
 
@@ -159,6 +173,9 @@ private:
     std::int64_t m_historySession = 0; // the recorder's token; 0: none open
     bool m_historyDrill = false;       // that session is a timed drill
     std::vector<QString> m_historyHeld;
+    ProgressSources m_progressSources = unavailableProgressSources();
+    ProgressWindowParts m_progressParts;
+    QPointer<ProgressWindow> m_progress;
     // The score as last drawn: a change in an update is an answer judged.
     std::string m_rightShown, m_wrongShown;
 };

@@ -80,7 +80,8 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     c.Label12 = b.label("Label12", " Timer:", b.inGroup({3600, 1290, 720, 255}, kDrillGroupToVertical));
     c.Label14 = b.valueLabel("Label14", "0 min 0 sec", b.inGroup({4320, 1290, 1560, 255}, kDrillGroupToVertical), "Drill clock");
     c.Label13 = b.label("Label13", "Avg Response:", b.inGroup({5940, 1290, 1260, 255}, kDrillGroupToVertical));
-    c.Label15 = b.valueLabel("Label15", "0 sec", b.inGroup({7260, 1290, 1560, 255}, kDrillGroupToVertical), "Average response");
+    // The vertical design keeps the right end of this row for Progress.
+    c.Label15 = b.valueLabel("Label15", "0 sec", b.pick({4050, 1290, 735, 255}, {7260, 1290, 1560, 255}), "Average response");
     c.Label7 = b.label("Label7", "Score", b.inGroup({3600, 1830, 660, 255}, kDrillGroupToVertical), true);
     c.Label1 = b.label("Label1", "Right: ", b.inGroup({4260, 1830, 540, 255}, kDrillGroupToVertical));
     c.Label4 = b.valueLabel("Label4", "0 (0%)", b.inGroup({4800, 1830, 1080, 255}, kDrillGroupToVertical), "Right answers");
@@ -164,6 +165,11 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     named(c.ViewModeFingering, "Show notes only");
     c.Setup = b.button("Setup", "Setup", b.pick({300, 7380, 975, 495}, {180, 5040, 975, 495}));
     c.ExitProgram = b.button("ExitProgram", "Exit", b.pick({1410, 7380, 975, 495}, {1290, 5040, 975, 495}));
+    // Progress has no place of its own in either design: it takes the free
+    // end of the drill's clock row in the vertical one and the strip below
+    // the answers in the horizontal one.
+    c.Progress = b.button("ProgressButton", "Progress", b.pick({4845, 1230, 840, 375}, {8025, 5130, 975, 405}));
+    named(c.Progress, "Progress: answers over the days", "How well you know each note, per note and per day");
     named(c.Setup, "Setup", "The recorder, the notes to practise and the other settings");
     named(c.ExitProgram, "Exit", "Keeps the settings and the window's place, then ends the program");
 

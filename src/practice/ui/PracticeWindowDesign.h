@@ -58,6 +58,7 @@ struct PracticeControls {
     QPushButton* InputMic = nullptr;
     QPushButton* Setup = nullptr;
     QPushButton* ExitProgram = nullptr;
+    QPushButton* Progress = nullptr; // "ProgressButton": the Progress window
 
     // Score
     QLabel* Label1 = nullptr;

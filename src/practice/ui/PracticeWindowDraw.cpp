@@ -52,6 +52,8 @@ void PracticeWindow::draw(const SessionView& v)
     for (QPushButton* b : m_c.answerButtons)
         b->setEnabled(v.answerButtonsEnabled);
     m_c.Setup->setEnabled(v.setupEnabled);
+    // Not while a drill runs: the window would take the keys the clock counts.
+    m_c.Progress->setEnabled(v.setupEnabled);
     m_c.ExitProgram->setEnabled(v.exitEnabled);
     m_c.Start->setEnabled(v.startEnabled);
     m_c.Pause->setEnabled(v.pauseEnabled);
