@@ -449,7 +449,7 @@ Result<std::string> HistoryRecorder::forgetNow(std::int64_t nowMs)
     // What was answered so far belongs to the history being put away.
     commitPending(true);
     m_history.reset();
-    const std::string aside = PracticeHistory::setAsideName(m_options.path, nowMs);
+    const std::string aside = PracticeHistory::setAsideName(m_options.path, nowMs, "until");
     std::error_code ec;
     if (!std::filesystem::exists(m_options.path, ec))
         return Error{"There is no practice history to put away yet."};

@@ -75,9 +75,11 @@ public:
     void runOnWriter(std::function<void(PracticeHistory&)> job, std::function<void()> ifClosed = {});
 
     // Commits what is queued, closes the file, renames it and its journal
-    // to PracticeHistory::setAsideName(path, nowMs) and starts a new one.
+    // to PracticeHistory::setAsideName(path, nowMs, "until") and starts a new one.
     // The new name of the old file. Waits for the writer.
     Result<std::string> forget(std::int64_t nowMs);
+
+    const std::string& path() const { return m_options.path; }
 
     // Answers queued and not yet in the file.
     std::size_t queued() const;

@@ -273,7 +273,7 @@ std::span<const HistoryMigration> PracticeHistory::migrations() { return Migrati
 
 int PracticeHistory::schemaVersion() { return Migrations.back().version; }
 
-std::string PracticeHistory::setAsideName(const std::string& path, std::int64_t nowMs)
+std::string PracticeHistory::setAsideName(const std::string& path, std::int64_t nowMs, const char* why)
 {
     using namespace std::chrono;
     const year_month_day day{floor<days>(sys_time<milliseconds>(milliseconds(nowMs)))};
@@ -282,7 +282,7 @@ std::string PracticeHistory::setAsideName(const std::string& path, std::int64_t 
                   static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
 
     const std::filesystem::path p(path);
-    const std::string base = (p.parent_path() / p.stem()).string() + "-damaged-" + date;
+    const std::string base = (p.parent_path() / p.stem()).string() + "-" + why + "-" + date;
     const std::string ext = p.extension().string();
     std::string candidate = base + ext;
     std::error_code ec;

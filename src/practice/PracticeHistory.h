@@ -92,7 +92,9 @@ public:
 
     // Where open() puts a damaged file found on `date` (UTC, ms): the name
     // with the date before the extension, numbered when that name is taken.
-    static std::string setAsideName(const std::string& path, std::int64_t nowMs);
+    // `why` names the reason in the file name: "damaged" here, "until" for
+    // a history the learner chose to forget.
+    static std::string setAsideName(const std::string& path, std::int64_t nowMs, const char* why = "damaged");
 
     ~PracticeHistory();
     PracticeHistory(const PracticeHistory&) = delete;

@@ -275,7 +275,9 @@ const FaultCase FaultCases[] = {
          makeHistory(f);
          query(f, "PRAGMA user_version = 99");
      },
-     [](const std::string& f) { query(f, "PRAGMA user_version = 1"); }},
+     [](const std::string& f) {
+         query(f, "PRAGMA user_version = " + std::to_string(PracticeHistory::schemaVersion()));
+     }},
     {"DiskFull", "the disk is full",
      [](const std::string& f) {
          makeHistory(f);
@@ -403,7 +405,7 @@ TEST_F(HistoryRecorderTest, ForgetRenamesTheFileAndRunningSessionsGoOnInANewOne)
     const auto token = r->startSession(Now, HistoryMode::NoteDriller, 'C');
     r->add(answerAt(Now + 1, token));
     r->add(answerAt(Now + 2, token)); // queued, not yet flushed: goes with the old file
-    const std::string expected = PracticeHistory::setAsideName(m_file, Now);
+    const std::string expected = (m_dir / "Fipplemate-history-until-2026-12-14.sqlite").string();
     const auto forgotten = r->forget(Now);
     ASSERT_TRUE(forgotten.ok()) << forgotten.error().message;
     EXPECT_EQ(*forgotten, expected);

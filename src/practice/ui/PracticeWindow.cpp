@@ -47,6 +47,7 @@ PracticeWindow::PracticeWindow(WindowLayout layout, PracticeServices services, Q
                       layout == WindowLayout::Vertical ? kForm1Height : kForm8Height);
     connectHandlers();
     connectProgress();
+    historyConnect();
     setUpPracticeKeys(this, m_c);
 }
 

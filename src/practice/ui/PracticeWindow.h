@@ -146,6 +146,10 @@ private:
     void historyEnd(std::optional<int> score = std::nullopt, bool keepEmpty = false);
     void historyAnswered(const SessionUpdate& update);
     void historyShowHeld();
+    // The Progress window's sources and the review boxes, from the history.
+    void historyConnect();
+    void historyLoadReview();
+    void historyReviewLoaded(ReviewBoxes boxes, std::int64_t lastMs);
 
     WindowLayout m_layout;
     PracticeServices m_services;
@@ -173,6 +177,9 @@ private:
     std::int64_t m_historySession = 0; // the recorder's token; 0: none open
     bool m_historyDrill = false;       // that session is a timed drill
     std::vector<QString> m_historyHeld;
+    // Answers judged before the review boxes came from the file.
+    std::vector<HistoryAnswer> m_reviewPending;
+    bool m_reviewLoaded = false;
     ProgressSources m_progressSources = unavailableProgressSources();
     ProgressWindowParts m_progressParts;
     QPointer<ProgressWindow> m_progress;

@@ -3,9 +3,17 @@
 // recorder, and the recorder's messages held back while a drill runs.
 #include "PracticeWindow.h"
 
-#include <chrono>
+#include <QApplication>
+#include <QPointer>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "practice/HistoryCsv.h"
 #include "practice/HistoryRecorder.h"
+#include "practice/ProgressReport.h"
 
 namespace fm {
 
@@ -53,6 +61,8 @@ void PracticeWindow::historyEnd(std::optional<int> score, bool keepEmpty)
 
 void PracticeWindow::historyAnswered(const SessionUpdate& update)
 {
+    if (update.recorded && !m_reviewLoaded)
+        m_reviewPending.push_back(*update.recorded);
     if (!update.recorded || m_historySession == 0)
         return;
     HistoryAnswer answer = *update.recorded;
@@ -78,6 +88,87 @@ void PracticeWindow::historyShowHeld()
     held.swap(m_historyHeld);
     for (const QString& message : held)
         m_services.warn(message);
+}
+
+void PracticeWindow::historyConnect()
+{
+    HistoryRecorder* history = m_services.history;
+    if (!history)
+        return;
+    const std::string path = history->path();
+    ProgressSources sources;
+    // The Progress window reads on a worker thread, through a connection of
+    // its own; with no file yet there is nothing to read, and no file is made.
+    sources.load = [path](char recorder, ProgressPeriod period) -> Result<ProgressReport> {
+        const std::int64_t now = wallNowMs();
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            ProgressReport empty;
+            empty.recorder = recorder;
+            empty.period = period;
+            empty.nowMs = now;
+            return empty;
+        }
+        auto opened = PracticeHistory::open(path, now);
+        if (!opened)
+            return opened.error();
+        return loadProgress(**opened, recorder, period, now);
+    };
+    sources.exportCsv = [path, history](const std::string& csvPath) -> Status {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            return Error{"There is no practice history yet: answer a few notes first."};
+        history->commitSoon();
+        auto opened = PracticeHistory::open(path, wallNowMs());
+        if (!opened)
+            return opened.error();
+        return exportHistoryCsv(**opened, csvPath);
+    };
+    sources.forget = [this, history]() -> Result<std::string> {
+        auto kept = history->forget(wallNowMs());
+        // A new history starts every note in the first box again.
+        if (kept) {
+            m_session.review() = ReviewBoxes{};
+            m_reviewPending.clear();
+        }
+        return kept;
+    };
+    setProgressSources(std::move(sources));
+    historyLoadReview();
+}
+
+void PracticeWindow::historyLoadReview()
+{
+    QPointer<PracticeWindow> self(this);
+    m_services.history->runOnWriter([self](PracticeHistory& file) {
+        ReviewBoxes boxes;
+        std::int64_t last = INT64_MIN;
+        const Status read = file.forEachAnswer(INT64_MIN, [&](const HistoryAnswer& a) {
+            boxes.replay(a);
+            last = std::max(last, a.timeMs);
+        });
+        if (!read)
+            return; // review goes on from the answers of this run
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, boxes = std::move(boxes), last] {
+                if (self)
+                    self->historyReviewLoaded(boxes, last);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PracticeWindow::historyReviewLoaded(ReviewBoxes boxes, std::int64_t lastMs)
+{
+    // Answers judged while the file was read, and not yet in it, go on top.
+    for (const HistoryAnswer& a : m_reviewPending)
+        if (a.timeMs > lastMs)
+            boxes.replay(a);
+    m_reviewPending.clear();
+    m_reviewPending.shrink_to_fit();
+    m_session.review() = std::move(boxes);
+    m_reviewLoaded = true;
 }
 
 } // namespace fm
