@@ -1,9 +1,12 @@
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #include "practice/HistoryRecorder.h"
+#include "practice/ReviewBoxes.h"
 #include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
 #include "support/TestServices.h"
@@ -116,6 +119,70 @@ private slots:
         w.StartClick();
         w.StopClick();
         QCOMPARE(sessions().size(), before);
+    }
+
+    // What the window counted is what the file and its export hold.
+    void aDrillsAnswersReachTheFileAndTheExportAsCounted()
+    {
+        auto& w = open();
+        w.StartClick();
+        for (bool right : {true, false, false, true, true, false, true})
+            answer(right);
+        const QString shownRight = w.findChild<QLabel*>("Label4")->text().trimmed();
+        const QString shownWrong = w.findChild<QLabel*>("Label5")->text().trimmed();
+        m_env->clock.seconds += 61;
+        w.Timer2Tick();
+
+        int right = 0, wrong = 0;
+        for (const HistoryAnswer& a : answers())
+            (a.right ? right : wrong) += 1;
+        QVERIFY2(shownRight.startsWith(QString::number(right) + " "), qPrintable(shownRight));
+        QVERIFY2(shownWrong.startsWith(QString::number(wrong) + " "), qPrintable(shownWrong));
+
+        const QString csv = QDir(m_dir.path()).filePath("answers.csv");
+        const Status exported = w.progressSources().exportCsv(csv.toStdString());
+        QVERIFY2(exported.ok(), exported.ok() ? "" : exported.error().message.c_str());
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QList<QByteArray> header = lines.first().trimmed().split(',');
+        const qsizetype rightColumn = header.indexOf("right");
+        QVERIFY(rightColumn >= 0);
+        int csvRight = 0, csvWrong = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i].trimmed().isEmpty())
+                continue;
+            (lines[i].trimmed().split(',').at(rightColumn) == "1" ? csvRight : csvWrong) += 1;
+        }
+        QCOMPARE(csvRight, right);
+        QCOMPARE(csvWrong, wrong);
+    }
+
+    // A new window takes up the boxes where the file left them, with the
+    // answers judged while it read them on top.
+    void reviewBoxesComeFromTheFile()
+    {
+        {
+            auto h = PracticeHistory::open(m_file, 0);
+            QVERIFY(h.ok());
+            const auto session = (*h)->startSession(1000, HistoryMode::NoteDriller, 'C');
+            QVERIFY(session.ok());
+            std::vector<HistoryAnswer> past;
+            for (int i = 0; i < 3; ++i) {
+                HistoryAnswer a;
+                a.timeMs = 2000 + i;
+                a.sessionId = *session;
+                a.recorder = 'C';
+                a.noteIndex = 5;
+                a.midiNote = 76;
+                a.right = true;
+                past.push_back(a);
+            }
+            QVERIFY((*h)->addAnswers(past).ok());
+        }
+        auto& w = open();
+        QTRY_COMPARE(w.session().review().box('C', 5), 4);
+        QCOMPARE(w.session().review().box('C', 6), 1);
     }
 
     void messagesWaitForTheDrillsEnd()

@@ -75,6 +75,7 @@ public:
     // Opens the Progress window for the current recorder (the button, F2).
     void ProgressClick();
     ProgressWindow* progressWindow() const { return m_progress; }
+    const ProgressSources& progressSources() const { return m_progressSources; }
 
     // Shows a note as Pick-a-Note does; the picture gallery uses it too.
     void ShowNote(NoteIndex note, Spelling spelling, bool showName);
