@@ -11,19 +11,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/HistoryFiles.h"
+
 namespace fm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// 2026-12-14 09:30 UTC
-constexpr std::int64_t Now = 1797240600000;
-
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+constexpr std::int64_t Now = test::kHistoryNow;
 
 struct Outcome {
     int status = -1;
@@ -59,8 +54,8 @@ protected:
         const int raw = std::system(command.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readBytes(out);
-        r.err = readBytes(err);
+        r.out = test::readBytes(out);
+        r.err = test::readBytes(err);
         return r;
     }
 
@@ -92,14 +87,14 @@ TEST_F(HistoryExportE2E, WritesTheHistoryBesideTheSettingsWithoutADisplay)
         const Outcome r = run(form);
         EXPECT_EQ(r.status, 0) << form << ": " << r.err;
         EXPECT_EQ(r.err, "") << form;
-        const std::string csv = readBytes(m_home / "mine.csv");
+        const std::string csv = test::readBytes(m_home / "mine.csv");
         EXPECT_EQ(csv.substr(0, 9), "time_utc,") << form;
         EXPECT_EQ(lineCount(csv), 26) << form;
     }
     // An absolute path elsewhere.
     const Outcome r = run("--export-history '" + (m_dir / "elsewhere.csv").string() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lineCount(readBytes(m_dir / "elsewhere.csv")), 26);
+    EXPECT_EQ(lineCount(test::readBytes(m_dir / "elsewhere.csv")), 26);
 }
 
 TEST_F(HistoryExportE2E, NoHistoryIsOneLineAndNoHistoryIsCreated)

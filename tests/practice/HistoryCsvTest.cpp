@@ -9,19 +9,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/HistoryFiles.h"
+
 namespace fm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// 2026-12-14 09:30 UTC
-constexpr std::int64_t Now = 1797240600000;
-
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+constexpr std::int64_t Now = test::kHistoryNow;
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -145,7 +140,7 @@ TEST_F(HistoryCsvTest, OneRowPerAnswerOfBothRecordersOldestFirstUnderTheHeader)
 
     const fs::path csv = m_dir / "history.csv";
     ASSERT_TRUE(exportHistoryCsv(*m_history, csv.string()).ok());
-    const std::vector<std::string> rows = lines(readBytes(csv));
+    const std::vector<std::string> rows = lines(test::readBytes(csv));
     const std::string d = std::to_string(*drill), f = std::to_string(*follow);
     const std::vector<std::string> expected{
         "time_utc,session,recorder,note_index,note,midi,shown,mode,input,right,given_index,given_note,attempt,"
@@ -164,7 +159,7 @@ TEST_F(HistoryCsvTest, AnEmptyHistoryIsTheHeaderAloneAndAnOldFileIsReplaced)
     const fs::path csv = m_dir / "history.csv";
     std::ofstream(csv) << "an older export, longer than the header will be............................\n";
     ASSERT_TRUE(exportHistoryCsv(*m_history, csv.string()).ok());
-    const std::vector<std::string> rows = lines(readBytes(csv));
+    const std::vector<std::string> rows = lines(test::readBytes(csv));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].substr(0, 9), "time_utc,");
 }
@@ -185,28 +180,10 @@ TEST_F(HistoryCsvTest, ManyAnswersAreAllWritten)
     ASSERT_TRUE(m_history->addAnswers(batch).ok());
     const fs::path csv = m_dir / "many.csv";
     ASSERT_TRUE(exportHistoryCsv(*m_history, csv.string()).ok());
-    const std::vector<std::string> rows = lines(readBytes(csv));
+    const std::vector<std::string> rows = lines(test::readBytes(csv));
     ASSERT_EQ(rows.size(), Count + 1u);
     EXPECT_NE(rows.back().find(",29999,"), std::string::npos) << rows.back();
 }
-
-// Root may write anywhere, so the unwritable case runs as nobody.
-class RunAsNobody {
-public:
-    RunAsNobody()
-    {
-        if (::geteuid() == 0)
-            m_dropped = ::seteuid(65534) == 0;
-    }
-    ~RunAsNobody()
-    {
-        if (m_dropped)
-            [[maybe_unused]] int rc = ::seteuid(0);
-    }
-
-private:
-    bool m_dropped = false;
-};
 
 TEST_F(HistoryCsvTest, AFailedExportSaysWhyAndLeavesNoFile)
 {
@@ -222,7 +199,7 @@ TEST_F(HistoryCsvTest, AFailedExportSaysWhyAndLeavesNoFile)
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                 fs::perms::others_exec);
     {
-        RunAsNobody nobody;
+        test::RunAsNobody nobody;
         Status refused = exportHistoryCsv(*m_history, (locked / "history.csv").string());
         ASSERT_FALSE(refused.ok());
         EXPECT_NE(refused.error().message.find("not writable"), std::string::npos) << refused.error().message;

@@ -14,19 +14,14 @@
 #include <mutex>
 #include <thread>
 
+#include "support/HistoryFiles.h"
+
 namespace fm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// 2026-12-14 09:30 UTC
-constexpr std::int64_t Now = 1797240600000;
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+constexpr std::int64_t Now = test::kHistoryNow;
 
 // The test's own connection; returns the first column of the last row.
 std::string query(const std::string& path, const std::string& sql)
@@ -217,24 +212,6 @@ TEST_F(HistoryRecorderTest, AnAnswerOfASessionLaterInTheSameSecondJoinsItsRow)
 
 // ---- Faults: told once, nothing lost once they clear, file never overwritten ----
 
-// Root may write any file, so the read-only case runs as nobody.
-class RunAsNobody {
-public:
-    RunAsNobody()
-    {
-        if (::geteuid() == 0)
-            m_dropped = ::seteuid(65534) == 0;
-    }
-    ~RunAsNobody()
-    {
-        if (m_dropped)
-            [[maybe_unused]] int rc = ::seteuid(0);
-    }
-
-private:
-    bool m_dropped = false;
-};
-
 void makeHistory(const std::string& path)
 {
     auto h = PracticeHistory::open(path, Now);
@@ -301,10 +278,10 @@ TEST_P(RecorderFaultTest, IsToldOnceAndLosesNothingOnceItClears)
 {
     const FaultCase& c = GetParam();
     GetParam().make(m_file);
-    const std::string before = readBytes(m_file);
+    const std::string before = test::readBytes(m_file);
     auto r = recorder();
     {
-        std::optional<RunAsNobody> nobody;
+        std::optional<test::RunAsNobody> nobody;
         if (c.asNobody)
             nobody.emplace();
         r->start();
@@ -321,7 +298,7 @@ TEST_P(RecorderFaultTest, IsToldOnceAndLosesNothingOnceItClears)
     if (!c.asNobody) // the others write through an open connection's own journal
         EXPECT_TRUE(fs::exists(m_file));
     else
-        EXPECT_EQ(readBytes(m_file), before);
+        EXPECT_EQ(test::readBytes(m_file), before);
     const auto told = messages();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
@@ -349,7 +326,7 @@ TEST_F(HistoryRecorderTest, AFileThatIsNoDatabaseIsKeptAsideAndTheAnswersGoToANe
     ASSERT_TRUE(r->flush());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("Fipplemate-history-damaged-2026-12-14.sqlite"), std::string::npos);
-    EXPECT_EQ(readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14.sqlite").string()), "not a database at all");
+    EXPECT_EQ(test::readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14.sqlite").string()), "not a database at all");
     EXPECT_EQ(answersInFile(m_file).size(), 1u);
 }
 

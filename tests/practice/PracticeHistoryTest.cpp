@@ -12,19 +12,14 @@
 #include <iterator>
 #include <thread>
 
+#include "support/HistoryFiles.h"
+
 namespace fm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// 2026-12-14 09:30 UTC
-constexpr std::int64_t Now = 1797240600000;
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+constexpr std::int64_t Now = test::kHistoryNow;
 
 void writeBytes(const std::string& path, const std::string& bytes)
 {
@@ -279,7 +274,7 @@ void makeHistoryWithAnAnswer(const std::string& path)
 
 void spoil(const std::string& path, std::size_t offset, const std::string& bytes)
 {
-    std::string file = readBytes(path);
+    std::string file = test::readBytes(path);
     ASSERT_GE(file.size(), offset + bytes.size());
     file.replace(offset, bytes.size(), bytes);
     writeBytes(path, file);
@@ -320,7 +315,7 @@ TEST_P(HistoryFaultTest, IsTakenOverSetAsideOrRefusedButNeverOverwritten)
     c.make(m_file);
     for (const char* suffix : {"-wal", "-shm"}) // as a cleanly closed file
         fs::remove(m_file + suffix);
-    const std::string before = readBytes(m_file);
+    const std::string before = test::readBytes(m_file);
 
     auto opened = PracticeHistory::open(m_file, Now);
     switch (c.outcome) {
@@ -334,7 +329,7 @@ TEST_P(HistoryFaultTest, IsTakenOverSetAsideOrRefusedButNeverOverwritten)
         const std::string aside = "Fipplemate-history-damaged-2026-12-14.sqlite";
         EXPECT_NE((*opened)->notice().find(c.says), std::string::npos) << (*opened)->notice();
         EXPECT_NE((*opened)->notice().find(aside), std::string::npos) << (*opened)->notice();
-        EXPECT_EQ(readBytes((m_dir / aside).string()), before);
+        EXPECT_EQ(test::readBytes((m_dir / aside).string()), before);
         EXPECT_TRUE((*opened)->answers()->empty());
         EXPECT_TRUE((*opened)->startSession(Now, HistoryMode::NoteDriller, 'F').ok());
         break;
@@ -343,7 +338,7 @@ TEST_P(HistoryFaultTest, IsTakenOverSetAsideOrRefusedButNeverOverwritten)
         ASSERT_FALSE(opened.ok());
         EXPECT_NE(opened.error().message.find(c.says), std::string::npos) << opened.error().message;
         EXPECT_NE(opened.error().message.find(m_file), std::string::npos) << "names the file";
-        EXPECT_EQ(readBytes(m_file), before);
+        EXPECT_EQ(test::readBytes(m_file), before);
         EXPECT_EQ(filesInDir(), std::vector<std::string>{PracticeHistory::FileName});
         break;
     }
@@ -362,43 +357,25 @@ TEST_F(PracticeHistoryTest, ASecondDamagedFileOnTheSameDayIsKeptBesideTheFirst)
     auto opened = PracticeHistory::open(m_file, Now + 3'600'000);
     ASSERT_TRUE(opened.ok());
     EXPECT_NE((*opened)->notice().find("Fipplemate-history-damaged-2026-12-14-2.sqlite"), std::string::npos);
-    EXPECT_EQ(readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14.sqlite").string()), "first");
-    EXPECT_EQ(readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14-2.sqlite").string()), "second");
-    EXPECT_EQ(readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14-2.sqlite-wal").string()), "second's journal");
+    EXPECT_EQ(test::readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14.sqlite").string()), "first");
+    EXPECT_EQ(test::readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14-2.sqlite").string()), "second");
+    EXPECT_EQ(test::readBytes((m_dir / "Fipplemate-history-damaged-2026-12-14-2.sqlite-wal").string()), "second's journal");
 }
-
-// Root may write any file, so the test opens it as nobody.
-class RunAsNobody {
-public:
-    RunAsNobody()
-    {
-        if (::geteuid() == 0)
-            m_dropped = ::seteuid(65534) == 0;
-    }
-    ~RunAsNobody()
-    {
-        if (m_dropped)
-            [[maybe_unused]] int rc = ::seteuid(0);
-    }
-
-private:
-    bool m_dropped = false;
-};
 
 TEST_F(PracticeHistoryTest, AReadOnlyFileIsRefusedAndLeftAsItIs)
 {
     makeHistoryWithAnAnswer(m_file);
-    const std::string before = readBytes(m_file);
+    const std::string before = test::readBytes(m_file);
     fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(m_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     {
-        RunAsNobody nobody;
+        test::RunAsNobody nobody;
         auto opened = PracticeHistory::open(m_file, Now);
         ASSERT_FALSE(opened.ok());
         EXPECT_NE(opened.error().message.find("is read-only"), std::string::npos) << opened.error().message;
     }
-    EXPECT_EQ(readBytes(m_file), before);
+    EXPECT_EQ(test::readBytes(m_file), before);
 }
 
 // ---- Migrations ----

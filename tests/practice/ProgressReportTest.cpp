@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "support/HistoryFiles.h"
+
 namespace fm {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr const char* Zone = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr std::int64_t HourMs = 3'600'000;
 constexpr std::int64_t DayMs = 24 * HourMs;
 // 2026-12-14 10:30 in Berlin (09:30 UTC), a Monday.
-constexpr std::int64_t Now = 1797240600000;
+constexpr std::int64_t Now = test::kHistoryNow;
 // Local midnights: today's, and the first of the 7-, 30- and 90-day periods.
 constexpr std::int64_t Today = 1797202800000;
 constexpr std::int64_t Week = 1796684400000;      // 2026-12-08 00:00 CET
