@@ -23,24 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t Now = test::kHistoryNow;
 
-// The test's own connection; returns the first column of the last row.
-std::string query(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    std::string out;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(st, 0);
-            out = text ? reinterpret_cast<const char*>(text) : "";
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
-
 // Every new connection made while it is set may not grow its file: the
 // disk is full for the recorder's next open.
 std::atomic<bool> g_diskFull{false};
@@ -250,10 +232,10 @@ const FaultCase FaultCases[] = {
     {"Newer", "newer version of Fipplemate",
      [](const std::string& f) {
          makeHistory(f);
-         query(f, "PRAGMA user_version = 99");
+         test::query(f, "PRAGMA user_version = 99");
      },
      [](const std::string& f) {
-         query(f, "PRAGMA user_version = " + std::to_string(PracticeHistory::schemaVersion()));
+         test::query(f, "PRAGMA user_version = " + std::to_string(PracticeHistory::schemaVersion()));
      }},
     {"DiskFull", "the disk is full",
      [](const std::string& f) {
@@ -333,7 +315,7 @@ TEST_F(HistoryRecorderTest, AFileThatIsNoDatabaseIsKeptAsideAndTheAnswersGoToANe
 TEST_F(HistoryRecorderTest, AnswersBeyondTheBoundAreDroppedAndToldOnce)
 {
     makeHistory(m_file);
-    query(m_file, "PRAGMA user_version = 99");
+    test::query(m_file, "PRAGMA user_version = 99");
     auto r = recorder(3);
     r->start();
     const auto token = r->startSession(Now, HistoryMode::NoteDriller, 'C');
@@ -427,7 +409,7 @@ TEST_F(HistoryRecorderTest, JobsRunWithTheOpenFileOrAreToldItIsClosed)
     r.reset();
 
     // A file this program may not write: the job is told instead.
-    query(m_file, "PRAGMA user_version = 99");
+    test::query(m_file, "PRAGMA user_version = 99");
     auto refused = recorder();
     refused->start();
     refused->runOnWriter([&](PracticeHistory&) { seen = 0; }, [&] { closed = true; });

@@ -26,26 +26,6 @@ void writeBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Runs `sql` on the file through a connection of the test's own; the first
-// column of the last row, or "" when there is none.
-std::string query(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string out;
-    sqlite3_stmt* st = nullptr;
-    const char* rest = sql.c_str();
-    while (*rest && sqlite3_prepare_v2(db, rest, -1, &st, &rest) == SQLITE_OK && st) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(st, 0);
-            out = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
 class PracticeHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,9 +79,9 @@ TEST_F(PracticeHistoryTest, ANewFileIsInWalAtTheLatestVersion)
     auto history = openOk();
     ASSERT_TRUE(history);
     EXPECT_EQ(history->notice(), "");
-    EXPECT_EQ(query(m_file, "PRAGMA user_version"), std::to_string(PracticeHistory::schemaVersion()));
-    EXPECT_EQ(query(m_file, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(query(m_file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
+    EXPECT_EQ(test::query(m_file, "PRAGMA user_version"), std::to_string(PracticeHistory::schemaVersion()));
+    EXPECT_EQ(test::query(m_file, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(test::query(m_file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name)"),
               "answers,sessions");
 }
 
@@ -213,8 +193,8 @@ TEST_F(PracticeHistoryTest, TwoWritersAtOnceLoseNoRows)
     t2.join();
     EXPECT_EQ(failures1, 0);
     EXPECT_EQ(failures2, 0);
-    EXPECT_EQ(query(m_file, "SELECT count(*) FROM answers"), std::to_string(2 * Batches * PerBatch));
-    EXPECT_EQ(query(m_file, "SELECT count(*) FROM answers WHERE session = " + std::to_string(*s2)),
+    EXPECT_EQ(test::query(m_file, "SELECT count(*) FROM answers"), std::to_string(2 * Batches * PerBatch));
+    EXPECT_EQ(test::query(m_file, "SELECT count(*) FROM answers WHERE session = " + std::to_string(*s2)),
               std::to_string(Batches * PerBatch));
 }
 
@@ -299,11 +279,11 @@ const FaultCase FaultCases[] = {
     {"NewerSchema",
      [](const std::string& p) {
          makeHistoryWithAnAnswer(p);
-         query(p, "PRAGMA user_version = 7");
+         test::query(p, "PRAGMA user_version = 7");
      },
      Outcome::Refused, "newer version of Fipplemate (schema 7"},
     {"SomeOtherDatabase",
-     [](const std::string& p) { query(p, "CREATE TABLE sessions (who TEXT); INSERT INTO sessions VALUES ('kept')"); },
+     [](const std::string& p) { test::query(p, "CREATE TABLE sessions (who TEXT); INSERT INTO sessions VALUES ('kept')"); },
      Outcome::Refused, "a database of another kind"},
 };
 
@@ -397,8 +377,8 @@ TEST_F(PracticeHistoryTest, AnOlderFileTakesOnlyTheStepsItLacksAndKeepsItsAnswer
     // The earlier steps run again would fail on their tables already there.
     auto history = openOk(withOneMore("CREATE TABLE review_boxes (note INTEGER PRIMARY KEY, box INTEGER NOT NULL)"));
     ASSERT_TRUE(history);
-    EXPECT_EQ(query(m_file, "PRAGMA user_version"), Next);
-    EXPECT_EQ(query(m_file, "SELECT count(*) FROM review_boxes"), "0");
+    EXPECT_EQ(test::query(m_file, "PRAGMA user_version"), Next);
+    EXPECT_EQ(test::query(m_file, "SELECT count(*) FROM review_boxes"), "0");
     EXPECT_EQ(history->answers()->size(), 1u);
 }
 
@@ -411,9 +391,9 @@ TEST_F(PracticeHistoryTest, AFailingStepLeavesTheFileAtTheStepBefore)
     ASSERT_FALSE(opened.ok());
     EXPECT_NE(opened.error().message.find("could not be brought up to version " + Next), std::string::npos)
         << opened.error().message;
-    EXPECT_EQ(query(m_file, "PRAGMA user_version"), Current);
-    EXPECT_EQ(query(m_file, "SELECT count(*) FROM sqlite_schema WHERE name = 'review_boxes'"), "0");
-    EXPECT_EQ(query(m_file, "SELECT count(*) FROM answers"), "1");
+    EXPECT_EQ(test::query(m_file, "PRAGMA user_version"), Current);
+    EXPECT_EQ(test::query(m_file, "SELECT count(*) FROM sqlite_schema WHERE name = 'review_boxes'"), "0");
+    EXPECT_EQ(test::query(m_file, "SELECT count(*) FROM answers"), "1");
 }
 
 // Version 2 swaps the time index for one that holds what the progress
@@ -435,12 +415,12 @@ TEST_F(PracticeHistoryTest, AVersion1FileIsBroughtToVersion2WithItsRowsIntact)
         }
         ASSERT_TRUE(v1->addAnswers(written).ok());
     }
-    ASSERT_EQ(query(m_file, "PRAGMA user_version"), "1");
+    ASSERT_EQ(test::query(m_file, "PRAGMA user_version"), "1");
 
     auto history = openOk();
     ASSERT_TRUE(history);
-    EXPECT_EQ(query(m_file, "PRAGMA user_version"), "2");
-    EXPECT_EQ(query(m_file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'index' "
+    EXPECT_EQ(test::query(m_file, "PRAGMA user_version"), "2");
+    EXPECT_EQ(test::query(m_file, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'index' "
                             "AND name NOT LIKE 'sqlite_%' ORDER BY name)"),
               "answers_progress");
     std::sort(written.begin(), written.end(), [](const auto& a, const auto& b) { return a.timeMs < b.timeMs; });

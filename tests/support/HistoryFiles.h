@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,6 +20,26 @@ inline std::string readBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs `sql` on the file through a connection of the test's own; the first
+// column of the last row, or "" when there is none.
+inline std::string query(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string out;
+    sqlite3_stmt* st = nullptr;
+    const char* rest = sql.c_str();
+    while (*rest && sqlite3_prepare_v2(db, rest, -1, &st, &rest) == SQLITE_OK && st) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            out = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
 }
 
 // Root may write any file, so cases about files the learner cannot write
