@@ -198,10 +198,21 @@ int main(int argc, char** argv)
             days.push_back(d);
         }
         medians[s] = median(questions);
-        std::printf("%-8s %10.1f %10.0f %10.0f %10.1f %8d\n", names[s], medians[s], quantile(questions, 0.25),
-                    quantile(questions, 0.75), median(days), failed);
+        // A learner who never got there stands as 1e9 questions: print it
+        // as such, not as a count.
+        auto cell = [](double v) { return v >= 1e9 ? std::string("never") : std::to_string(std::lround(v)); };
+        std::printf("%-8s %10s %10s %10s %10.1f %8d\n", names[s], cell(medians[s]).c_str(),
+                    cell(quantile(questions, 0.25)).c_str(), cell(quantile(questions, 0.75)).c_str(), median(days),
+                    failed);
     }
-    std::printf("ratio auto/uniform   %.3f\n", medians[1] / medians[0]);
-    std::printf("ratio review/uniform %.3f (target <= 0.7)\n", medians[2] / medians[0]);
+    auto ratio = [&](int s) {
+        if (medians[0] >= 1e9)
+            return std::string(medians[s] >= 1e9 ? "- (neither got there)" : "- (uniform never got there)");
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", medians[s] / medians[0]);
+        return std::string(text);
+    };
+    std::printf("ratio auto/uniform   %s\n", ratio(1).c_str());
+    std::printf("ratio review/uniform %s (target <= 0.7)\n", ratio(2).c_str());
     return 0;
 }
