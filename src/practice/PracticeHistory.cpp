@@ -254,10 +254,8 @@ Attempt openOnce(const std::string& path, std::span<const HistoryMigration> step
                 rc = SQLITE_OK;
         }
     }
-    // Long reads map the file instead of copying it page by page (years of
-    // answers are some tens of megabytes).
     if (rc == SQLITE_OK)
-        rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA mmap_size = 268435456");
+        rc = exec(raw, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON");
     if (rc != SQLITE_OK)
         return fromCode(rc, raw, path, "prepared for writing");
 
@@ -349,6 +347,12 @@ Result<std::int64_t> PracticeHistory::startSession(std::int64_t startMs, History
             return static_cast<std::int64_t>(sqlite3_last_insert_rowid(m_db));
     }
     return fail("record the session").error();
+}
+
+void PracticeHistory::mapIntoMemory()
+{
+    // A failure only costs speed: the reads go page by page as before.
+    sqlite3_exec(m_db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
 }
 
 Status PracticeHistory::endSession(std::int64_t id, std::int64_t endMs, std::optional<int> score)

@@ -110,6 +110,12 @@ public:
     // All in one transaction: all are kept or none.
     Status addAnswers(std::span<const HistoryAnswer> answers);
 
+    // Long reads on this connection map the file instead of copying it page
+    // by page (years of answers are tens of megabytes). The mapped pages
+    // count as the program's memory while the connection lives, so only
+    // short-lived readers ask for it.
+    void mapIntoMemory();
+
     // Oldest first.
     Result<std::vector<HistorySession>> sessions();
     // Answers from `sinceMs` on, oldest first.

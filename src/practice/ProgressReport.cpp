@@ -93,6 +93,7 @@ Result<ProgressReport> loadProgress(PracticeHistory& history, char recorder, Pro
     report.recorder = recorder;
     report.period = period;
     report.nowMs = nowMs;
+    history.mapIntoMemory();
     const std::int64_t since = periodStartMs(period, nowMs);
     // The trend's split: the last 7 days are the 7-day period's.
     const std::int64_t recentFrom = periodStartMs(ProgressPeriod::Days7, nowMs);

@@ -70,7 +70,8 @@ struct ProgressReport {
 // everything); the days count back from local midnight after `nowMs`.
 std::int64_t periodStartMs(ProgressPeriod period, std::int64_t nowMs);
 
-// Sums up the history of `recorder` ('C' or 'F') over the period.
+// Sums up the history of `recorder` ('C' or 'F') over the period. Maps the
+// file into memory for the reading: give it a connection of its own.
 Result<ProgressReport> loadProgress(PracticeHistory& history, char recorder, ProgressPeriod period,
                                     std::int64_t nowMs);
 
