@@ -495,6 +495,13 @@ private slots:
         QCOMPARE(practice.progressWindow(), progress);
         QCOMPARE(m_history.loads.size(), 2u);
         QVERIFY(progress->isVisible());
+
+        // Setup changes the recorder: the open window follows it.
+        const bool wasC = isKeyC(practice.session().settings().recorderKey);
+        env.dialogs.duringSetup = [wasC](PracticeSettings& s) { s.recorderKey = wasC ? "F" : "C"; };
+        practice.SetupClick();
+        QCOMPARE(m_history.loads.size(), 3u);
+        QCOMPARE(m_history.loads[2].recorder, wasC ? 'F' : 'C');
     }
 };
 

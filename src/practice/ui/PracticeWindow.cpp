@@ -199,6 +199,8 @@ void PracticeWindow::SetupClick()
     InitializeWindow();
     draw(m_session.ReenterMode());
     historyFollowMode(); // the recorder may have changed
+    if (m_progress && m_progress->isVisible())
+        m_progress->showRecorder(isKeyC(m_session.settings().recorderKey) ? 'C' : 'F');
 }
 
 void PracticeWindow::RunSetupDialog()
