@@ -104,7 +104,7 @@ void PracticeSession::record(SessionUpdate& u, bool right, NoteIndex asked, int 
         return;
     HistoryAnswer a;
     a.timeMs = m_wallClock();
-    a.recorder = isKeyC(m_settings.recorderKey) ? 'C' : 'F';
+    a.recorder = recorderLetter(m_settings.recorderKey);
     a.noteIndex = asked;
     a.midiNote = midiNote(m_settings.recorderKey, asked);
     switch (m_settings.viewMode) {

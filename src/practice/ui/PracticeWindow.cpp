@@ -200,7 +200,7 @@ void PracticeWindow::SetupClick()
     draw(m_session.ReenterMode());
     historyFollowMode(); // the recorder may have changed
     if (m_progress && m_progress->isVisible())
-        m_progress->showRecorder(isKeyC(m_session.settings().recorderKey) ? 'C' : 'F');
+        m_progress->showRecorder(recorderLetter(m_session.settings().recorderKey));
 }
 
 void PracticeWindow::RunSetupDialog()

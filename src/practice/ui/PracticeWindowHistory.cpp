@@ -7,25 +7,15 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "practice/HistoryCsv.h"
 #include "practice/HistoryRecorder.h"
 #include "practice/ProgressReport.h"
+#include "practice/ReviewBoxes.h"
 
 namespace fm {
-
-namespace {
-
-std::int64_t wallNowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 void PracticeWindow::historyFollowMode()
 {
@@ -41,7 +31,7 @@ void PracticeWindow::historyFollowMode()
     case PracticeMode::PickaNote:
     default: historyShowHeld(); return; // nothing is judged there
     }
-    m_historySession = history->startSession(wallNowMs(), mode, isKeyC(m_session.settings().recorderKey) ? 'C' : 'F');
+    m_historySession = history->startSession(wallClockMs(), mode, recorderLetter(m_session.settings().recorderKey));
     m_historyDrill = mode == HistoryMode::TimedDrill;
     historyShowHeld();
 }
@@ -51,7 +41,7 @@ void PracticeWindow::historyEnd(std::optional<int> score, bool keepEmpty)
     if (m_historySession == 0)
         return;
     HistoryRecorder* history = m_services.history;
-    history->endSession(m_historySession, wallNowMs(), score, keepEmpty);
+    history->endSession(m_historySession, wallClockMs(), score, keepEmpty);
     // A drill's answers are in the file before the learner looks at them.
     if (m_historyDrill)
         history->commitSoon();
@@ -100,7 +90,7 @@ void PracticeWindow::historyConnect()
     // The Progress window reads on a worker thread, through a connection of
     // its own; with no file yet there is nothing to read, and no file is made.
     sources.load = [path](char recorder, ProgressPeriod period) -> Result<ProgressReport> {
-        const std::int64_t now = wallNowMs();
+        const std::int64_t now = wallClockMs();
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
             ProgressReport empty;
@@ -119,13 +109,13 @@ void PracticeWindow::historyConnect()
         if (!std::filesystem::exists(path, ec))
             return Error{"There is no practice history yet: answer a few notes first."};
         history->commitSoon();
-        auto opened = PracticeHistory::open(path, wallNowMs());
+        auto opened = PracticeHistory::open(path, wallClockMs());
         if (!opened)
             return opened.error();
         return exportHistoryCsv(**opened, csvPath);
     };
     sources.forget = [this, history]() -> Result<std::string> {
-        auto kept = history->forget(wallNowMs());
+        auto kept = history->forget(wallClockMs());
         // A new history starts every note in the first box again.
         if (kept) {
             m_session.review() = ReviewBoxes{};

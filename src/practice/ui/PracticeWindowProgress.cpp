@@ -33,7 +33,7 @@ void PracticeWindow::connectProgress()
 
 void PracticeWindow::ProgressClick()
 {
-    const char recorder = isKeyC(m_session.settings().recorderKey) ? 'C' : 'F';
+    const char recorder = recorderLetter(m_session.settings().recorderKey);
     if (!m_progress) {
         m_progress = new ProgressWindow(this, recorder, m_progressSources, m_progressParts);
         // Over the practice window, whole on the screen; later where the learner left it.
