@@ -16,6 +16,12 @@ namespace fm {
 struct ListenedNote {
     double position = 0;            // average peak position: kHzPerIndex x position Hz
     std::uint64_t heardSamples = 0; // samples heard when the note was reported
+    // The pitch of the note's steady part, past its attack, when it held
+    // long and steadily enough to tell; none rather than a wrong figure.
+    std::optional<double> steadyHz;
+    // Only the steady pitch of the note reported last, which was judged
+    // while it sounded, before its pitch had settled.
+    bool pitchOnly = false;
 };
 
 class NoteListener {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/NoteListener.h"
+#include "audio/PitchStandard.h"
 
 // A whole recording through the detector, block after block, as the
 // practice window would hear it.
@@ -19,6 +20,10 @@ struct HeardNote {
     double frequency = 0;
     std::optional<int> band;
     std::optional<NoteIndex> noteIndex;
+    // Cents from the named note at the pitch standard (-50..+50), from the
+    // note's steady part; none for a note too short or unsteady.
+    std::optional<double> cents;
+    bool pitchOnly = false; // see ListenedNote
 };
 
 // The same as the recording comes in: samples in pieces of any size, each
@@ -27,6 +32,10 @@ class NoteScanner {
 public:
     explicit NoteScanner(std::string_view recorderKey, NoteDetector::Thresholds thresholds = {},
                          NoteDetector::Options options = {});
+
+    // Notes are named against A4 at this many Hz (440 unless told).
+    void setPitchStandard(double a4) { m_a4 = a4; }
+    double pitchStandard() const { return m_a4; }
 
     // The notes reported while these samples were heard.
     std::vector<HeardNote> feed(std::span<const std::int16_t> samples);
@@ -40,6 +49,7 @@ private:
 
     NoteListener m_listener;
     std::string m_key;
+    double m_a4 = kDefaultPitchStandard;
     NoteDetector::Thresholds m_thresholds;
     std::vector<ListenedNote> m_reported; // reused from call to call
 };

@@ -25,6 +25,7 @@ struct SetupChoices {
     std::string recorderKey = "C";
     WindowLayout layout = WindowLayout::Horizontal;
     std::int16_t flip = 0;                // 0 thumb hole at the top, 1 at the bottom
+    std::int32_t pitchStandard = 440;     // Hz of A4 the recorder is built for
     std::int16_t drillTimer = 300;        // seconds
     std::int16_t answerDelay = 20;        // tenths of a second
     std::int16_t answerDuration = 10;     // tenths of a second
@@ -86,6 +87,7 @@ struct MicrophonePrefs {
     bool toneCheck = true;         // only a peak that stands out as a tone starts a note
     bool judgeWhilePlaying = true; // a held note is judged while it still sounds
     bool followFastPlaying = true; // a change of pitch or a tongued repeat is a new note, named as it starts
+    bool showIntonation = true;    // a played answer shows how far it was from pitch
 
     bool operator==(const MicrophonePrefs&) const = default;
 };
