@@ -46,9 +46,72 @@ std::optional<int> medianMs(std::span<const int> values)
     return static_cast<int>((lower + upper) / 2);
 }
 
+std::string intonationText(double cents)
+{
+    // Judged as shown: "10 cents sharp" is never out of tune.
+    const long whole = std::lround(std::fabs(cents));
+    if (whole <= kInTuneCents)
+        return "in tune";
+    return std::to_string(whole) + (cents > 0 ? " cents sharp" : " cents flat");
+}
+
+namespace {
+
+double medianOf(std::vector<double> values)
+{
+    const std::size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    const double upper = values[mid];
+    if (values.size() % 2 == 1)
+        return upper;
+    return (*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid)) + upper) / 2;
+}
+
+// "+24", "-18", "0": whole cents with their sign.
+std::string signedCents(double cents)
+{
+    const long whole = std::lround(cents);
+    return (whole > 0 ? "+" : "") + std::to_string(whole);
+}
+
+} // namespace
+
+PitchSummary summarizePitches(std::span<const PlayedPitch> played, std::size_t most)
+{
+    PitchSummary summary;
+    if (played.empty())
+        return summary;
+    std::vector<double> all;
+    all.reserve(played.size());
+    for (const PlayedPitch& p : played)
+        all.push_back(p.cents);
+    summary.median = medianOf(all);
+
+    std::vector<PlayedPitch> byNote;
+    for (const PlayedPitch& p : played) {
+        if (std::any_of(byNote.begin(), byNote.end(), [&](const PlayedPitch& n) { return n.note == p.note; }))
+            continue;
+        std::vector<double> own;
+        for (const PlayedPitch& q : played)
+            if (q.note == p.note)
+                own.push_back(q.cents);
+        byNote.push_back({p.note, p.written, medianOf(std::move(own))});
+    }
+    std::erase_if(byNote, [](const PlayedPitch& n) { return std::lround(std::fabs(n.cents)) <= kInTuneCents; });
+    // Furthest first; the lower note first between equals, for a stable list.
+    std::sort(byNote.begin(), byNote.end(), [](const PlayedPitch& a, const PlayedPitch& b) {
+        const long fa = std::lround(std::fabs(a.cents)), fb = std::lround(std::fabs(b.cents));
+        return fa != fb ? fa > fb : a.note < b.note;
+    });
+    if (byNote.size() > most)
+        byNote.resize(most);
+    summary.furthest = std::move(byNote);
+    return summary;
+}
+
 ResultsFigures resultsFigures(const DrillResults& drill)
 {
-    const auto [numCorrect, numInCorrect, drillTimer, total, medianResponseMs] = drill;
+    const auto& [numCorrect, numInCorrect, drillTimer, total, medianResponseMs, pitch] = drill;
     ResultsFigures f;
     const double whole = integerPart(drillTimer / 60.0);
     f.minutes = plain(whole);
@@ -68,6 +131,16 @@ ResultsFigures resultsFigures(const DrillResults& drill)
         f.errorRate = plain(100 - accuracy) + "%";
     } else {
         f.accuracy = f.errorRate = "-";
+    }
+    if (pitch.median) {
+        const double m = *pitch.median;
+        const char* word = std::lround(std::fabs(m)) <= kInTuneCents ? "in tune" : m > 0 ? "sharp" : "flat";
+        f.medianPitch = signedCents(m) + " cents (" + word + ")";
+        f.furthestFromPitch = pitch.furthest.empty() ? "none" : "";
+        for (const PlayedPitch& p : pitch.furthest)
+            f.furthestFromPitch += (f.furthestFromPitch.empty() ? "" : ", ") + p.written + " " + signedCents(p.cents);
+    } else {
+        f.medianPitch = f.furthestFromPitch = "-";
     }
     f.right = plain(numCorrect);
     f.wrong = plain(numInCorrect);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // The texts of the timed drill and of its results, in the program's number
 // formats.
@@ -21,6 +22,33 @@ std::string minutesSecondsPlainText(double seconds);
 // to even) in plain rendering, then " sec"; `none` with no right answer.
 std::string averageResponseText(double elapsedSeconds, int numCorrect, const std::string& none);
 
+// How far a played note was from pitch, in cents from the note named.
+struct PlayedPitch {
+    int note = 0;        // the note played, as the note catalogue numbers it
+    std::string written; // its name as the staff writes it: "F#5"
+    double cents = 0;
+
+    bool operator==(const PlayedPitch&) const = default;
+};
+
+// Within this many cents a note counts as in tune.
+inline constexpr double kInTuneCents = 10;
+
+// What the practice window says of a played note: "in tune" within
+// kInTuneCents, else "12 cents sharp" or "12 cents flat".
+std::string intonationText(double cents);
+
+// The played notes' pitch over a drill: the median deviation of them all,
+// and up to `most` notes furthest from pitch by their own median, furthest
+// first; notes within kInTuneCents are not among them.
+struct PitchSummary {
+    std::optional<double> median;
+    std::vector<PlayedPitch> furthest;
+
+    bool operator==(const PitchSummary&) const = default;
+};
+PitchSummary summarizePitches(std::span<const PlayedPitch> played, std::size_t most = 3);
+
 // A timed drill's figures once its time is up, as the results window takes
 // them.
 struct DrillResults {
@@ -32,6 +60,8 @@ struct DrillResults {
     // first tries and later ones, from when each note was shown; none
     // without answers.
     std::optional<int> medianResponseMs;
+    // The played answers' pitch, when any gave one.
+    PitchSummary pitch;
 
     bool operator==(const DrillResults&) const = default;
 };
@@ -47,6 +77,8 @@ struct ResultsFigures {
     std::string total;
     std::string averageResponse;  // "1.50 sec" or "-"
     std::string medianResponse;   // "1.2 sec" or "-"
+    std::string medianPitch;      // "+4 cents (in tune)", "-14 cents (flat)" or "-"
+    std::string furthestFromPitch; // "F#5 +24, C6 -18", "none" or "-"
     std::string averageRate;      // ".67 notes per second" or "-"
     std::string accuracy;         // " 95%" or "-"
     std::string errorRate;        // " 5%" or "-"

@@ -116,6 +116,16 @@ void HistoryRecorder::add(const HistoryAnswer& answer)
     push(e);
 }
 
+void HistoryRecorder::amendCents(Token token, std::int64_t answerTimeMs, int cents)
+{
+    Event e;
+    e.kind = Kind::Cents;
+    e.token = token;
+    e.timeMs = answerTimeMs;
+    e.score = cents;
+    push(e);
+}
+
 void HistoryRecorder::commitSoon()
 {
     {
@@ -232,6 +242,17 @@ void HistoryRecorder::takeQueue()
         switch (e.kind) {
         case Kind::Start: m_sessions.push_back({e.token, SessionRow{e.timeMs, e.mode, e.recorder, std::nullopt}}); break;
         case Kind::Answer: m_pending.push_back(e); break;
+        case Kind::Cents: {
+            // Still unwritten: the answer takes it; in the file: an update.
+            const auto it = std::find_if(m_pending.rbegin(), m_pending.rend(), [&](const Event& p) {
+                return p.kind == Kind::Answer && p.answer.sessionId == e.token && p.answer.timeMs == e.timeMs;
+            });
+            if (it != m_pending.rend())
+                it->answer.cents = e.score;
+            else
+                m_pending.push_back(e);
+            break;
+        }
         case Kind::End: {
             // A session nobody answered in leaves no row, unless asked.
             const auto it = std::find_if(m_sessions.begin(), m_sessions.end(),
@@ -354,6 +375,24 @@ bool HistoryRecorder::writePending()
         m_writerAnswers = 0;
     }
 
+    for (const Event& e : m_pending) {
+        if (e.kind != Kind::Cents || !e.score)
+            continue;
+        std::optional<std::int64_t> id;
+        if (const auto it = session(e.token); it != m_sessions.end())
+            id = it->second.id;
+        else if (const auto ended = std::find_if(m_endedIds.begin(), m_endedIds.end(),
+                                                 [&](const auto& s) { return s.first == e.token; });
+                 ended != m_endedIds.end())
+            id = ended->second;
+        if (!id)
+            continue; // its answer never reached the file
+        const Status set = m_history->setCents(*id, e.timeMs, *e.score);
+        if (!set)
+            return failed(set.error());
+    }
+    std::erase_if(m_pending, [](const Event& e) { return e.kind == Kind::Cents; });
+
     while (!m_pending.empty()) {
         const Event& e = m_pending.front();
         const auto it = session(e.token);
@@ -361,6 +400,9 @@ bool HistoryRecorder::writePending()
             const Status ended = m_history->endSession(*it->second.id, e.timeMs, e.score);
             if (!ended)
                 return failed(ended.error());
+            m_endedIds.emplace_back(it->first, *it->second.id);
+            if (m_endedIds.size() > 4)
+                m_endedIds.erase(m_endedIds.begin());
             m_sessions.erase(it);
         }
         m_pending.erase(m_pending.begin());

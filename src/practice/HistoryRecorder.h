@@ -63,6 +63,10 @@ public:
     void endSession(Token token, std::int64_t endMs, std::optional<int> score, bool keepEmpty = false);
     // `answer.sessionId` is the token startSession gave.
     void add(const HistoryAnswer& answer);
+    // The pitch of a played answer added before (the same token and
+    // timeMs), known once its note settled; written with the answer when
+    // it is still queued, into the file otherwise.
+    void amendCents(Token token, std::int64_t answerTimeMs, int cents);
     // Asks for a commit now, without waiting for it (the end of a drill).
     void commitSoon();
 
@@ -86,7 +90,7 @@ public:
 
 private:
     enum class Cause { ReadOnly, Newer, Foreign, Full, Locked, Overflow, Other, Count };
-    enum class Kind : std::uint8_t { Start, Answer, End };
+    enum class Kind : std::uint8_t { Start, Answer, End, Cents };
     struct Event {
         Kind kind = Kind::Answer;
         HistoryAnswer answer; // Answer: sessionId is the token
@@ -94,7 +98,7 @@ private:
         std::int64_t timeMs = 0;
         HistoryMode mode = HistoryMode::NoteDriller;
         char recorder = 'C';
-        std::optional<int> score;
+        std::optional<int> score; // End; Cents: the cents
         bool keepEmpty = false;
     };
     struct SessionRow {
@@ -146,6 +150,9 @@ private:
     std::vector<Event> m_pending;
     std::vector<HistoryAnswer> m_batch;
     std::vector<std::pair<Token, SessionRow>> m_sessions;
+    // The file's ids of the sessions ended last: a note's pitch may come
+    // just after its drill ended.
+    std::vector<std::pair<Token, std::int64_t>> m_endedIds;
     bool m_told[static_cast<int>(Cause::Count)] = {};
     std::chrono::steady_clock::time_point m_retryAt{};
     std::chrono::milliseconds m_retryWait{0};

@@ -370,6 +370,20 @@ Status PracticeHistory::endSession(std::int64_t id, std::int64_t endMs, std::opt
     return {};
 }
 
+Status PracticeHistory::setCents(std::int64_t sessionId, std::int64_t atMs, int cents)
+{
+    Statement st(m_db, "UPDATE answers SET cents = ? WHERE session = ? AND at_ms = ? AND input = ?");
+    if (st.prepared() != SQLITE_OK)
+        return fail("record a played note's pitch");
+    st.bind(1, std::optional<int>(cents));
+    st.bind(2, sessionId);
+    st.bind(3, atMs);
+    st.bind(4, static_cast<std::int64_t>(HistoryInput::Microphone));
+    if (sqlite3_step(st.get()) != SQLITE_DONE)
+        return fail("record a played note's pitch");
+    return {};
+}
+
 Status PracticeHistory::addAnswers(std::span<const HistoryAnswer> answers)
 {
     // IMMEDIATE takes the write lock at once, so that a second writer waits

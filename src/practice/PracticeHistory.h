@@ -109,6 +109,10 @@ public:
     Status endSession(std::int64_t id, std::int64_t endMs, std::optional<int> score);
     // All in one transaction: all are kept or none.
     Status addAnswers(std::span<const HistoryAnswer> answers);
+    // A played answer's pitch, which the detector gives once the note has
+    // settled, often after the answer was written. An answer not (or no
+    // longer) in the file is left alone.
+    Status setCents(std::int64_t sessionId, std::int64_t atMs, int cents);
 
     // Long reads on this connection map the file instead of copying it page
     // by page (years of answers are tens of megabytes). The mapped pages

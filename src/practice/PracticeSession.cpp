@@ -8,7 +8,7 @@
 #include "audio/MicrophoneSetup.h"
 #include "common/Fingering.h"
 #include "common/NumberFormat.h"
-#include "practice/Cents.h"
+#include "audio/PitchStandard.h"
 #include "practice/Clock.h"
 #include "practice/Random.h"
 
@@ -408,6 +408,7 @@ SessionView PracticeSession::StartClick()
     m_numCorrect = m_numInCorrect = m_total = 0;
     m_wrongTries = 0;
     m_drillResponsesMs.clear();
+    m_drillPitches.clear();
     ShowNoteName(false);
     m_show.clock = ClockPicture::Running;
     setViewButtonsOn(false);
@@ -499,7 +500,7 @@ SessionUpdate PracticeSession::timeUp()
     m_show.averageText = averageResponseText(m_drill.elapsed(), m_numCorrect, "-");
     SessionUpdate u = update();
     u.results = DrillResults{m_numCorrect, m_numInCorrect, m_settings.drillTimer, m_total,
-                             medianMs(m_drillResponsesMs)};
+                             medianMs(m_drillResponsesMs), summarizePitches(m_drillPitches)};
     return u;
 }
 
@@ -536,21 +537,51 @@ std::vector<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16
     m_heard.clear();
     m_listener.hear(samples, detectorThresholds(m_settings), m_heard);
     for (const ListenedNote& note : m_heard) {
+        if (note.pitchOnly) {
+            // The pitch of a note judged while it sounded, now it has settled.
+            if (m_awaitingPitch && note.steadyHz) {
+                SessionUpdate u = update();
+                u.intonation = *m_awaitingPitch;
+                u.intonation->cents = centsOffNearest(*note.steadyHz, m_settings.pitchStandard);
+                u.intonation->late = true;
+                keepPitch(*u.intonation);
+                updates.push_back(u);
+            }
+            m_awaitingPitch.reset();
+            continue;
+        }
+        m_awaitingPitch.reset();
         const std::size_t judged = updates.size();
         switch (m_mode) {
         case PracticeMode::NoteDriller:
-        case PracticeMode::TimedDrill: updates.push_back(JudgeHeardNote(note.position)); break;
+        case PracticeMode::TimedDrill: updates.push_back(JudgeHeardNote(note)); break;
         case PracticeMode::PickaNote: updates.push_back(asUpdate(ShowHeardNote(note.position))); break;
         case PracticeMode::FollowMe: break; // heard notes are dropped
         }
         if (updates.size() > judged)
-            updates.back().heard = noteIndexAt(note.position, m_settings.recorderKey);
+            updates.back().heard = heardNoteIndex(note.position);
         if (!updates.empty() && sounds(updates.back())) {
             m_listener.reset();
+            m_awaitingPitch.reset();
             break;
         }
     }
     return updates;
+}
+
+std::optional<NoteIndex> PracticeSession::heardNoteIndex(double position) const
+{
+    // Named as if at 440: a note of an instrument at 415 is one semitone lower.
+    const double hz = kHzPerIndex * position * kDefaultPitchStandard / m_settings.pitchStandard;
+    return noteIndexAt(hz / kHzPerIndex, m_settings.recorderKey);
+}
+
+void PracticeSession::keepPitch(const Intonation& intonation)
+{
+    if (!intonation.cents || m_mode != PracticeMode::TimedDrill || !m_drill.running())
+        return;
+    if (m_drillPitches.size() < 100'000)
+        m_drillPitches.push_back({intonation.note, writtenNote(m_settings.recorderKey, intonation.note), *intonation.cents});
 }
 
 bool PracticeSession::sounds(const SessionUpdate& u)
@@ -558,12 +589,14 @@ bool PracticeSession::sounds(const SessionUpdate& u)
     return u.feedback == Feedback::ErrorSound || (u.playNote && u.view.mode == PracticeMode::PickaNote);
 }
 
-SessionUpdate PracticeSession::JudgeHeardNote(double position)
+SessionUpdate PracticeSession::JudgeHeardNote(const ListenedNote& note)
 {
     // A paused or stopped drill asks nothing; the room keeps sounding.
     if (m_currentNote == 0)
         return update();
-    const auto band = pitchBand(kHzPerIndex * position);
+    // A note outside every band is no answer; one outside the recorder's
+    // range is a wrong one.
+    const auto band = pitchBand(kHzPerIndex * note.position * kDefaultPitchStandard / m_settings.pitchStandard);
     if (!band)
         return update();
     const auto heard = noteIndexOfBand(*band, m_settings.recorderKey);
@@ -571,17 +604,29 @@ SessionUpdate PracticeSession::JudgeHeardNote(double position)
     const int attempt = m_wrongTries + 1;
     const double shownAt = m_shownAt;
     const bool right = heard && *heard == asked;
+    std::optional<double> cents;
+    if (note.steadyHz)
+        cents = centsOffNearest(*note.steadyHz, m_settings.pitchStandard);
     SessionUpdate u = right ? Correct(m_currentNote, m_numCorrect, m_total)
                             : Incorrect(m_currentNote, m_numInCorrect, m_total);
     record(u, right, asked, attempt, shownAt, HistoryInput::Microphone,
-           heard ? std::optional<int>(*heard) : std::nullopt, centsFromNearestNote(kHzPerIndex * position));
+           heard ? std::optional<int>(*heard) : std::nullopt,
+           cents ? std::optional<int>(static_cast<int>(std::lround(*cents))) : std::nullopt);
+    if (!heard)
+        return u;
+    Intonation intonation{*heard, cents, u.recorded ? u.recorded->timeMs : m_wallClock(), false};
+    u.intonation = intonation;
+    keepPitch(intonation);
+    // Judged while it sounded: its pitch comes once it has settled.
+    if (!cents && m_listener.options().judgeWhilePlaying)
+        m_awaitingPitch = intonation;
     return u;
 }
 
 SessionView PracticeSession::ShowHeardNote(double position)
 {
     // A note outside the recorder's range leaves the note shown as it was.
-    const auto heard = noteIndexAt(position, m_settings.recorderKey);
+    const auto heard = heardNoteIndex(position);
     if (!heard)
         return ShowNote(m_currentNote, m_spelling, true);
     // Spelled as the preferences say, so the staff and the name agree

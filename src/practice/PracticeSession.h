@@ -86,6 +86,15 @@ struct SessionView {
 };
 
 // A transition's outcome: the view, and what the window does next.
+// How far a played answer was from pitch: shown for a while after the
+// answer, kept with it in the history and counted in a drill's results.
+struct Intonation {
+    NoteIndex note = 0;           // the note played
+    std::optional<double> cents;  // from the note named; none when too short or unsteady to tell
+    std::int64_t answerTimeMs = 0; // the answer's HistoryAnswer::timeMs
+    bool late = false;             // after the answer's own update: its note settled since
+};
+
 struct SessionUpdate {
     SessionView view;
     Feedback feedback = Feedback::None;
@@ -94,6 +103,8 @@ struct SessionUpdate {
     std::optional<NoteIndex> heard;        // the note the microphone heard, if in the recorder's range
     // A judged answer, for the history; its sessionId is left for the window.
     std::optional<HistoryAnswer> recorded;
+    // A played answer's pitch, with the answer or after it.
+    std::optional<Intonation> intonation;
 };
 
 // The Follow Me answer: shown first, then the waits and the sound.
@@ -164,8 +175,11 @@ public:
     // The steps for real rooms the detector runs with: the settings'
     // listening switches, taken again whenever they may have changed.
     NoteDetector::Options detectorOptions() const { return m_listener.options(); }
-    SessionUpdate JudgeHeardNote(double position);
+    SessionUpdate JudgeHeardNote(const ListenedNote& note);
+    SessionUpdate JudgeHeardNote(double position) { return JudgeHeardNote(ListenedNote{position}); }
     SessionView ShowHeardNote(double position);
+    // The note named at a position, against the pitch standard set.
+    std::optional<NoteIndex> heardNoteIndex(double position) const;
 
     // Shows a note as Pick-a-Note does; the picture gallery uses it too.
     SessionView ShowNote(NoteIndex note, Spelling spelling, bool showName);
@@ -203,6 +217,8 @@ private:
     void record(SessionUpdate& u, bool right, NoteIndex asked, int attempt, double shownAt, HistoryInput input,
                 std::optional<int> given, std::optional<int> cents);
     void listenAsSet();
+    // Counts a played answer's pitch in the drill's results.
+    void keepPitch(const Intonation& intonation);
     // The three drawing steps, recorded for the window.
     void ShowStaffNote();
     void ShowNoteName(bool show);
@@ -229,6 +245,10 @@ private:
     double m_shownAt = 0; // when the current note was drawn, on m_clock
     // The response times of the drill's answers, right and wrong, any try.
     std::vector<int> m_drillResponsesMs;
+    // The pitch of the drill's played answers, by the note played.
+    std::vector<PlayedPitch> m_drillPitches;
+    // The played answer whose pitch may still come (judged while it sounded).
+    std::optional<Intonation> m_awaitingPitch;
     PracticeSettings m_settings;
     int m_midiDeviceCount = 0;
 

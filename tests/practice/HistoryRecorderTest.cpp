@@ -1,5 +1,4 @@
 #include "practice/HistoryRecorder.h"
-#include "practice/Cents.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -131,6 +130,52 @@ TEST_F(HistoryRecorderTest, AnswersLandWithEveryFieldAndTheSessionWithItsScore)
     EXPECT_EQ(sessions[0], (HistorySession{sessions[0].id, Now - 60'000, Now, HistoryMode::TimedDrill, 'F', 1}));
     wrong.sessionId = right.sessionId = sessions[0].id;
     EXPECT_EQ(answersInFile(m_file), (std::vector<HistoryAnswer>{wrong, right}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(HistoryRecorderTest, APlayedNotesPitchReachesItsAnswerQueuedOrWritten)
+{
+    auto r = recorder();
+    r->start();
+    const auto token = r->startSession(Now - 60'000, HistoryMode::TimedDrill, 'F');
+    HistoryAnswer queued = answerAt(Now - 30'000, token);
+    HistoryAnswer written = answerAt(Now - 20'000, token, 5);
+    HistoryAnswer afterEnd = answerAt(Now - 10'000, token, 7);
+    HistoryAnswer untouched = answerAt(Now - 5'000, token, 9);
+    HistoryAnswer keyed = answerAt(Now - 4'000, token, 11);
+    keyed.input = HistoryInput::Key;
+    keyed.cents.reset();
+    for (HistoryAnswer* a : {&queued, &written, &afterEnd, &untouched})
+        a->cents.reset();
+
+    // Still queued: the answer takes it before it is written.
+    r->add(queued);
+    r->amendCents(token, queued.timeMs, 12);
+    // Written already: the row is updated.
+    r->add(written);
+    r->add(untouched);
+    r->add(keyed);
+    ASSERT_TRUE(r->flush());
+    r->amendCents(token, written.timeMs, -8);
+    // A key answer has no pitch, and an answer that is nowhere takes none.
+    r->amendCents(token, keyed.timeMs, 30);
+    r->amendCents(token, Now - 1, 30);
+    ASSERT_TRUE(r->flush());
+    // The drill ended before its last note settled.
+    r->add(afterEnd);
+    r->endSession(token, Now, 5);
+    ASSERT_TRUE(r->flush());
+    r->amendCents(token, afterEnd.timeMs, 41);
+    ASSERT_TRUE(r->flush());
+
+    const auto sessions = sessionsInFile(m_file);
+    ASSERT_EQ(sessions.size(), 1u);
+    queued.cents = 12;
+    written.cents = -8;
+    afterEnd.cents = 41;
+    for (HistoryAnswer* a : {&queued, &written, &untouched, &keyed, &afterEnd})
+        a->sessionId = sessions[0].id;
+    EXPECT_EQ(answersInFile(m_file), (std::vector<HistoryAnswer>{queued, written, afterEnd, untouched, keyed}));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -416,25 +461,6 @@ TEST_F(HistoryRecorderTest, JobsRunWithTheOpenFileOrAreToldItIsClosed)
     refused->flush();
     EXPECT_TRUE(closed);
     EXPECT_EQ(seen, 1u);
-}
-
-TEST(CentsFromNearestNote, MeasuresFromTheNearestEqualTemperedNote)
-{
-    struct Case {
-        double hz;
-        int cents;
-    };
-    const Case cases[] = {
-        {440.0, 0},
-        {440.0 * std::pow(2.0, 0.25 / 12), 25},
-        {440.0 * std::pow(2.0, -0.10 / 12), -10},
-        {523.2511, 0},                          // C5
-        {523.2511 * std::pow(2.0, 0.49 / 12), 49},
-        {523.2511 * std::pow(2.0, 0.51 / 12), -49}, // nearer C#5
-        {0.0, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(centsFromNearestNote(c.hz), c.cents) << c.hz;
 }
 
 } // namespace

@@ -95,20 +95,113 @@ TEST_F(RecordTest, AnFRecorderInADrillRecordsItsKeyAndTheDrill)
     EXPECT_EQ(u.recorded->midiNote, midiNote("F", asked));
 }
 
-TEST_F(RecordTest, APlayedNoteRecordsTheNoteHeardAndItsCents)
+TEST_F(RecordTest, APlayedNoteRecordsTheNoteHeardAndItsSteadyPitch)
 {
     s.InputButtonsClick();
     const NoteIndex asked = s.currentNote();
-    // A quarter of a semitone sharp of the note asked.
-    const double hz = hzOfMidi(midiNote("C", asked)) * std::pow(2.0, 0.25 / 12);
+    const double hz = hzOfMidi(midiNote("C", asked));
     clock.seconds += 2;
-    const SessionUpdate u = s.JudgeHeardNote(hz / kHzPerIndex);
+    // Named by where its peaks were; measured by its steady part, a
+    // quarter of a semitone sharp.
+    ListenedNote note{hz / kHzPerIndex};
+    note.steadyHz = hz * std::pow(2.0, 0.25 / 12);
+    const SessionUpdate u = s.JudgeHeardNote(note);
     ASSERT_TRUE(u.recorded);
     EXPECT_TRUE(u.recorded->right);
     EXPECT_EQ(u.recorded->input, HistoryInput::Microphone);
     EXPECT_EQ(u.recorded->givenIndex, asked);
     EXPECT_EQ(u.recorded->cents, 25);
     EXPECT_EQ(u.recorded->responseMs, 2000);
+    ASSERT_TRUE(u.intonation);
+    EXPECT_EQ(u.intonation->note, asked);
+    EXPECT_NEAR(*u.intonation->cents, 25, 0.01);
+    EXPECT_EQ(u.intonation->answerTimeMs, u.recorded->timeMs);
+    EXPECT_FALSE(u.intonation->late);
+
+    // Too short or unsteady to tell: no figure rather than a wrong one.
+    const SessionUpdate unsure = s.JudgeHeardNote(ListenedNote{hzOfMidi(midiNote("C", s.currentNote())) / kHzPerIndex});
+    ASSERT_TRUE(unsure.recorded);
+    EXPECT_FALSE(unsure.recorded->cents);
+    ASSERT_TRUE(unsure.intonation);
+    EXPECT_FALSE(unsure.intonation->cents);
+}
+
+TEST_F(RecordTest, PlayedNotesAreNamedAgainstThePitchStandard)
+{
+    struct Case {
+        int standard;
+        int played;   // semitones from the note asked, at the standard 440
+        double cents; // and cents
+        bool right;
+        double off; // cents from the note named
+    };
+    const Case cases[] = {
+        {440, 0, 0, true, 0},
+        {415, 0, 0, false, 1.05},   // an A=440 note is a semitone sharp on a baroque instrument
+        {415, -1, -1.05, true, 0},  // the baroque instrument's own note
+        {440, -1, -1.05, false, -1.05},
+        {442, 0, 7.85, true, 0},
+        {430, 0, -39.85, true, 0},
+    };
+    for (const Case& c : cases) {
+        s.settings().pitchStandard = c.standard;
+        s.InputButtonsClick();
+        const NoteIndex asked = s.currentNote();
+        const double hz = hzOfMidi(midiNote("C", asked) + c.played) * std::exp2(c.cents / 1200);
+        ListenedNote note{hz / kHzPerIndex};
+        note.steadyHz = hz;
+        const SessionUpdate u = s.JudgeHeardNote(note);
+        ASSERT_TRUE(u.recorded);
+        EXPECT_EQ(u.recorded->right, c.right) << "A=" << c.standard << " played " << c.played;
+        ASSERT_TRUE(u.intonation);
+        EXPECT_NEAR(*u.intonation->cents, c.off, 0.02) << "A=" << c.standard << " played " << c.played;
+        s.InputMicClick();
+    }
+}
+
+TEST(ResultsPitch, MedianAndTheNotesFurthestFromPitch)
+{
+    const std::vector<PlayedPitch> played = {
+        {5, "A4", 4}, {5, "A4", 30}, {5, "A4", 26}, // A4 +26 by its median
+        {9, "C#5", -18}, {12, "E5", 2}, {14, "F#5", 40}, {3, "G4", -12}, {3, "G4", -14},
+    };
+    const PitchSummary summary = summarizePitches(played);
+    ASSERT_TRUE(summary.median);
+    EXPECT_DOUBLE_EQ(*summary.median, 3); // of -18 -14 -12 2 4 26 30 40
+    ASSERT_EQ(summary.furthest.size(), 3u);
+    EXPECT_EQ(summary.furthest[0].written, "F#5");
+    EXPECT_EQ(summary.furthest[1].written, "A4");
+    EXPECT_DOUBLE_EQ(summary.furthest[1].cents, 26);
+    EXPECT_EQ(summary.furthest[2].written, "C#5");
+
+    DrillResults drill{10, 2, 60, 12, 1200, summary};
+    ResultsFigures f = resultsFigures(drill);
+    EXPECT_EQ(f.medianPitch, "+3 cents (in tune)");
+    EXPECT_EQ(f.furthestFromPitch, "F#5 +40, A4 +26, C#5 -18");
+
+    // All in tune: nothing to name. No played answer: no figures.
+    const std::vector<PlayedPitch> close = {{5, "A4", -4}, {7, "B4", 9}};
+    drill.pitch = summarizePitches(close);
+    f = resultsFigures(drill);
+    EXPECT_EQ(f.medianPitch, "+3 cents (in tune)");
+    EXPECT_EQ(f.furthestFromPitch, "none");
+    drill.pitch = summarizePitches({});
+    f = resultsFigures(drill);
+    EXPECT_EQ(f.medianPitch, "-");
+    EXPECT_EQ(f.furthestFromPitch, "-");
+    const std::vector<PlayedPitch> flat = {{5, "A4", -22}};
+    drill.pitch = summarizePitches(flat);
+    EXPECT_EQ(resultsFigures(drill).medianPitch, "-22 cents (flat)");
+}
+
+TEST(IntonationText, InTuneWithinTenCentsElseSharpOrFlat)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "in tune"}, {10, "in tune"}, {-10, "in tune"}, {10.4, "in tune"}, {10.6, "11 cents sharp"},
+        {12.2, "12 cents sharp"}, {-12.6, "13 cents flat"}, {49.9, "50 cents sharp"},
+    };
+    for (const auto& [cents, text] : cases)
+        EXPECT_EQ(intonationText(cents), text) << cents;
 }
 
 TEST_F(RecordTest, TheDrillsResultsTakeTheMedianOfAllItsAnswers)

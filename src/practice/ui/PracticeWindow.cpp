@@ -291,6 +291,10 @@ void PracticeWindow::keyPressEvent(QKeyEvent* event)
 void PracticeWindow::answered(const SessionUpdate& update)
 {
     historyAnswered(update);
+    showPlayed(update);
+    // Only a played note's pitch, now settled: the answer was shown already.
+    if (update.intonation && update.intonation->late)
+        return;
     TellAnswer(update);
     if (update.view.replayVisible && !m_c.ReplayUp->isVisibleTo(this)) {
         m_c.ReplayDown->show();

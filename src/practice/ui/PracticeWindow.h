@@ -146,6 +146,8 @@ private:
     void historyFollowMode();
     void historyEnd(std::optional<int> score = std::nullopt, bool keepEmpty = false);
     void historyAnswered(const SessionUpdate& update);
+    // A played answer: how far it was from pitch (PracticeWindowPlaying.cpp).
+    void showPlayed(const SessionUpdate& update);
     void historyShowHeld();
     // The Progress window's sources and the review boxes, from the history.
     void historyConnect();
@@ -176,6 +178,7 @@ private:
     bool m_unloaded = false;
     bool m_ended = false;
     std::int64_t m_historySession = 0; // the recorder's token; 0: none open
+    std::int64_t m_historyLastSession = 0; // the last one opened: a note's pitch may come after it ended
     bool m_historyDrill = false;       // that session is a timed drill
     std::vector<QString> m_historyHeld;
     // Answers judged before the review boxes came from the file.

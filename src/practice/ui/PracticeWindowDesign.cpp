@@ -16,6 +16,7 @@
 #include "practice/ui/AccessibleTree.h"
 #include "practice/ui/AnswerPanel.h"
 #include "practice/ui/AnswerStatus.h"
+#include "practice/ui/PlayingFeedback.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/DesignBuilder.h"
 #include "practice/ui/Pictures.h"
@@ -187,6 +188,14 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     const Rect statusPlace = b.pick({2460, 7770, 1095, 240}, {3480, 2460, 1800, 255});
     placeInTwips(c.Status, statusPlace.left, statusPlace.top, statusPlace.width, statusPlace.height);
     c.Status->setAccessibleDescription("What the last answer was");
+
+    // How far a played answer was from pitch, under the note heard.
+    c.Playing = new PlayingFeedback(form);
+    c.Playing->setObjectName("PlayingFeedback");
+    const Rect playingPlace = b.pick({2460, 8010, 1095, 720}, {3480, 2730, 1800, 720});
+    placeInTwips(c.Playing, playingPlace.left, playingPlace.top, playingPlace.width, playingPlace.height);
+    c.Playing->setAccessibleName("Intonation");
+    c.Playing->setAccessibleDescription("How far the last played note was from pitch, and which finger may have slipped");
 
     // Diagnostic read-outs: below the horizontal window's normal height,
     // right of the vertical window's width.

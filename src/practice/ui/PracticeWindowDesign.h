@@ -20,6 +20,7 @@ class QTimer;
 namespace fm {
 
 class AnswerStatus;
+class PlayingFeedback;
 class ClickableLabel;
 class ValueLabel;
 
@@ -94,6 +95,8 @@ struct PracticeControls {
     // What the last answer was, for screen readers, and the note the
     // microphone heard, for a while.
     AnswerStatus* Status = nullptr;
+    // How far a played answer was from pitch, and which finger slipped.
+    PlayingFeedback* Playing = nullptr;
 
     // Staff box and fingering strip, and plain covers over each that the
     // wrong-answer blink shows when there is no background picture.

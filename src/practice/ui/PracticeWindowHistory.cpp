@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -32,6 +33,7 @@ void PracticeWindow::historyFollowMode()
     default: historyShowHeld(); return; // nothing is judged there
     }
     m_historySession = history->startSession(wallClockMs(), mode, recorderLetter(m_session.settings().recorderKey));
+    m_historyLastSession = m_historySession;
     m_historyDrill = mode == HistoryMode::TimedDrill;
     historyShowHeld();
 }
@@ -51,6 +53,9 @@ void PracticeWindow::historyEnd(std::optional<int> score, bool keepEmpty)
 
 void PracticeWindow::historyAnswered(const SessionUpdate& update)
 {
+    if (update.intonation && update.intonation->late && update.intonation->cents && m_historyLastSession != 0)
+        m_services.history->amendCents(m_historyLastSession, update.intonation->answerTimeMs,
+                                       static_cast<int>(std::lround(*update.intonation->cents)));
     if (update.recorded && !m_reviewLoaded)
         m_reviewPending.push_back(*update.recorded);
     if (!update.recorded || m_historySession == 0)

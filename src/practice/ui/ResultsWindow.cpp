@@ -9,10 +9,14 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QStringList>
+
+#include <cmath>
 
 #include "common/ui/TwipsPlace.h"
 #include "common/Version.h"
 #include "practice/DrillFigures.h"
+#include "practice/ui/AnswerStatus.h"
 #include "practice/ui/NameDialog.h"
 #include "practice/ui/PracticeWindowDesign.h"
 #include "practice/platform/ResultsPrinter.h"
@@ -23,8 +27,10 @@ namespace fm {
 namespace {
 
 const QColor kPaper(0xFF, 0xFF, 0xC0);
-// The row below the original figures that holds the median time per answer.
-constexpr int kMedianRow = 420;
+// The rows below the original figures: the median time per answer, and the
+// played answers' pitch.
+constexpr int kRowHeight = 420;
+constexpr int kMedianRow = 3 * kRowHeight;
 const QColor kTitleRed(0xC0, 0x00, 0x00);
 
 QPixmap buttonPicture(bool print, qreal dpr)
@@ -200,6 +206,12 @@ ResultsWindow::ResultsWindow(QWidget* owner, const DrillResults& drill, ResultsP
         {"ErrorRate", 6600, 2820, 1815, 315, 15.75, true, "", centre},
         {"Label16", 240, 3390, 4605, 375, 12, false, "Median time per answer:", Qt::AlignRight | Qt::AlignVCenter},
         {"MedianResponse", 4935, 3390, 1815, 315, 15.75, true, "", left},
+        {"Label17", 240, 3390 + kRowHeight, 4605, 375, 12, false, "Median pitch of played notes:",
+         Qt::AlignRight | Qt::AlignVCenter},
+        {"MedianPitch", 4935, 3390 + kRowHeight, 3480, 315, 12, true, "", left},
+        {"Label18", 240, 3390 + 2 * kRowHeight, 4605, 375, 12, false, "Notes furthest from pitch:",
+         Qt::AlignRight | Qt::AlignVCenter},
+        {"FurthestFromPitch", 4935, 3390 + 2 * kRowHeight, 3480, 315, 12, true, "", left},
         {"Label9", 120, 3420 + kMedianRow, 3675, 375, 12, false, kProgramTitle, left},
         {"Label7", 120, 3720 + kMedianRow, 3675, 375, 12, false, "", left},
         {"Label4", 3930, 3540 + kMedianRow, 2295, 315, 9.75, false, "(Click on buttons)",
@@ -265,6 +277,16 @@ void ResultsWindow::fill(const DrillResults& drill)
     set("AverageResponse", f.averageResponse);
     set("AverageNPS", f.averageRate);
     set("MedianResponse", f.medianResponse);
+    set("MedianPitch", f.medianPitch);
+    set("FurthestFromPitch", f.furthestFromPitch);
+    // The notes as the staff writes them, with their signs.
+    QStringList furthest;
+    for (const PlayedPitch& p : drill.pitch.furthest) {
+        const long cents = std::lround(p.cents);
+        furthest << noteWithSigns(p.written) + (cents > 0 ? " +" : " ") + QString::number(cents);
+    }
+    if (!furthest.isEmpty())
+        m_labels["FurthestFromPitch"]->setText(furthest.join(", "));
     set("AccuracyRate", f.accuracy);
     set("ErrorRate", f.errorRate);
     set("Right", f.right);
@@ -290,6 +312,9 @@ void ResultsWindow::fill(const DrillResults& drill)
         {"AverageResponse", figureName("Average response", f.averageResponse)},
         {"AverageNPS", figureName("Average rate", f.averageRate)},
         {"MedianResponse", figureName("Median time per answer", f.medianResponse)},
+        {"MedianPitch", figureName("Median pitch of played notes", f.medianPitch)},
+        {"FurthestFromPitch", furthest.isEmpty() ? figureName("Notes furthest from pitch", f.furthestFromPitch)
+                                                 : "Notes furthest from pitch: " + furthest.join(", ")},
         {"AccuracyRate", figureName("Accuracy", f.accuracy)},
         {"ErrorRate", figureName("Error rate", f.errorRate)},
         {"Label7", "Date: " + date},

@@ -1,0 +1,109 @@
+// What a played answer tells beyond right or wrong, end to end on a private
+// PulseAudio server (with-pulseaudio.sh): recorder notes rendered sharp, at
+// the baroque pitch standard, or a finger away from the note asked are
+// played into the virtual microphone while the practice window listens.
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <vector>
+
+#include "audio/platform/MicrophoneInput.h"
+#include "practice/ui/PlayingFeedback.h"
+#include "practice/ui/PracticeWindow.h"
+#include "support/RecorderNote.h"
+#include "support/TestServices.h"
+
+using namespace fm;
+
+namespace {
+
+// The practice window with test doubles but for the real microphone.
+struct ListeningWindow {
+    test::TestServices env;
+    SoundServerMicrophone microphone;
+    std::unique_ptr<PracticeWindow> window;
+
+    ListeningWindow()
+    {
+        PracticeServices s = env.services();
+        window = std::make_unique<PracticeWindow>(
+            WindowLayout::Horizontal,
+            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
+        window->Load();
+        window->session().settings().soundOnError = false; // a wrong answer blinks
+        window->show();
+    }
+    PlayingFeedback* feedback() const { return window->findChild<PlayingFeedback*>("PlayingFeedback"); }
+    void listen() { QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton); }
+
+    // Plays the samples into the null sink, whose monitor the microphone
+    // hears, and waits until they have been played.
+    bool play(const std::vector<std::int16_t>& samples)
+    {
+        QFile wav(env.workingDir.file("played.wav"));
+        if (!wav.open(QIODevice::WriteOnly))
+            return false;
+        wav.write(test::wavFile(samples));
+        wav.close();
+        QProcess player;
+        player.start("paplay", {"-d", "nullsink", wav.fileName()});
+        if (!player.waitForStarted())
+            return false;
+        return player.waitForFinished(15000);
+    }
+};
+
+} // namespace
+
+class PlayingFeedbackE2E : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"), "run under with-pulseaudio.sh"); }
+
+    // A right note blown 20 cents sharp is judged right and shown sharp.
+    void sharpNoteShowsSharp()
+    {
+        ListeningWindow f;
+        f.listen();
+        QVERIFY(f.microphone.isOpen());
+        auto& session = f.window->session();
+        const NoteIndex asked = session.currentNote();
+        std::optional<double> shown;
+        QObject::connect(&f.microphone, &MicrophoneInput::blockReady, [&] {
+            if (f.feedback()->cents())
+                shown = f.feedback()->cents();
+        });
+        QTest::qWait(800); // the capture settles
+        QVERIFY(f.play(test::recorderPhrase({{midiNote("C", asked), 1200}}, 600, 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
+        QCOMPARE(session.numCorrect(), 1);
+        QCOMPARE(session.total(), 1);
+        QVERIFY2(*shown > 15 && *shown < 25, qPrintable(QString::number(*shown)));
+        QVERIFY(f.env.warnings.empty());
+    }
+
+    // An instrument at A=415 is judged right at its standard, and one
+    // semitone low at 440.
+    void baroqueStandard()
+    {
+        for (const int standard : {415, 440}) {
+            ListeningWindow f;
+            f.window->session().settings().pitchStandard = standard;
+            f.listen();
+            QVERIFY(f.microphone.isOpen());
+            auto& session = f.window->session();
+            const NoteIndex asked = session.currentNote();
+            QTest::qWait(800);
+            QVERIFY(f.play(test::recorderPhrase({{midiNote("C", asked), 1000}}, 600, -101.05)));
+            QTRY_VERIFY_WITH_TIMEOUT(session.total() >= 1, 5000);
+            QTest::qWait(300);
+            QCOMPARE(session.total(), 1);
+            QCOMPARE(session.numCorrect(), standard == 415 ? 1 : 0);
+        }
+    }
+};
+
+QTEST_MAIN(PlayingFeedbackE2E)
+#include "PlayingFeedbackE2E.moc"
