@@ -1,5 +1,6 @@
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include "settings/PracticeSettings.h"
 
 namespace fm {
+
+// Failures name the kind, not its bytes.
+void PrintTo(SlipKind kind, std::ostream* out)
+{
+    constexpr const char* kKinds[]{"Opened", "Closed", "Half", "ThumbPinched", "Overblown"};
+    *out << kKinds[static_cast<int>(kind)];
+}
+
 namespace {
 
 // ---- the expectation, worked out apart from the code ------------------------
