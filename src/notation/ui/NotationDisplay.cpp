@@ -9,6 +9,7 @@
 #include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
 #include "notation/FingeringEditor.h"
+#include "notation/ui/HoleMark.h"
 #include "notation/ui/NotationPictures.h"
 
 namespace fm {
@@ -120,6 +121,7 @@ ChartPictures buildChartStrip(QWidget* parent, int left, int top)
         }
     }
     p.border = border(parent, "FingeringBorder", left, top, kChartWidth, kChartHeight);
+    p.holeMark = new HoleMark(parent, left, top);
     drawChart(p, ChartView{});
     return p;
 }
@@ -175,6 +177,16 @@ void drawChart(const ChartPictures& p, const ChartView& view)
         if (auto it = p.holes.find(name); it != p.holes.end())
             it->second->show();
     }
+}
+
+void markHole(const ChartPictures& p, int position, int flip)
+{
+    p.holeMark->mark(position, flip != 0);
+}
+
+void clearHoleMark(const ChartPictures& p)
+{
+    p.holeMark->clear();
 }
 
 } // namespace fm

@@ -10,6 +10,10 @@
 class QLabel;
 class QWidget;
 
+namespace fm {
+class HoleMark;
+}
+
 // Shows and hides the staff, note-name and chart pictures as the notation
 // core's values say. The pictures belong to the window that built them.
 namespace fm {
@@ -29,12 +33,13 @@ struct StaffPictures {
 };
 
 // The fingering strip: BlankUp and BlankDown, every hole picture of both
-// sets ("HoleOneOpenUp", ...) and FingeringBorder on top.
+// sets ("HoleOneOpenUp", ...), FingeringBorder, and HoleMark on top.
 struct ChartPictures {
     QLabel* blankUp = nullptr;
     QLabel* blankDown = nullptr;
     std::map<std::string, QLabel*> holes;
     QLabel* border = nullptr;
+    HoleMark* holeMark = nullptr;
 };
 
 // Where a design puts the note-name pictures (top left, twips on the
@@ -63,5 +68,11 @@ void drawNoteName(const StaffPictures& p, const std::string& shown);
 // Each hole is painted as soon as it shows, so the chart is complete at once
 // even while a long handler keeps the event loop busy.
 void drawChart(const ChartPictures& p, const ChartView& view);
+// Rings one position 1..9 of the chart (thumb hole, holes two to eight,
+// bell), in the Up set for `flip` 0 and the Down set otherwise, as
+// showFingering reads it; position 0 (or any other) clears the ring. The
+// ring stays through drawChart until it is cleared or moved.
+void markHole(const ChartPictures& p, int position, int flip);
+void clearHoleMark(const ChartPictures& p);
 
 } // namespace fm
