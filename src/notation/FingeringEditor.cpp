@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "notation/FingeringChart.h"
+#include "notation/HoleNames.h"
 
 namespace fm {
 namespace {
@@ -16,11 +17,10 @@ int clampNote(int noteIndex) { return std::clamp(noteIndex, 1, kNoteCount); }
 
 const char* stemOf(int position) { return holePositions()[static_cast<std::size_t>(position - 1)].stem; }
 
-const char* spokenPosition(int position)
+// Numbered as the help and the wrong-note hints number them.
+std::string spokenPosition(int position)
 {
-    static constexpr const char* kNames[kHolePositionCount]{
-        "Thumb hole", "Hole 2", "Hole 3", "Hole 4", "Hole 5", "Hole 6", "Hole 7", "Hole 8", "Bell"};
-    return kNames[position - 1];
+    return holeName(position);
 }
 
 // What a state is called, and what a click into it is called.
@@ -104,7 +104,7 @@ std::string holeAccessibleName(int position, char letter)
         return {};
     // Single holes and the bell show any letter but C as open.
     const char shown = threeState(position) || letter == 'C' ? letter : 'O';
-    return std::string(spokenPosition(position)) + ": " + stateWord(shown, position) + ", click to " +
+    return spokenPosition(position) + ": " + stateWord(shown, position) + ", click to " +
            actionWord(clickedHole(position, shown), position);
 }
 

@@ -614,6 +614,8 @@ SessionUpdate PracticeSession::JudgeHeardNote(const ListenedNote& note)
            cents ? std::optional<int>(static_cast<int>(std::lround(*cents))) : std::nullopt);
     if (!heard)
         return u;
+    if (!right)
+        u.slip = diagnoseSlip(asked, *heard, m_currentFingering);
     Intonation intonation{*heard, cents, u.recorded ? u.recorded->timeMs : m_wallClock(), false};
     u.intonation = intonation;
     keepPitch(intonation);

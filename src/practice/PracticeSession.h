@@ -13,6 +13,7 @@
 #include "common/NoteCatalogue.h"
 #include "practice/DrillClock.h"
 #include "practice/DrillFigures.h"
+#include "practice/FingerSlip.h"
 #include "practice/NotePool.h"
 #include "practice/ReviewBoxes.h"
 #include "practice/PracticeHistory.h"
@@ -105,6 +106,8 @@ struct SessionUpdate {
     std::optional<HistoryAnswer> recorded;
     // A played answer's pitch, with the answer or after it.
     std::optional<Intonation> intonation;
+    // A wrong played answer explained by the finger that may have slipped.
+    std::optional<FingerSlip> slip;
 };
 
 // The Follow Me answer: shown first, then the waits and the sound.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/platform/MicrophoneInput.h"
+#include "practice/FingerSlip.h"
 #include "practice/ui/PlayingFeedback.h"
 #include "practice/ui/PracticeWindow.h"
 #include "support/RecorderNote.h"
@@ -102,6 +103,46 @@ private slots:
             QCOMPARE(session.total(), 1);
             QCOMPARE(session.numCorrect(), standard == 415 ? 1 : 0);
         }
+    }
+
+    // A note a finger away from the one asked: the hole is named and
+    // ringed on the chart.
+    void slipNamesTheHole()
+    {
+        ListeningWindow f;
+        auto& session = f.window->session();
+        // The first note with a neighbour one finger hole away.
+        NoteIndex asked = 0, heard = 0;
+        std::optional<FingerSlip> slip;
+        for (NoteIndex a = 1; a <= kNoteCount && !slip; ++a)
+            for (NoteIndex h = 1; h <= kNoteCount && !slip; ++h)
+                if (const auto s = diagnoseSlip(a, h, session.currentFingering()); s && s->position >= 2 && s->position <= 8) {
+                    asked = a;
+                    heard = h;
+                    slip = s;
+                }
+        QVERIFY(slip);
+        f.window->ShowNote(asked, Spelling::Unset, false);
+        QCOMPARE(session.currentNote(), asked);
+        f.listen();
+        QVERIFY(f.microphone.isOpen());
+        QString shownSlip;
+        QObject::connect(&f.microphone, &MicrophoneInput::blockReady, [&] {
+            if (!f.feedback()->slip().isEmpty())
+                shownSlip = f.feedback()->slip();
+        });
+        auto* mark = f.window->findChild<QWidget*>("HoleMark");
+        QVERIFY(mark);
+        bool marked = false;
+        QObject::connect(&f.microphone, &MicrophoneInput::blockReady, [&] { marked = marked || mark->isVisible(); });
+        QTest::qWait(800);
+        QVERIFY(f.play(test::recorderPhrase({{midiNote("C", heard), 1000}}, 600)));
+        QTRY_VERIFY_WITH_TIMEOUT(session.total() >= 1, 5000);
+        QCOMPARE(session.numInCorrect(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shownSlip, QString::fromStdString(slip->text), 3000);
+        QVERIFY(marked);
+        // Its while over, the chart is plain again.
+        QTRY_VERIFY_WITH_TIMEOUT(!mark->isVisible(), PlayingFeedback::kShowMs + 2000);
     }
 };
 

@@ -93,10 +93,10 @@ TEST(EditorHoles, AccessibleNamesSayWhatAClickDoes)
     EXPECT_EQ(holeAccessibleName(1, 'O'), "Thumb hole: open, click to close");
     EXPECT_EQ(holeAccessibleName(1, 'C'), "Thumb hole: closed, click to pinch");
     EXPECT_EQ(holeAccessibleName(1, 'H'), "Thumb hole: pinched, click to open");
-    EXPECT_EQ(holeAccessibleName(3, 'C'), "Hole 3: closed, click to open");
-    EXPECT_EQ(holeAccessibleName(3, 'H'), "Hole 3: open, click to close");
-    EXPECT_EQ(holeAccessibleName(7, 'C'), "Hole 7: closed, click to half cover");
-    EXPECT_EQ(holeAccessibleName(8, 'H'), "Hole 8: half covered, click to open");
+    EXPECT_EQ(holeAccessibleName(3, 'C'), "Hole 2: closed, click to open");
+    EXPECT_EQ(holeAccessibleName(3, 'H'), "Hole 2: open, click to close");
+    EXPECT_EQ(holeAccessibleName(7, 'C'), "Hole 6: closed, click to half cover");
+    EXPECT_EQ(holeAccessibleName(8, 'H'), "Hole 7: half covered, click to open");
     EXPECT_EQ(holeAccessibleName(9, 'O'), "Bell: open, click to close");
     EXPECT_EQ(holeAccessibleName(7, 'x'), "");
 

@@ -223,9 +223,9 @@ private slots:
             const char* accessible;
         } rows[]{{"HoleOneOpen", "Thumb hole: open, click to close"},
                  {"HoleOnePinched", "Thumb hole: pinched, click to open"},
-                 {"HoleSevenHalf", "Hole 7: half covered, click to open"},
-                 {"HoleEightClosed", "Hole 8: closed, click to half cover"},
-                 {"HoleThreeClosed", "Hole 3: closed, click to open"},
+                 {"HoleSevenHalf", "Hole 6: half covered, click to open"},
+                 {"HoleEightClosed", "Hole 7: closed, click to half cover"},
+                 {"HoleThreeClosed", "Hole 2: closed, click to open"},
                  {"BellOpen", "Bell: open, click to close"},
                  {"Back", "Previous note"},
                  {"Forward", "Next note"},

@@ -17,6 +17,7 @@
 #include "common/ui/DialogSupport.h"
 #include "practice/ui/ClickableLabel.h"
 #include "practice/ui/HelpWindow.h"
+#include "practice/ui/PlayingFeedback.h"
 #include "practice/ui/PracticeKeys.h"
 #include "settings/SettingsStore.h"
 
@@ -60,6 +61,7 @@ void PracticeWindow::connectHandlers()
     connect(m_c.PickaNote_False, &ClickableLabel::clicked, this, &PracticeWindow::EnterPickaNote);
     connect(m_c.Label8, &ClickableLabel::clicked, this, &PracticeWindow::EnterPickaNote);
     connect(m_c.Reset, &QPushButton::clicked, this, &PracticeWindow::EnterNoteDriller);
+    connect(m_c.Playing, &PlayingFeedback::cleared, this, &PracticeWindow::playedShown);
     // Each view button stands for its own view and moves on to the next.
     connect(m_c.ViewModeNotes, &QPushButton::clicked, this, [this] { ChangeViewMode(ViewMode::Both); });
     connect(m_c.ViewModeBoth, &QPushButton::clicked, this, [this] { ChangeViewMode(ViewMode::Fingering); });

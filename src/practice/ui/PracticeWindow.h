@@ -148,6 +148,7 @@ private:
     void historyAnswered(const SessionUpdate& update);
     // A played answer: how far it was from pitch (PracticeWindowPlaying.cpp).
     void showPlayed(const SessionUpdate& update);
+    void playedShown();
     void historyShowHeld();
     // The Progress window's sources and the review boxes, from the history.
     void historyConnect();
