@@ -24,7 +24,7 @@ TEST(CentsOffNearest, MeasuresFromTheNearestEqualTemperedNoteAtTheStandard)
         {atCents(523.2511, 49), 440, 49},
         {atCents(523.2511, 51), 440, -49}, // nearer C#5
         {415.0, 415, 0},                   // A4 of a baroque instrument
-        {415.0, 440, -1.05},               // is a flat G#4 at 440
+        {415.0, 440, -1.27},               // is a flat G#4 at 440
         {atCents(349.23 * 415 / 440, 20), 415, 20.0},
         {442.0, 440, 7.85},
         {0.0, 440, 0},

@@ -97,7 +97,7 @@ private slots:
             auto& session = f.window->session();
             const NoteIndex asked = session.currentNote();
             QTest::qWait(800);
-            QVERIFY(f.play(test::recorderPhrase({{midiNote("C", asked), 1000}}, 600, -101.05)));
+            QVERIFY(f.play(test::recorderPhrase({{midiNote("C", asked), 1000}}, 600, -101.27)));
             QTRY_VERIFY_WITH_TIMEOUT(session.total() >= 1, 5000);
             QTest::qWait(300);
             QCOMPARE(session.total(), 1);

@@ -137,11 +137,11 @@ TEST_F(RecordTest, PlayedNotesAreNamedAgainstThePitchStandard)
     };
     const Case cases[] = {
         {440, 0, 0, true, 0},
-        {415, 0, 0, false, 1.05},   // an A=440 note is a semitone sharp on a baroque instrument
-        {415, -1, -1.05, true, 0},  // the baroque instrument's own note
-        {440, -1, -1.05, false, -1.05},
+        {415, 0, 0, false, 1.27},   // an A=440 note is a semitone sharp on a baroque instrument
+        {415, -1, -1.27, true, 0},  // the baroque instrument's own note (-101.27 cents)
+        {440, -1, -1.27, false, -1.27},
         {442, 0, 7.85, true, 0},
-        {430, 0, -39.85, true, 0},
+        {430, 0, -39.80, true, 0},
     };
     for (const Case& c : cases) {
         s.settings().pitchStandard = c.standard;
