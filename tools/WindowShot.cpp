@@ -27,9 +27,11 @@
 #include "audio/ui/SoundSetupDialog.h"
 #include "common/Fingering.h"
 #include "notation/ui/FingeringEditorDialog.h"
+#include "notation/ui/HoleMark.h"
 #include "practice/ui/AboutDialog.h"
 #include "practice/ui/CountdownWindow.h"
 #include "practice/ui/HelpWindow.h"
+#include "practice/ui/PlayingFeedback.h"
 #include "practice/ui/PracticeWindow.h"
 #include "practice/ui/ProgressWindow.h"
 #include "support/ProgressReports.h"
@@ -108,6 +110,17 @@ int main(int argc, char* argv[])
             }
         }
         window.grab().save(out.filePath(name + "-three-wrong.png"));
+        // A wrong played note: its pitch, the hint and the ringed hole.
+        if (auto* playing = window.findChild<fm::PlayingFeedback*>("PlayingFeedback")) {
+            playing->showPitch(12.4);
+            playing->showSlip("Hole 3 open?");
+            if (auto* mark = window.findChild<fm::HoleMark*>("HoleMark"))
+                mark->mark(5, window.session().settings().flip != 0);
+            window.grab().save(out.filePath(name + "-played.png"));
+            playing->clearAll();
+            if (auto* mark = window.findChild<fm::HoleMark*>("HoleMark"))
+                mark->clear();
+        }
         window.Label11DoubleClick();
         window.grab().save(out.filePath(name + "-diagnostics.png"));
         window.Label11DoubleClick();
@@ -122,7 +135,8 @@ int main(int argc, char* argv[])
         countdown.show();
         countdown.grab().save(out.filePath("Form9.png"));
         fm::SystemResultsPrinter printer(nullptr);
-        fm::ResultsWindow results(nullptr, {40, 2, 60, 42, 1240}, printer, {}, {});
+        const std::vector<fm::PlayedPitch> played = {{14, "F#5", 31}, {14, "F#5", 27}, {3, "Bb4", -16}, {8, "C5", 2}};
+        fm::ResultsWindow results(nullptr, {40, 2, 60, 42, 1240, fm::summarizePitches(played)}, printer, {}, {});
         results.show();
         results.grab().save(out.filePath("Form10.png"));
     }

@@ -176,7 +176,26 @@ private slots:
         QCOMPARE(shown, texts);
         QCOMPARE(w.label("Label7")->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         QCOMPARE(w.objectName(), "Form10");
-        QCOMPARE(w.size(), QSize(574, 300));
+        // Two rows below the original figures for the played notes' pitch.
+        QCOMPARE(w.size(), QSize(574, 356));
+        QCOMPARE(w.label("MedianPitch")->text(), "-");
+        QCOMPARE(w.label("FurthestFromPitch")->text(), "-");
+    }
+
+    // The played notes' pitch: the median, and the notes furthest from it
+    // with their signs, both read whole by screen readers.
+    void pitchFigures()
+    {
+        RecordingPrinter printer;
+        const std::vector<PlayedPitch> played = {{14, "F#5", 31}, {14, "F#5", 27}, {3, "Bb4", -16}, {8, "C5", 2}};
+        DrillResults drill{3, 1, 60, 4, 900, summarizePitches(played)};
+        ResultsWindow w(nullptr, drill, printer, {}, {});
+        w.show();
+        QCOMPARE(w.label("MedianPitch")->text(), "+15 cents (sharp)");
+        QCOMPARE(w.label("FurthestFromPitch")->text(), QString::fromUtf8("F\u266F5 +29, B\u266D4 -16"));
+        QCOMPARE(w.label("MedianPitch")->accessibleName(), "Median pitch of played notes: +15 cents (sharp)");
+        QCOMPARE(w.label("FurthestFromPitch")->accessibleName(),
+                 QString::fromUtf8("Notes furthest from pitch: F\u266F5 +29, B\u266D4 -16"));
     }
 
     void printing_data()

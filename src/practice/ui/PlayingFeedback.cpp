@@ -111,43 +111,67 @@ void PlayingFeedback::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
-    const int line = fm.height();
-    int y = 0;
+    // Upright where it is tall and narrow: sharp is up, as pitch goes.
+    const bool upright = height() > width();
+    QRect textArea = rect();
     if (m_cents) {
-        // The scale: a semitone wide, the in-tune zone green in the middle.
-        const QRectF bar(4, 3, width() - 8, 8);
-        const auto xOf = [&](double cents) { return bar.left() + (cents + kScaleCents) / (2 * kScaleCents) * bar.width(); };
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(228, 228, 228));
+        const QRectF bar = upright ? QRectF((width() - 8) / 2.0 + 3, 4, 8, std::min(56.0, height() * 0.4))
+                                   : QRectF(4, 3, width() - 8, 8);
+        // Where a deviation lies on the scale, along it.
+        const auto at = [&](double cents) {
+            const double share = (cents + kScaleCents) / (2 * kScaleCents);
+            return upright ? bar.bottom() - share * bar.height() : bar.left() + share * bar.width();
+        };
+        const auto across = [&](double along, double from, double to) {
+            return upright ? QLineF(bar.left() + from, along, bar.left() + to, along)
+                           : QLineF(along, bar.top() + from, along, bar.top() + to);
+        };
+        const double thickness = upright ? bar.width() : bar.height();
+        p.setPen(QPen(QColor(140, 140, 140), 1));
+        p.setBrush(QColor(250, 250, 250));
         p.drawRoundedRect(bar, 3, 3);
-        p.setBrush(QColor(140, 205, 140));
-        p.drawRect(QRectF(QPointF(xOf(-kInTuneCents), bar.top()), QPointF(xOf(kInTuneCents), bar.bottom())));
+        // The in-tune zone, green, in the middle.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(110, 190, 110));
+        const double a = at(-kInTuneCents), b = at(kInTuneCents);
+        p.drawRect(upright ? QRectF(bar.left(), std::min(a, b), bar.width(), std::fabs(b - a))
+                           : QRectF(std::min(a, b), bar.top(), std::fabs(b - a), bar.height()));
         p.setPen(QPen(QColor(110, 110, 110), 1));
-        p.drawLine(QPointF(xOf(0), bar.top() - 2), QPointF(xOf(0), bar.bottom() + 2));
-        // The needle: a small triangle over a line.
+        p.drawLine(across(at(0), -2, thickness + 2));
+        // The needle: a line across the scale under a small triangle.
         const bool inTune = std::lround(std::fabs(*m_cents)) <= kInTuneCents;
         const QColor needle = inTune ? QColor(20, 120, 40) : QColor(190, 40, 30);
-        const double x = xOf(*m_cents);
+        const double x = at(*m_cents);
         p.setPen(QPen(needle, 2));
-        p.drawLine(QPointF(x, bar.top() - 2), QPointF(x, bar.bottom() + 2));
+        p.drawLine(across(x, -3, thickness + 3));
         QPainterPath tip;
-        tip.moveTo(x - 4, 0);
-        tip.lineTo(x + 4, 0);
-        tip.lineTo(x, 5);
+        if (upright) {
+            const double left = bar.left() - 4;
+            tip.moveTo(left - 5, x - 4);
+            tip.lineTo(left - 5, x + 4);
+            tip.lineTo(left, x);
+        } else {
+            tip.moveTo(x - 4, 0);
+            tip.lineTo(x + 4, 0);
+            tip.lineTo(x, 5);
+        }
         tip.closeSubpath();
         p.fillPath(tip, needle);
-        y = static_cast<int>(bar.bottom()) + 3;
+        const int below = static_cast<int>(bar.bottom()) + 3;
+        textArea.setTop(below);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(0, y, width(), line), Qt::AlignHCenter | Qt::AlignTop, m_pitchText);
-        y += line;
+        const QRect pitchArea = p.boundingRect(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_pitchText);
+        p.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_pitchText);
+        textArea.setTop(pitchArea.bottom() + (upright ? 4 : 0));
     }
     if (!m_slip.isEmpty()) {
         QFont bold = font();
         bold.setBold(true);
         p.setFont(bold);
         p.setPen(QColor(170, 30, 20));
-        p.drawText(QRect(0, y, width(), height() - y), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_slip);
+        p.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_slip);
     }
+    (void)fm;
 }
 
 } // namespace fm

@@ -189,11 +189,17 @@ PracticeControls buildPracticeDesign(QWidget* form, WindowLayout layout)
     placeInTwips(c.Status, statusPlace.left, statusPlace.top, statusPlace.width, statusPlace.height);
     c.Status->setAccessibleDescription("What the last answer was");
 
-    // How far a played answer was from pitch, under the note heard.
+    // How far a played answer was from pitch: in the empty corner of the
+    // answers' frame, upright beside the G column in the vertical design.
     c.Playing = new PlayingFeedback(form);
     c.Playing->setObjectName("PlayingFeedback");
-    const Rect playingPlace = b.pick({2460, 8010, 1095, 720}, {3480, 2730, 1800, 720});
+    const Rect playingPlace = b.pick({3630, 2520, 735, 1740}, {3600, 2880, 1680, 660});
     placeInTwips(c.Playing, playingPlace.left, playingPlace.top, playingPlace.width, playingPlace.height);
+    if (layout == WindowLayout::Vertical) {
+        QFont narrow = c.Playing->font();
+        narrow.setPointSizeF(7.5);
+        c.Playing->setFont(narrow);
+    }
     c.Playing->setAccessibleName("Intonation");
     c.Playing->setAccessibleDescription("How far the last played note was from pitch, and which finger may have slipped");
 
