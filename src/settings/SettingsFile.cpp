@@ -176,8 +176,7 @@ void readInto(T& member, ReadKind kind, const std::optional<std::string>& found,
 }
 
 // What a number key falls back to when the file gives nonsense: the value a
-// missing key reads as.
-// False when the member had to be put right.
+// missing key reads as. False when the member had to be put right.
 template <typename T>
 bool keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::Range& sane)
 {
@@ -288,15 +287,16 @@ PracticeSettings ReadINI(const Profile& profile, const SetAsideLog& setAside)
             },
             row.members);
 
-    if (!setAside) {
-        sanitize(s);
-        return s;
-    }
     sanitize(s, [&](const KeyRow& row) {
+        if (!setAside)
+            return;
         // The key table's rows come first among the requests, in its order.
         const std::optional<std::string>& text = v[static_cast<std::size_t>(&row - keys::kKeyRows.data())];
-        std::visit([&](auto member) { setAside({row.section, row.key, text.value_or(""), written(row.style, s.*member, row.names)}); },
-                   row.member);
+        std::visit(
+            [&](auto member) {
+                setAside({row.section, row.key, text.value_or(""), written(row.style, s.*member, row.names)});
+            },
+            row.member);
     });
     return s;
 }

@@ -9,12 +9,15 @@
 
 #include "settings/PracticeSettings.h"
 #include "settings/Profile.h"
-#include "settings/SettingsKeys.h"
 
 // The settings file: the ways a value is read and a number written, the read
 // of every key and the writers. All of them walk the key table in
 // SettingsKeys.h, which says which keys there are and who writes them when.
 namespace fm {
+
+namespace keys {
+struct KeyRow;
+}
 
 inline constexpr const char* kSettingsFileName = "Fipplemate.ini";
 
