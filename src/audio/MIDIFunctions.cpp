@@ -20,7 +20,24 @@ Status MIDIFunctions::OpenMIDIPort(std::int32_t device, std::int32_t instrument)
     m_data1 = instrument;
     m_data2 = 0;
     SendShortMessage();
+    sendTuning();
     return {};
+}
+
+void MIDIFunctions::setPitchStandard(int a4Hz)
+{
+    if (a4Hz == m_pitchStandard)
+        return;
+    m_pitchStandard = a4Hz;
+    sendTuning();
+}
+
+void MIDIFunctions::sendTuning()
+{
+    if (!m_open || (m_pitchStandard == kDefaultPitchStandard && !m_retuned))
+        return;
+    m_retuned = true;
+    m_output.tune(kChannel, centsFrom440(m_pitchStandard));
 }
 
 std::string MIDIFunctions::tellFailure(const Error& error, SoundPlace place)

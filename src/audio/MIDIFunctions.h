@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/MidiOutput.h"
+#include "audio/PitchStandard.h"
 #include "audio/SoundTrouble.h"
 
 namespace fm {
@@ -13,12 +14,14 @@ public:
     static constexpr std::int32_t kProgramChange = 193; // C1
     static constexpr std::int32_t kNoteOn = 145;        // 91
     static constexpr std::int32_t kNoteOff = 129;       // 81
+    static constexpr int kChannel = kNoteOn & 0x0F;     // 1, counted from 0
 
     explicit MIDIFunctions(MidiOutput& output) : m_output(output) {}
 
     MidiOutput& output() { return m_output; }
 
-    // Opens the device and selects the instrument. On failure the device's
+    // Opens the device, selects the instrument and tunes it to the pitch
+    // standard. On failure the device's
     // own reason comes back and nothing is sent; the caller reports it and
     // goes on.
     Status OpenMIDIPort(std::int32_t device, std::int32_t instrument);
@@ -27,6 +30,12 @@ public:
     void SendShortMessage();
     void CloseMIDIPort();
     bool isOpen() const { return m_open; }
+
+    // A4 in Hz that the notes sound at, from every open on and at once on an
+    // open device. At 440 a device is left as it is, unless this program
+    // tuned one away from 440 before: then it is tuned back.
+    void setPitchStandard(int a4Hz);
+    int pitchStandard() const { return m_pitchStandard; }
 
     // Which failures to open were told since a device last opened: a
     // dialog that opens the device as it shows tells each cause once, not
@@ -39,8 +48,12 @@ public:
     static std::uint32_t pack(std::int32_t status, std::int32_t data1, std::int32_t data2);
 
 private:
+    void sendTuning();
+
     MidiOutput& m_output;
     bool m_open = false;
+    int m_pitchStandard = kDefaultPitchStandard;
+    bool m_retuned = false; // a device was tuned away from 440 in this run
     SoundTroubleMemory m_told;
     std::int32_t m_status = 0;
     std::int32_t m_data1 = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/MidiTuning.h"
 #include "common/Result.h"
 
 namespace fm {
@@ -27,6 +28,14 @@ public:
     virtual Status open(int device) = 0;
     virtual void send(std::uint32_t message) = 0;
     virtual void close() = 0;
+    // Retunes what the open device plays on `channel` (0..15) by `cents`
+    // from A4 = 440 Hz, until tuned again. A device takes the channel tuning
+    // RPNs; a synthesizer of our own may retune itself more directly.
+    virtual void tune(int channel, double cents)
+    {
+        for (const std::uint32_t message : tuningMessages(channel, cents))
+            send(message);
+    }
 };
 
 // A packed short message taken apart.

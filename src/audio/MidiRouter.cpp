@@ -54,6 +54,12 @@ void MidiRouter::send(std::uint32_t message)
         m_open->send(message);
 }
 
+void MidiRouter::tune(int channel, double cents)
+{
+    if (m_open)
+        m_open->tune(channel, cents);
+}
+
 void MidiRouter::close()
 {
     if (m_open)

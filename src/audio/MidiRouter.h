@@ -27,6 +27,8 @@ public:
     Status open(int device) override;
     void send(std::uint32_t message) override;
     void close() override;
+    // Each back end its own way: the synthesizer directly, ports by RPNs.
+    void tune(int channel, double cents) override;
 
 private:
     Status openDevice(int device);

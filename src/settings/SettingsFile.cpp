@@ -176,18 +176,20 @@ void readInto(T& member, ReadKind kind, const std::optional<std::string>& found,
 }
 
 // What a number key falls back to when the file gives nonsense: the value a
-// missing key reads as.
+// missing key reads as. False when the member had to be put right.
 template <typename T>
-void keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::Range& sane)
+bool keepSane(T& member, ReadKind kind, std::string_view fallback, const keys::Range& sane)
 {
     if constexpr (!std::is_same_v<T, std::string> && !isNamed<T>) {
         if (member >= sane.min && member <= sane.max)
-            return;
+            return true;
         if (sane.clamp)
             member = static_cast<T>(member < sane.min ? sane.min : sane.max);
         else
             member = static_cast<T>(readNumberKey(kind, std::nullopt, fallback));
+        return false;
     }
+    return true;
 }
 
 template <typename T>
@@ -251,7 +253,7 @@ void writeOwnKeys(Profile& p, const PracticeSettings& s, Writer writer, std::str
 
 } // namespace
 
-PracticeSettings ReadINI(const Profile& profile)
+PracticeSettings ReadINI(const Profile& profile, const SetAsideLog& setAside)
 {
     PracticeSettings s; // the defaults, the built-in fingerings among them
 
@@ -285,14 +287,29 @@ PracticeSettings ReadINI(const Profile& profile)
             },
             row.members);
 
-    sanitize(s);
+    sanitize(s, [&](const KeyRow& row) {
+        if (!setAside)
+            return;
+        // The key table's rows come first among the requests, in its order.
+        const std::optional<std::string>& text = v[static_cast<std::size_t>(&row - keys::kKeyRows.data())];
+        std::visit(
+            [&](auto member) {
+                setAside({row.section, row.key, text.value_or(""), written(row.style, s.*member, row.names)});
+            },
+            row.member);
+    });
     return s;
 }
 
-void sanitize(PracticeSettings& s)
+void sanitize(PracticeSettings& s, const std::function<void(const KeyRow&)>& setAside)
 {
     for (const KeyRow& row : keys::kKeyRows)
-        std::visit([&](auto member) { keepSane(s.*member, row.kind, row.fallback, row.sane); }, row.member);
+        std::visit(
+            [&](auto member) {
+                if (!keepSane(s.*member, row.kind, row.fallback, row.sane) && row.sane.tell && setAside)
+                    setAside(row);
+            },
+            row.member);
     for (const NoteRow& row : keys::kNoteRows) {
         if (!row.fallback)
             continue; // texts: nothing to judge

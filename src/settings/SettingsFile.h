@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 // of every key and the writers. All of them walk the key table in
 // SettingsKeys.h, which says which keys there are and who writes them when.
 namespace fm {
+
+namespace keys {
+struct KeyRow;
+}
 
 inline constexpr const char* kSettingsFileName = "Fipplemate.ini";
 
@@ -35,12 +40,22 @@ std::int16_t textToWeight(std::string_view text);
 std::string styleB(long long value);
 std::string styleP(long long value);
 
+// A value of the file that made no sense, put aside for `used`, for a key
+// whose row asks to be told.
+struct SetAside {
+    std::string_view section;
+    std::string_view key;
+    std::string text; // as the file holds it
+    std::string used; // as the file would hold the value used instead
+};
+using SetAsideLog = std::function<void(const SetAside&)>;
+
 // ReadINI: every key, defaults for what is missing. Then values that make no
 // sense (a weight below 1, a drill of no length, a velocity beyond MIDI...)
 // fall back to their defaults: sanitize keeps each number key in its row's
-// range.
-PracticeSettings ReadINI(const Profile& profile);
-void sanitize(PracticeSettings& settings);
+// range, and tells `setAside` of those its row says to.
+PracticeSettings ReadINI(const Profile& profile, const SetAsideLog& setAside = {});
+void sanitize(PracticeSettings& settings, const std::function<void(const keys::KeyRow&)>& setAside = {});
 
 // The writers, each with its keys in its own order (the table's write places).
 void WriteINI(Profile& p, const PracticeSettings& s);                     // Exit, layout switch

@@ -88,11 +88,13 @@ struct WriteSlot {
 };
 
 // Numbers outside it make no sense; sanitize puts the default in their
-// place, or with `clamp` the nearer end.
+// place, or with `clamp` the nearer end. With `tell` the value put aside is
+// logged, once per key: a learner may well have written it by hand.
 struct Range {
     std::int32_t min = std::numeric_limits<std::int32_t>::min();
     std::int32_t max = std::numeric_limits<std::int32_t>::max();
     bool clamp = false;
+    bool tell = false;
 };
 
 using ScalarMember = std::variant<std::string PracticeSettings::*, std::int16_t PracticeSettings::*,
@@ -177,6 +179,9 @@ inline constexpr KeyRow kKeys[] = {
     {"General", "Sound on Error", YesNo, &S::soundOnError, "No", Name, {{Setup, 4}}, {}, kOnlyYesIsOn},
     // Follow Me showed both views for anything but "Play".
     {"General", "Answer Type", Named, &S::answerType, "Both", Name, {{Setup, 3}}, {}, {kAnswerTypeNames, nameAt(AnswerType::Both)}},
+    // Written last by Setup, though a new key goes to the end of its own
+    // section anyway.
+    {"General", "Pitch Standard", Int, &S::pitchStandard, "440", B, {{Setup, 15}}, {.min = 400, .max = 480, .tell = true}},
 
     {"Accidental Preferences", "A-Sharp/B-Flat", Text, &S::abAccidental, "B-Flat", Verbatim, {{Setup, 10}}},
     {"Accidental Preferences", "C-Sharp/D-Flat", Text, &S::cdAccidental, "C-Sharp", Verbatim, {{Setup, 11}}},

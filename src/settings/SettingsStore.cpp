@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include <cstdio>
+
 #include "settings/SettingsFile.h"
 
 namespace fm {
@@ -38,7 +40,17 @@ void writeKeys(Profile& p, SettingsWriter writer, const PracticeSettings& s)
 
 PracticeSettings SettingsStore::load() const
 {
-    return ReadINI(read());
+    return ReadINI(read(), [this](const SetAside& a) {
+        if (!m_told.insert(std::string(a.section) + "|" + std::string(a.key)).second)
+            return;
+        const std::string line = "Settings: [" + std::string(a.section) + "] " + std::string(a.key) + "=" + a.text +
+                                 " in " + location() + " makes no sense; " + std::string(Profile::trimBlanks(a.used)) +
+                                 " is used instead.";
+        if (m_log)
+            m_log(line);
+        else
+            std::fprintf(stderr, "fipplemate: %s\n", line.c_str());
+    });
 }
 
 Status SettingsStore::save(SettingsWriter writer, const PracticeSettings& value)

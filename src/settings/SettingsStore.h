@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "common/Result.h"
@@ -23,11 +24,18 @@ public:
     // Shows one sentence saying what was not saved, where, and why.
     using Warn = std::function<void(const std::string& message)>;
 
+    // One line for the log; the standard error stream when none is given.
+    using Log = std::function<void(const std::string& line)>;
+
     explicit SettingsStore(Warn warn = {}) : m_warn(std::move(warn)) {}
     virtual ~SettingsStore() = default;
 
-    // Every key, defaults for what is missing or makes no sense.
+    // Every key, defaults for what is missing or makes no sense. A value put
+    // aside for a key that asks to be told is logged, the first time only:
+    // every window loads the settings, and the file stays as the learner
+    // wrote it until a dialog's OK writes the key.
     PracticeSettings load() const;
+    void setLog(Log log) { m_log = std::move(log); }
     // Writes the keys `writer` owns from `value`. The selected notes and the
     // fingerings go to the recorder type that `value` holds.
     Status save(SettingsWriter writer, const PracticeSettings& value);
@@ -44,6 +52,8 @@ protected:
 
 private:
     Warn m_warn;
+    Log m_log;
+    mutable std::set<std::string> m_told; // "section|key" of the values logged
 };
 
 // The settings file on disk.

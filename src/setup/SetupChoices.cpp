@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/PitchStandard.h"
+
 namespace fm {
 
 namespace {
@@ -96,6 +98,34 @@ std::string accidentalValue(AccidentalPair pair, AccidentalChoice choice)
     case AccidentalChoice::Either: break;
     }
     return "Either";
+}
+
+std::vector<std::string> pitchStandardNames()
+{
+    std::vector<std::string> names;
+    for (const int hz : kOfferedPitchStandards) {
+        std::string name = std::to_string(hz) + " Hz";
+        if (hz == 415)
+            name += " (baroque)";
+        else if (hz == kDefaultPitchStandard)
+            name += " (modern)";
+        names.push_back(std::move(name));
+    }
+    names.push_back("Other");
+    return names;
+}
+
+std::size_t pitchStandardEntry(int hz)
+{
+    const auto offered = std::find(kOfferedPitchStandards.begin(), kOfferedPitchStandards.end(), hz);
+    return static_cast<std::size_t>(offered - kOfferedPitchStandards.begin());
+}
+
+std::optional<int> pitchStandardOf(std::size_t entry)
+{
+    if (entry >= kOfferedPitchStandards.size())
+        return std::nullopt;
+    return kOfferedPitchStandards[entry];
 }
 
 } // namespace fm

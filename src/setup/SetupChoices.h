@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/NoteCatalogue.h"
 #include "settings/PracticeSettings.h"
@@ -27,6 +30,15 @@ std::int16_t answerTimeUp(std::int16_t tenths);
 std::string answerTimeText(std::int16_t tenths);
 // What a screen reader says for it: "0.5 s", "2 s", "1.5 s".
 std::string answerTimeSpoken(std::int16_t tenths);
+
+// The pitch standard's list: the offered standards by name, "415 Hz
+// (baroque)", "430 Hz", "440 Hz (modern)", "442 Hz", "443 Hz", then "Other"
+// for any other whole number from 400 to 480, typed in the box beside it.
+std::vector<std::string> pitchStandardNames();
+// The entry that shows `hz`: its own when offered, else "Other", the last.
+std::size_t pitchStandardEntry(int hz);
+// The standard an entry stands for; nothing for "Other" or past the list.
+std::optional<int> pitchStandardOf(std::size_t entry);
 
 // Which choice of a group a handed-in text or number selects.
 enum class AccidentalChoice { Sharp, Flat, Either };

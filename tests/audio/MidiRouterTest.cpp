@@ -2,6 +2,7 @@
 // a double for each back end that writes what it was asked into one log.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     }
     void send(std::uint32_t m) override { m_log.push_back(m_name + " msg " + std::to_string(m)); }
     void close() override { m_log.push_back(m_name + " close"); }
+    void tune(int channel, double cents) override
+    {
+        m_log.push_back(m_name + " tune " + std::to_string(channel) + " " + std::to_string(std::lround(cents)));
+    }
 
 private:
     std::string m_name;
@@ -108,6 +113,22 @@ TEST(MidiRouter, OpeningClosesWhatWasOpen)
     f.router.send(9);
     f.router.close();
     EXPECT_EQ(f.calls, (Log{"synth open 0", "synth close"}));
+}
+
+// Each back end tunes its own way (the synthesizer directly, ports by
+// RPNs), so the router hands the tuning on rather than sending messages.
+TEST(MidiRouter, TuningGoesToTheOpenBackEnd)
+{
+    Fixture f;
+    f.router.tune(1, -101.3); // nothing open: nowhere to go
+    ASSERT_TRUE(f.router.open(0));
+    f.router.tune(1, -101.3);
+    ASSERT_TRUE(f.router.open(2));
+    f.router.tune(1, 7.9);
+    f.router.close();
+    f.router.tune(1, 7.9);
+    EXPECT_EQ(f.calls, (Log{"synth open 0", "synth tune 1 -101", "synth close", "ports open 1", "ports tune 1 8",
+                            "ports close"}));
 }
 
 TEST(MidiRouter, AFailedOpenSaysWhichDeviceAndWhy)

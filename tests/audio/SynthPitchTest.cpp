@@ -67,6 +67,96 @@ INSTANTIATE_TEST_SUITE_P(BothKeys, SynthPitchTest,
                              return std::string(info.param.key) + "_" + std::to_string(info.param.index);
                          });
 
+// The frequency of the strongest peak between `low` and `high` Hz, finer
+// than dominantFrequency: the whole stretch under a Hann window, padded to
+// four times its length, the peak placed by a parabola through the log
+// magnitudes (nearly exact for a Hann window's peak).
+double fineFrequency(const std::vector<std::int16_t>& samples, int rate, double low, double high)
+{
+    std::size_t n = 1;
+    while (n < 4 * samples.size())
+        n <<= 1;
+    std::vector<std::complex<double>> a(n);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / (samples.size() - 1));
+        a[i] = samples[i] * hann;
+    }
+    test::fft(a);
+    const double hzPerBin = static_cast<double>(rate) / static_cast<double>(n);
+    const auto first = static_cast<std::size_t>(low / hzPerBin);
+    const auto last = static_cast<std::size_t>(high / hzPerBin);
+    std::size_t best = first;
+    for (std::size_t k = first; k <= last; ++k)
+        if (std::abs(a[k]) > std::abs(a[best]))
+            best = k;
+    const double l = std::log(std::abs(a[best - 1])), c = std::log(std::abs(a[best])),
+                 r = std::log(std::abs(a[best + 1]));
+    return (static_cast<double>(best) + 0.5 * (l - r) / (l - 2 * c + r)) * hzPerBin;
+}
+
+// Half a second of the steady tone of A4 in the program's instrument.
+std::vector<std::int16_t> steadyA4(SystemMidiOutput& output, MIDIFunctions& midi)
+{
+    midi.NoteOn(69, 127);
+    output.synth()->render(BuiltInSynth::kSampleRate / 5);
+    return output.synth()->render(BuiltInSynth::kSampleRate / 2);
+}
+
+// A4 rendered through the program's MIDI output at a pitch standard, its
+// frequency measured over a long steady stretch.
+double renderedA4(int standard)
+{
+    SystemMidiOutput output(SystemMidiOutput::Audio::Offline);
+    if (!output.synth() || !output.synth()->isLoaded())
+        return 0;
+    MIDIFunctions midi(output);
+    midi.setPitchStandard(standard);
+    if (!midi.OpenMIDIPort(-1, 74))
+        return 0;
+    const auto sound = steadyA4(output, midi);
+    midi.NoteOff(69, 127);
+    midi.CloseMIDIPort();
+    return fineFrequency(sound, BuiltInSynth::kSampleRate, 350, 550);
+}
+
+// FluidSynth sets a voice's pitch in whole cents, rounding down, so each
+// rendering lies up to a cent flat of its exact pitch and two of them differ
+// by up to a cent either way; the rest is room for the measurement's own
+// error, some hundredths of a cent.
+constexpr double kSynthCents = 1.2;
+
+// The standard moves the note by its cents. Measured against A4 at 440 from
+// the same synthesizer, so the soundfont's own tuning (a few cents sharp)
+// and the measurement's bias drop out.
+TEST(SynthPitchStandard, A4SoundsAtTheStandard)
+{
+    const double at440 = renderedA4(440);
+    ASSERT_GT(at440, 0) << "no General MIDI soundfont installed";
+    EXPECT_NEAR(cents(at440, 440.0), 0.0, 30.0);
+    for (const int standard : {415, 442, 400, 480}) {
+        SCOPED_TRACE(standard);
+        const double measured = renderedA4(standard);
+        RecordProperty("hz" + std::to_string(standard), std::to_string(measured));
+        EXPECT_NEAR(cents(measured, at440), cents(standard, 440.0), kSynthCents) << "measured " << measured << " Hz";
+    }
+}
+
+// A sounding note follows a change of standard at once.
+TEST(SynthPitchStandard, ASoundingNoteIsRetunedAtOnce)
+{
+    SystemMidiOutput output(SystemMidiOutput::Audio::Offline);
+    ASSERT_TRUE(output.synth() && output.synth()->isLoaded()) << "no General MIDI soundfont installed";
+    MIDIFunctions midi(output);
+    ASSERT_TRUE(midi.OpenMIDIPort(-1, 74));
+    const double before = fineFrequency(steadyA4(output, midi), BuiltInSynth::kSampleRate, 350, 550);
+    midi.setPitchStandard(415);
+    output.synth()->render(BuiltInSynth::kSampleRate / 20);
+    const double after = fineFrequency(output.synth()->render(BuiltInSynth::kSampleRate / 2),
+                                       BuiltInSynth::kSampleRate, 350, 550);
+    midi.NoteOff(69, 127);
+    EXPECT_NEAR(cents(after, before), cents(415, 440), kSynthCents) << before << " Hz, then " << after << " Hz";
+}
+
 TEST(SystemMidiOutput, BuiltInSynthIsDeviceZeroAndTheDefault)
 {
     SystemMidiOutput output(SystemMidiOutput::Audio::Offline);

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "audio/AudioFFT.h"
+#include "audio/MIDIFunctions.h"
+#include "audio/MidiTuning.h"
 #include "practice/ui/PracticeWindow.h"
 #include "support/Answers.h"
 #include "support/Find.h"
@@ -269,6 +271,37 @@ private slots:
     }
 
     // The window's steps outlive neither an unloaded nor a deleted window.
+    // Notes sound at the pitch standard of the settings, and at the one
+    // Setup gives back from its OK.
+    void notesSoundAtThePitchStandard()
+    {
+        const auto tuning = [](int a4) {
+            Log out;
+            for (const std::uint32_t m : tuningMessages(MIDIFunctions::kChannel, centsFrom440(a4)))
+                out.push_back("msg " + std::to_string(m & 0xFF) + " " + std::to_string((m >> 8) & 0xFF) + " " +
+                              std::to_string((m >> 16) & 0xFF));
+            return out;
+        };
+        const auto opening = [](const Log& log) { // from the open to the note on
+            const auto open = std::find(log.begin(), log.end(), "open -1");
+            const auto on = std::find_if(open, log.end(), [](const std::string& m) { return m.starts_with("msg 145"); });
+            return Log(open == log.end() ? log.end() : open + 2, on);
+        };
+        m_env->workingDir.writeSettings("[General]\nPitch Standard=415\n");
+        auto& w = open();
+        w.EnterPickaNote();
+        m_env->output.log.clear();
+        QTest::keyClick(&w, Qt::Key_C);
+        QCOMPARE(opening(m_env->output.log), tuning(415));
+        m_env->wait.runAll();
+
+        m_env->dialogs.duringSetup = [](PracticeSettings& s) { s.pitchStandard = 442; };
+        click("Setup");
+        m_env->output.log.clear();
+        QTest::keyClick(&w, Qt::Key_C);
+        QCOMPARE(opening(m_env->output.log), tuning(442));
+    }
+
     void nothingRunsAfterTheWindowIsGone_data()
     {
         QTest::addColumn<bool>("deleted");

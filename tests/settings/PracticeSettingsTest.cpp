@@ -41,6 +41,7 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Review Weighting", FIELD(reviewWeighting), value(false)},
         {"Sound on Error", FIELD(soundOnError), value(false)},
         {"Answer Type", FIELD(answerType), value(AnswerType::Both)},
+        {"Pitch Standard", FIELD(pitchStandard), 440LL},
         {"A-Sharp/B-Flat", FIELD(abAccidental), std::string("B-Flat")},
         {"C-Sharp/D-Flat", FIELD(cdAccidental), std::string("C-Sharp")},
         {"D-Sharp/E-Flat", FIELD(deAccidental), std::string("E-Flat")},

@@ -53,6 +53,7 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "reviewWeighting=" + shown(s.reviewWeighting),
         "soundOnError=" + shown(s.soundOnError),
         "answerType=" + shown(s.answerType),
+        "pitchStandard=" + std::to_string(s.pitchStandard),
         "abAccidental=" + s.abAccidental,
         "cdAccidental=" + s.cdAccidental,
         "deAccidental=" + s.deAccidental,
@@ -136,6 +137,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"General", "Auto Weighting", "No", TXT(autoWeighting), "off"s},
         {"General", "Sound on Error", "Yes", TXT(soundOnError), "on"s},
         {"General", "Answer Type", "  Play  ", TXT(answerType), "Play"s},
+        {"General", "Pitch Standard", "415.7", NUM(pitchStandard), 415}, // Int stops at the point
         {"Accidental Preferences", "A-Sharp/B-Flat", "A-Sharp", TXT(abAccidental), "A-Sharp"s},
         {"Accidental Preferences", "C-Sharp/D-Flat", "D-Flat", TXT(cdAccidental), "D-Flat"s},
         {"Accidental Preferences", "D-Sharp/E-Flat", "Either", TXT(deAccidental), "Either"s},
@@ -255,6 +257,12 @@ TEST(ReadINI, NonsenseFallsBackToSaneValues)
         {"Weighting-F", "Weight6", "x3", NUM(weightF[6]), 1},
         {"Weighting-F", "Weight7", " 3", NUM(weightF[7]), 3},
         {"Weighting-F", "Weight8", "99999", NUM(weightF[8]), 32767},
+        {"General", "Pitch Standard", "abc", NUM(pitchStandard), 440},
+        {"General", "Pitch Standard", "0", NUM(pitchStandard), 440},
+        {"General", "Pitch Standard", "-5", NUM(pitchStandard), 440},
+        {"General", "Pitch Standard", "399", NUM(pitchStandard), 440},
+        {"General", "Pitch Standard", "481", NUM(pitchStandard), 440},
+        {"General", "Pitch Standard", "999", NUM(pitchStandard), 440},
         {"TimeValues", "Drill Timer", "0", NUM(drillTimer), d.drillTimer},
         {"TimeValues", "Answer Delay", "-4", NUM(answerDelay), d.answerDelay},
         {"TimeValues", "Answer Duration", "-1", NUM(answerDuration), d.answerDuration},
@@ -269,6 +277,8 @@ TEST(ReadINI, NonsenseFallsBackToSaneValues)
     };
     // The same keys at the edge of sense are kept.
     const std::vector<KeyCase> kept{
+        {"General", "Pitch Standard", "400", NUM(pitchStandard), 400},
+        {"General", "Pitch Standard", "480", NUM(pitchStandard), 480},
         {"TimeValues", "Drill Timer", "1", NUM(drillTimer), 1},
         {"TimeValues", "Answer Delay", "1", NUM(answerDelay), 1},
         {"TimeValues", "Answer Duration", "0", NUM(answerDuration), 0},
@@ -444,6 +454,7 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
     const std::vector<std::string> expected{
         "General|Recorder Key", "General|Orientation", "General|Notes", "General|Layout",
         "General|Pick-A-Note Sound", "General|Auto Weighting", "General|Sound on Error", "General|Answer Type",
+        "General|Pitch Standard",
         "Accidental Preferences|A-Sharp/B-Flat", "Accidental Preferences|C-Sharp/D-Flat",
         "Accidental Preferences|D-Sharp/E-Flat", "Accidental Preferences|F-Sharp/G-Flat",
         "Accidental Preferences|G-Sharp/A-Flat",
@@ -479,7 +490,7 @@ TEST(WriteINI, AfterSetupOnAFreshFile)
     Profile p;
     writeSetupKeys(p, s);
     const std::string setupText = "[General]\nRecorder Key=C\nOrientation= 1\nAnswer Type=Both\nSound on Error=No\n"
-                                  "Layout=Horizontal\nPick-A-Note Sound=Yes\n"
+                                  "Layout=Horizontal\nPick-A-Note Sound=Yes\nPitch Standard= 440\n"
                                   "[TimeValues]\nAnswer Delay= 20\nAnswer Duration= 10\nDrill Timer= 600\n"
                                   "[Accidental Preferences]\nA-Sharp/B-Flat=B-Flat\nC-Sharp/D-Flat=C-Sharp\n"
                                   "D-Sharp/E-Flat=E-Flat\nF-Sharp/G-Flat=F-Sharp\nG-Sharp/A-Flat=A-Flat\n";
@@ -490,7 +501,7 @@ TEST(WriteINI, AfterSetupOnAFreshFile)
     s.windowTop = -300;
     WriteINI(p, s);
     EXPECT_EQ(p.text(), "[General]\nRecorder Key=C\nOrientation= 1\nAnswer Type=Both\nSound on Error=No\n"
-                        "Layout=Vertical\nPick-A-Note Sound=Yes\nNotes=Notes\n"
+                        "Layout=Vertical\nPick-A-Note Sound=Yes\nPitch Standard= 440\nNotes=Notes\n"
                         "[TimeValues]\nAnswer Delay= 20\nAnswer Duration= 10\nDrill Timer= 600\n"
                         "[Accidental Preferences]\nA-Sharp/B-Flat=B-Flat\nC-Sharp/D-Flat=C-Sharp\n"
                         "D-Sharp/E-Flat=E-Flat\nF-Sharp/G-Flat=F-Sharp\nG-Sharp/A-Flat=A-Flat\n"

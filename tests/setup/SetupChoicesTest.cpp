@@ -162,5 +162,25 @@ TEST(SetupChoicesValue, TakenFromAndPutBackIntoTheSettingsLeavingTheRestAlone)
     EXPECT_EQ(target.weightC[3], 7);
 }
 
+// The named standards and "Other": each offered value shows its own entry
+// and each entry gives its value back; any other value shows "Other".
+TEST(SetupPitchStandard, NamesAndEntries)
+{
+    EXPECT_EQ(pitchStandardNames(), (std::vector<std::string>{"415 Hz (baroque)", "430 Hz", "440 Hz (modern)",
+                                                               "442 Hz", "443 Hz", "Other"}));
+    const struct {
+        int hz;
+        std::size_t entry;
+    } rows[] = {{415, 0}, {430, 1}, {440, 2}, {442, 3}, {443, 4}, {400, 5}, {441, 5}, {480, 5}, {0, 5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.hz);
+        EXPECT_EQ(pitchStandardEntry(r.hz), r.entry);
+        if (r.entry < 5)
+            EXPECT_EQ(pitchStandardOf(r.entry), r.hz);
+    }
+    EXPECT_EQ(pitchStandardOf(5), std::nullopt);
+    EXPECT_EQ(pitchStandardOf(99), std::nullopt);
+}
+
 } // namespace
 } // namespace fm

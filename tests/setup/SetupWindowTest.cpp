@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -299,6 +301,7 @@ private slots:
         QCOMPARE(readFile(), QByteArray("; kept\r\n[Other]\r\nKey=1\r\n[General]\r\nNotes=Fingering\r\n"
                                         "Recorder Key=C\r\nOrientation= 1\r\nAnswer Type=Fingering\r\n"
                                         "Sound on Error=Yes\r\nLayout=Vertical\r\nPick-A-Note Sound=No\r\n"
+                                        "Pitch Standard= 415\r\n"
                                         "[TimeValues]\r\nAnswer Delay= 5\r\nAnswer Duration= 100\r\nDrill Timer= 90\r\n"
                                         "[Accidental Preferences]\r\nA-Sharp/B-Flat=A-Sharp\r\nC-Sharp/D-Flat=D-Flat\r\n"
                                         "D-Sharp/E-Flat=Either\r\nF-Sharp/G-Flat=G-Flat\r\nG-Sharp/A-Flat=G-Sharp\r\n"));
@@ -344,6 +347,77 @@ private slots:
         expectSame(readBack(), in);
         QVERIFY(checked("KeyofF_True"));
         QCOMPARE(text("Label17"), QString(" 1.5 min"));
+    }
+
+    // The named standards and the box for any whole number stay in step;
+    // OK writes the standard, Cancel and Escape put back the one handed in.
+    void pitchStandardComboAndStepperStayInStep()
+    {
+        open(); // 415
+        auto* combo = find<QComboBox>("PitchStandardCombo");
+        auto* stepper = find<QSpinBox>("PitchStandardStepper");
+        QCOMPARE(combo->count(), 6);
+        QCOMPARE(combo->currentText(), QString("415 Hz (baroque)"));
+        QCOMPARE(stepper->value(), 415);
+        QCOMPARE(stepper->minimum(), 400);
+        QCOMPARE(stepper->maximum(), 480);
+        QCOMPARE(combo->accessibleName(), QString("Pitch standard, A4 in hertz"));
+        QVERIFY(stepper->accessibleName().startsWith("Pitch standard, A4 in hertz"));
+        auto* label = find<QLabel>("PitchStandardLabel");
+        QCOMPARE(label->text(), QString("Pitch standard (A4):"));
+        QCOMPARE(label->buddy(), combo);
+
+        // Keys on the closed list, as a keyboard user chooses.
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down); // 430
+        QTest::keyClick(combo, Qt::Key_Down); // 440
+        QCOMPARE(stepper->value(), 440);
+        // A value between the named ones shows "Other"; a named one its name.
+        stepper->setValue(437);
+        QCOMPARE(combo->currentText(), QString("Other"));
+        QTest::keyClick(stepper, Qt::Key_Up);
+        QTest::keyClick(stepper, Qt::Key_Up);
+        QTest::keyClick(stepper, Qt::Key_Up);
+        QCOMPARE(stepper->value(), 440);
+        QCOMPARE(combo->currentText(), QString("440 Hz (modern)"));
+        stepper->setValue(441);
+        // Choosing "Other" leaves the number as it is for the box.
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        QCOMPARE(stepper->value(), 430);
+        emit combo->activated(5);
+        QCOMPARE(stepper->value(), 430);
+        stepper->setValue(441);
+        QCOMPARE(readBack().pitchStandard, 415); // until OK
+        QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(readBack().pitchStandard, 441);
+        QVERIFY2(readFile().contains("\nPitch Standard= 441\n"), readFile().constData());
+
+        // Escape puts back the handed-in standard, and shows it.
+        const QByteArray saved = readFile();
+        open();
+        find<QSpinBox>("PitchStandardStepper")->setValue(466);
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(readBack().pitchStandard, 415);
+        QCOMPARE(find<QSpinBox>("PitchStandardStepper")->value(), 415);
+        QCOMPARE(find<QComboBox>("PitchStandardCombo")->currentText(), QString("415 Hz (baroque)"));
+        QCOMPARE(readFile(), saved);
+    }
+
+    // A standard from the file that makes no sense shows as 440 (and was
+    // logged by the store); the file keeps it until OK.
+    void nonsensePitchStandardFromTheFileShowsAs440()
+    {
+        writeFile("[General]\r\nPitch Standard=999\r\n");
+        m_env->settings.setLog([](const std::string&) {});
+        open(m_env->settings.load());
+        QCOMPARE(find<QSpinBox>("PitchStandardStepper")->value(), 440);
+        QCOMPARE(find<QComboBox>("PitchStandardCombo")->currentText(), QString("440 Hz (modern)"));
+        QVERIFY(readFile().contains("Pitch Standard=999"));
+        click("Okay");
+        QVERIFY2(readFile().contains("Pitch Standard= 440\r\n"), readFile().constData());
     }
 
     void selectNotesEditsTheTypeSelectedNow()

@@ -16,6 +16,7 @@ inline PracticeSettings unusualSettings()
     s.layout = WindowLayout::Vertical;
     s.viewMode = ViewMode::Fingering;
     s.flip = 1;
+    s.pitchStandard = 415;
     s.drillTimer = 90;
     s.answerDelay = 5;
     s.answerDuration = 100;

@@ -197,6 +197,12 @@ void BuiltInSynth::handle(std::uint8_t status, std::uint8_t data1, std::uint8_t 
         m_calls->handle(m_engine, status, data1, data2);
 }
 
+void BuiltInSynth::tune(int channel, double cents)
+{
+    if (m_engine)
+        m_calls->tune(m_engine, channel, cents);
+}
+
 std::vector<std::int16_t> BuiltInSynth::render(int frames)
 {
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames > 0 ? frames : 0));

@@ -39,6 +39,8 @@ public:
 
     // A short message (status, data 1, data 2) as a MIDI device receives it.
     void handle(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    // Every note on `channel`, sounding ones too, `cents` from A4 = 440 Hz.
+    void tune(int channel, double cents);
 
     // Renders the next `frames` of mono samples without a sound server.
     std::vector<std::int16_t> render(int frames);

@@ -66,6 +66,12 @@ void BuiltInSynthOutput::send(std::uint32_t message)
     m_synth->handle(m.status, m.data1, m.data2);
 }
 
+void BuiltInSynthOutput::tune(int channel, double cents)
+{
+    if (m_open)
+        m_synth->tune(channel, cents);
+}
+
 void BuiltInSynthOutput::close()
 {
     // The synthesizer and its stream stay up; closing only releases them,

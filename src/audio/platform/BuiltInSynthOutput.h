@@ -32,6 +32,9 @@ public:
     Status open(int device) override;
     void send(std::uint32_t message) override;
     void close() override;
+    // By FluidSynth's own tuning: exact, and kept however the channel's
+    // controllers are set.
+    void tune(int channel, double cents) override;
 
     // Starts loading the synthesizer on a worker thread, unless it has
     // started already.

@@ -21,6 +21,9 @@ struct FmSynthCalls {
     void (*handle)(FmSynthEngine* engine, uint8_t status, uint8_t data1, uint8_t data2);
     // The next `frames` of interleaved stereo samples.
     void (*write)(FmSynthEngine* engine, int frames, int16_t* stereo);
+    // Every note on `channel` (0..15), sounding ones too, `cents` off equal
+    // temperament at A4 = 440 Hz.
+    void (*tune)(FmSynthEngine* engine, int channel, double cents);
 };
 
 // What the module exports under kFmSynthEntry. `log` receives FluidSynth's
@@ -29,5 +32,5 @@ typedef const FmSynthCalls* (*FmSynthEntry)(void (*log)(const char* message));
 }
 
 inline constexpr const char* kFmSynthEntry = "fipplemate_synth_calls";
-inline constexpr int kFmSynthVersion = 1;
+inline constexpr int kFmSynthVersion = 2;
 inline constexpr const char* kFmSynthFile = "fipplemate_synth.so";

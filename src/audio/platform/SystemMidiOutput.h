@@ -31,6 +31,7 @@ public:
     Status open(int device) override { return m_router.open(device); }
     void send(std::uint32_t message) override { m_router.send(message); }
     void close() override { m_router.close(); }
+    void tune(int channel, double cents) override { m_router.tune(channel, cents); }
 
     // Starts loading the synthesizer on a worker thread, unless it has
     // started already.

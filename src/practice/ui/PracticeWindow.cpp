@@ -100,6 +100,7 @@ void PracticeWindow::Load(const PracticeSettings& settings)
     m_session.setMidiDeviceCount(m_services.midi.output().deviceCount());
     // The random generator handed in is already seeded from the clock.
     m_session.settings() = settings;
+    m_services.midi.setPitchStandard(settings.pitchStandard);
     PlaceOnScreen();
     InitializeWindow();
     EnterNoteDriller();
@@ -208,6 +209,7 @@ void PracticeWindow::SetupClick()
 void PracticeWindow::RunSetupDialog()
 {
     m_session.settings() = m_services.dialogs.setup(this, m_session.settings());
+    m_services.midi.setPitchStandard(m_session.settings().pitchStandard);
 }
 
 void PracticeWindow::ExitClick()

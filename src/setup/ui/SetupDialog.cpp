@@ -1,16 +1,19 @@
 #include "SetupDialog.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QString>
 
 #include <optional>
 #include <utility>
 
 #include "audio/ui/MicrophoneSetupDialog.h"
+#include "audio/PitchStandard.h"
 #include "audio/ui/SoundSetupDialog.h"
 #include "common/ui/TwipsPlace.h"
 #include "common/Twips.h"
@@ -25,10 +28,14 @@ namespace fm {
 
 namespace {
 
-// The window is 9315 x 4380 twips with its frame.
+// The window is 9315 x 4380 twips with its frame, and a row taller for the
+// pitch standard between the groups and the buttons.
+constexpr int kPitchRowHeight = 480;
 constexpr int kClientWidth = 9315 - kFrameWidthTwips;
-constexpr int kClientHeight = 4380 - kFrameHeightTwips;
+constexpr int kClientHeight = 4380 + kPitchRowHeight - kFrameHeightTwips;
 constexpr int kRowHeight = 300;
+constexpr int kPitchRowTop = 3300; // midway between the groups and the buttons
+constexpr int kButtonRowTop = 3360 + kPitchRowHeight;
 
 QGroupBox* group(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
 {
@@ -246,12 +253,15 @@ void SetupDialog::build()
             m_services.help(this);
     });
 
+    buildPitchStandard();
+
     // Bottom row.
-    QPushButton* microphone = button(this, "Command9", "Microphone Setup", 120, 3360, 1800);
-    m_soundSetup = button(this, "SetupMIDI", "Sound Setup", 2040, 3360, 1800);
-    QPushButton* selectNotes = button(this, "SelectNotes", "Select Notes...", 3960, 3360, 1800, "Select Notes to Include");
-    QPushButton* okay = button(this, "Okay", "Ok", 5880, 3360, 1500, "Exit and Save Settings");
-    QPushButton* cancel = button(this, "Cancel", "Cancel", 7500, 3360, 1575, "Cancel Settings");
+    QPushButton* microphone = button(this, "Command9", "Microphone Setup", 120, kButtonRowTop, 1800);
+    m_soundSetup = button(this, "SetupMIDI", "Sound Setup", 2040, kButtonRowTop, 1800);
+    QPushButton* selectNotes =
+        button(this, "SelectNotes", "Select Notes...", 3960, kButtonRowTop, 1800, "Select Notes to Include");
+    QPushButton* okay = button(this, "Okay", "Ok", 5880, kButtonRowTop, 1500, "Exit and Save Settings");
+    QPushButton* cancel = button(this, "Cancel", "Cancel", 7500, kButtonRowTop, 1575, "Cancel Settings");
     okay->setDefault(true);
     okay->setAutoDefault(true);
     connect(microphone, &QPushButton::clicked, this, &SetupDialog::MicrophoneSetupClick);
@@ -259,6 +269,60 @@ void SetupDialog::build()
     connect(selectNotes, &QPushButton::clicked, this, &SetupDialog::SelectNotesClick);
     connect(okay, &QPushButton::clicked, this, &SetupDialog::OkayClick);
     connect(cancel, &QPushButton::clicked, this, &SetupDialog::reject);
+}
+
+void SetupDialog::buildPitchStandard()
+{
+    // The named standards and a box for any other: choosing a name sets the
+    // box, and the box shows its value's name, or "Other".
+    const QString what = "Pitch standard, A4 in hertz";
+    const QString why = "The pitch your recorder is built for: notes sound at it";
+    auto* label = new QLabel("Pitch standard (A4):", this);
+    label->setObjectName("PitchStandardLabel");
+    placeInTwips(label, 120, kPitchRowTop + 45, 1500, 255);
+
+    m_pitchCombo = new QComboBox(this);
+    m_pitchCombo->setObjectName("PitchStandardCombo");
+    for (const std::string& name : pitchStandardNames())
+        m_pitchCombo->addItem(QString::fromStdString(name));
+    m_pitchCombo->setAccessibleName(what);
+    m_pitchCombo->setAccessibleDescription(why);
+    placeInTwips(m_pitchCombo, 1650, kPitchRowTop, 2100, 345);
+    label->setBuddy(m_pitchCombo);
+
+    m_pitchStepper = new QSpinBox(this);
+    m_pitchStepper->setObjectName("PitchStandardStepper");
+    m_pitchStepper->setRange(kLeastPitchStandard, kMostPitchStandard);
+    m_pitchStepper->setSuffix(" Hz");
+    m_pitchStepper->setAccessibleName(what + ", any whole number from " + QString::number(kLeastPitchStandard) +
+                                      " to " + QString::number(kMostPitchStandard));
+    m_pitchStepper->setAccessibleDescription(why);
+    placeInTwips(m_pitchStepper, 3840, kPitchRowTop, 1170, 345);
+
+    auto* hint = new QLabel("The pitch your recorder is built for.", this);
+    hint->setObjectName("PitchStandardHint");
+    hint->setWordWrap(true);
+    placeInTwips(hint, 5130, kPitchRowTop + 45, 3945, 255);
+
+    connect(m_pitchCombo, &QComboBox::activated, this, [this](int entry) {
+        if (const auto hz = pitchStandardOf(static_cast<std::size_t>(entry)))
+            m_pitchStepper->setValue(*hz);
+        else
+            m_pitchStepper->setFocus(Qt::OtherFocusReason); // "Other": the number goes in the box
+    });
+    connect(m_pitchStepper, &QSpinBox::valueChanged, this, [this](int hz) {
+        if (!m_showing)
+            m_values.pitchStandard = hz;
+        m_pitchCombo->setCurrentIndex(static_cast<int>(pitchStandardEntry(hz)));
+    });
+}
+
+void SetupDialog::showPitchStandard()
+{
+    // A value from the file outside the range was read as the default.
+    const int hz = isPitchStandard(m_values.pitchStandard) ? m_values.pitchStandard : kDefaultPitchStandard;
+    m_pitchStepper->setValue(hz);
+    m_pitchCombo->setCurrentIndex(static_cast<int>(pitchStandardEntry(hz)));
 }
 
 PracticeSettings SetupDialog::values() const
@@ -294,6 +358,7 @@ void SetupDialog::showChoices()
         const AccidentalChoice c = accidentalChoiceFor(pair, m_values.preference(pair));
         check(m_accidentals[row], c == AccidentalChoice::Sharp ? kFirst : c == AccidentalChoice::Flat ? kSecond : kThird);
     }
+    showPitchStandard();
     showSoundAvailability();
     m_showing = false;
 }

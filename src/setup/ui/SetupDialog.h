@@ -12,8 +12,10 @@
 #include "settings/PracticeSettings.h"
 
 class QButtonGroup;
+class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace fm {
 
@@ -24,8 +26,8 @@ class SetupStepper;
 class SoundSetupDialog;
 
 // Form5, "Fipplemate - Setup": recorder type, layout, orientation, the
-// timings of the drill and Follow Me, the sounds and the accidental
-// preferences; and from it Select Notes, Microphone Setup and Sound Setup.
+// timings of the drill and Follow Me, the sounds, the accidental
+// preferences and the pitch standard; and from it Select Notes, Microphone Setup and Sound Setup.
 // Each choice is a native radio button named after its selected picture
 // ("KeyofC_True", "ASharpTrue", ...).
 //
@@ -91,12 +93,14 @@ public slots:
 
 private:
     void build();
+    void buildPitchStandard();
     void runModal(QDialog& dialog);
     // Runs `chosen` with the id of a choice the learner selects.
     void onChosen(QButtonGroup* group, std::function<void(int)> chosen);
     // Shows the held values on the radio buttons and stepper boxes.
     void showChoices();
     void showSteppers();
+    void showPitchStandard();
     void showSoundAvailability();
 
     Services m_services;
@@ -122,6 +126,8 @@ private:
     QRadioButton* m_playNo = nullptr;
     QRadioButton* m_answerPlay = nullptr;
     QRadioButton* m_answerBoth = nullptr;
+    QComboBox* m_pitchCombo = nullptr;   // "PitchStandardCombo"
+    QSpinBox* m_pitchStepper = nullptr;  // "PitchStandardStepper"
 };
 
 } // namespace fm

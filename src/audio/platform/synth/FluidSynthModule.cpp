@@ -115,7 +115,20 @@ void write(FmSynthEngine* engine, int frames, int16_t* stereo)
     fluid_synth_write_s16(engine->synth, frames, stereo, 0, 2, stereo, 1, 2);
 }
 
-const FmSynthCalls kCalls{kFmSynthVersion, create, destroy, handle, write};
+// One tuning program serves every channel; it is made anew for each shift.
+constexpr int kTuningBank = 0;
+constexpr int kTuningProgram = 0;
+
+void tune(FmSynthEngine* engine, int channel, double cents)
+{
+    double offsets[12];
+    for (double& offset : offsets)
+        offset = cents;
+    fluid_synth_activate_octave_tuning(engine->synth, kTuningBank, kTuningProgram, "Pitch standard", offsets, 1);
+    fluid_synth_activate_tuning(engine->synth, channel, kTuningBank, kTuningProgram, 1);
+}
+
+const FmSynthCalls kCalls{kFmSynthVersion, create, destroy, handle, write, tune};
 
 } // namespace
 
