@@ -6,7 +6,9 @@
 # measured against itself undetuned: the error is its cents detuned, less
 # its cents at 0, less the detuning (around the circle). Prints, per font,
 # recorder and detuning, the notes heard, how many have a figure, and the
-# median and largest error; then the largest error of all.
+# median and largest error; then the largest error of all. Some of the
+# FluidR3 font's notes are recordings whose pitch wanders by 10 to 20
+# cents: a figure taken a few milliseconds earlier or later differs.
 #   bench/detect-cents.sh BUILD_DIR [DIR] [DETECTOR FLAGS...]
 # DIR (default BUILD_DIR/bench/cents-set) keeps the renders.
 set -euo pipefail
@@ -24,20 +26,24 @@ mkdir -p "$dir"
 tunes="-45 -30 -15 0 15 30 45"
 fonts="TimGM6mb:/usr/share/sounds/sf2/TimGM6mb.sf2 FluidR3:/usr/share/sounds/sf2/FluidR3_GM.sf2"
 melody=$(seq -s ' ' 1 28)
-jobs=()
+running=0
 for font in $fonts; do
   [ -f "${font#*:}" ] || continue
   for key in C F; do
     for tune in $tunes; do
       name="${font%%:*}_${key}_$tune"
-      [ -f "$dir/$name.wav" ] ||
-        jobs+=("'$render' --recording '$dir/$name' --soundfont '${font#*:}' --key $key --melody '$melody' --held 600 600 --gap 300 300 --velocity 110 --tune $tune >/dev/null")
+      [ -f "$dir/$name.wav" ] && continue
+      "$render" --recording "$dir/$name" --soundfont "${font#*:}" --key $key --melody "$melody" \
+        --held 600 600 --gap 300 300 --velocity 110 --tune "$tune" > /dev/null &
+      running=$((running + 1))
+      if [ $running -ge "$(nproc)" ]; then
+        wait -n
+        running=$((running - 1))
+      fi
     done
   done
 done
-if [ ${#jobs[@]} -gt 0 ]; then
-  printf '%s\n' "${jobs[@]}" | xargs -P "$(nproc)" -I{} sh -c '{}'
-fi
+wait
 for wav in "$dir"/*.wav; do
   "$detect" "$wav" "$@" > "${wav%.wav}.heard"
 done
@@ -49,14 +55,19 @@ folder, tunes = sys.argv[1], [float(t) for t in sys.argv[2].split()]
 
 
 def heard(path):
-    """note index -> cents (None for -), the first report of each note."""
+    """played note's onset -> cents (None for -): the first report made
+    while it or the gap after it sounded, whichever note it was named."""
+    onsets = [float(line.split()[0]) for line in open(path[:-len(".heard")] + ".notes").read().splitlines()[1:]
+              if line.strip()]
     notes = {}
     for line in open(path).read().splitlines()[1:]:
         if line.startswith("#") or not line.strip():
             continue
         f = line.split("\t")
-        if f[4] != "-" and f[4] not in notes:
-            notes[f[4]] = None if f[5] == "-" else float(f[5])
+        time = float(f[0])
+        before = [onset for onset in onsets if onset <= time]
+        if f[4] != "-" and before and before[-1] not in notes:
+            notes[before[-1]] = None if f[5] == "-" else float(f[5])
     return notes
 
 

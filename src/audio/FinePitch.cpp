@@ -52,11 +52,20 @@ void FinePitch::keep(std::span<const float> window, std::uint64_t hop)
     if (m_refHz <= 0 || window.size() < static_cast<std::size_t>(kWindow) || hop <= m_startHop + kSkipHops ||
         full())
         return;
+    // Eight sums side by side, which the compiler keeps in vector lanes.
+    std::array<float, 8> sumRe{};
+    std::array<float, 8> sumIm{};
+    for (std::size_t n = 0; n < static_cast<std::size_t>(kWindow); n += 8) {
+        for (std::size_t j = 0; j < 8; ++j) {
+            sumRe[j] += window[n + j] * m_turnRe[n + j];
+            sumIm[j] += window[n + j] * m_turnIm[n + j];
+        }
+    }
     float re = 0;
     float im = 0;
-    for (std::size_t n = 0; n < static_cast<std::size_t>(kWindow); ++n) {
-        re += window[n] * m_turnRe[n];
-        im += window[n] * m_turnIm[n];
+    for (std::size_t j = 0; j < 8; ++j) {
+        re += sumRe[j];
+        im += sumIm[j];
     }
     if (re == 0 && im == 0) {
         m_havePhase = false;

@@ -122,7 +122,10 @@ void NoteFollower::step(std::size_t at, const Report& report)
     if (m_pitch.same(heldCents)) {
         m_candidate.clear();
         m_pitch.keep(heldCents);
-        m_fine.keep(m_analysis.window(), m_hops);
+        // Only while a report can still use it: with judgeWhilePlaying the
+        // note's pitchOnly report, when asked for and not made yet.
+        if (!m_options.judgeWhilePlaying || (m_pitchOnlyReports && !m_pitchReported))
+            m_fine.keep(m_analysis.window(), m_hops);
         // Judged as it started: its steady pitch once it has held long
         // enough, or never when it wavers over all the hops kept.
         if (m_reported && m_pitchOnlyReports && !m_pitchReported && m_fine.enough()) {
