@@ -13,6 +13,7 @@
 
 #include "audio/AudioFFT.h"
 #include "audio/NoteDetector.h"
+#include "audio/NoteListener.h"
 
 namespace fm {
 namespace {
@@ -131,6 +132,37 @@ void BM_FftwBareRealTransform(benchmark::State& state)
     fftw_free(out);
 }
 BENCHMARK(BM_FftwBareRealTransform)->Arg(kTransformSize)->Arg(kFftSize);
+
+// The note follower as the practice window runs it (every step on), over
+// 4 s of playing: eight notes of 350 ms across the range, recorder-like,
+// each followed by 150 ms of silence; in pieces of 1024 samples. Time per
+// 4 s of sound; with (1) and without (0) the pitchOnly reports of each
+// note's steady pitch.
+void BM_FollowPlaying(benchmark::State& state)
+{
+    std::vector<std::int16_t> sound;
+    double phase = 0;
+    for (const double midi : {65.0, 72.0, 77.0, 84.0, 88.0, 91.0, 96.0, 98.0}) {
+        const double hz = 440 * std::exp2((midi - 69) / 12);
+        for (int n = 0; n < 44100 * 35 / 100; ++n) {
+            phase += 2 * std::numbers::pi * hz / 44100;
+            const double v = std::sin(phase) + 0.35 * std::sin(2 * phase) + 0.2 * std::sin(3 * phase);
+            sound.push_back(static_cast<std::int16_t>(std::lround(7000 * v)));
+        }
+        sound.resize(sound.size() + 44100 * 15 / 100, 0);
+    }
+    NoteListener listener(NoteDetector::Options::all());
+    listener.setPitchOnlyReports(state.range(0) != 0);
+    std::vector<ListenedNote> notes;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < sound.size(); at += 1024) {
+            notes.clear();
+            listener.hear(std::span(sound).subspan(at, std::min<std::size_t>(1024, sound.size() - at)), {}, notes);
+            benchmark::DoNotOptimize(notes.data());
+        }
+    }
+}
+BENCHMARK(BM_FollowPlaying)->ArgName("pitch_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace fm

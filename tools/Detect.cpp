@@ -1,10 +1,12 @@
 // Runs the listening analysis over a recording and prints every note it
 // reports, one tab-separated line each, the note still sounding at the end
-// of the recording last. All the detector's steps are on unless switched
-// off.
+// of the recording last. A note judged while it sounds is printed once its
+// steady pitch is known, or when the next note or the end comes first. All
+// the detector's steps are on unless switched off.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +37,12 @@ int help()
                "Listens to a mono 16-bit WAV recording at 44100 samples a second as the practice\n"
                "window would, and prints every note it hears, a tab-separated line each: the time\n"
                "in seconds at which it was reported (the end of the sound analysed by then), the\n"
-               "average peak position, the frequency in Hz, the pitch band and the recorder's note\n"
-               "index (- where there is none).\n"
+               "average peak position, the frequency in Hz, the pitch band, the recorder's note\n"
+               "index, and how far the note's steady part was from the nearest note at A4 = 440 Hz\n"
+               "in cents, -50 to +50 (- where there is none: a note too short or unsteady).\n"
+               "The first line names the columns: time_s, position, frequency_hz, band, note_index,\n"
+               "cents. A note judged while it sounds is printed when its steady pitch is known, or\n"
+               "when the next note or the end comes first.\n"
                "\n"
                "  --key C|F               the soprano (C, the default) or the alto (F) recorder\n"
                "  --squelch N             least magnitude of a peak (default 5000)\n"
@@ -73,12 +79,50 @@ void printNote(const fm::HeardNote& note)
     else
         std::printf("-\t");
     if (note.noteIndex)
-        std::printf("%d\n", *note.noteIndex);
+        std::printf("%d\t", *note.noteIndex);
+    else
+        std::printf("-\t");
+    if (note.cents)
+        std::printf("%+.1f\n", *note.cents);
     else
         std::printf("-\n");
     // Someone watching a live stream sees each note as it ends.
     std::fflush(stdout);
 }
+
+// Each note once: a note judged while it sounds waits for its steady
+// pitch, which comes as a pitchOnly report of its own.
+class Printer {
+public:
+    explicit Printer(bool followUps) : m_followUps(followUps) {}
+
+    void take(const fm::HeardNote& note)
+    {
+        if (note.pitchOnly) {
+            if (m_waiting) {
+                m_waiting->cents = note.cents;
+                flush();
+            }
+            return;
+        }
+        flush();
+        if (m_followUps && !note.cents)
+            m_waiting = note;
+        else
+            printNote(note);
+    }
+
+    void flush()
+    {
+        if (m_waiting)
+            printNote(*m_waiting);
+        m_waiting.reset();
+    }
+
+private:
+    bool m_followUps;
+    std::optional<fm::HeardNote> m_waiting;
+};
 
 } // namespace
 
@@ -133,22 +177,24 @@ int main(int argc, char** argv)
 
     // One block at a time, so a recording of any length, or a stream that
     // never ends, takes the same memory.
-    std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\n");
+    std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\tcents\n");
     fm::NoteScanner scanner(key, thresholds, options);
+    Printer printer(options.judgeWhilePlaying && options.followFastPlaying);
     std::vector<std::int16_t> block(fm::kBlockSamples);
     for (;;) {
         const auto got = reader->read(block);
         if (!got) {
-            std::fflush(stdout);
+            printer.flush();
             std::fprintf(stderr, "fipplemate-detect: %s: %s\n", file.c_str(), got.error().message.c_str());
             return kBadInput;
         }
         if (*got == 0)
             break;
         for (const fm::HeardNote& note : scanner.feed(std::span(block).first(*got)))
-            printNote(note);
+            printer.take(note);
     }
     for (const fm::HeardNote& note : scanner.finish())
-        printNote(note);
+        printer.take(note);
+    printer.flush();
     return std::ferror(stdout) ? 1 : 0;
 }

@@ -63,10 +63,16 @@ void HopAnalysis::reset()
     m_hopSquares.fill(0);
     m_hopsHeard = 0;
     m_filled = 0;
+    m_movePending = false;
 }
 
 bool HopAnalysis::take(std::int16_t sample)
 {
+    // Moved only now, so that the window measured stays readable.
+    if (m_movePending) {
+        std::copy(m_window.begin() + kHop, m_window.end(), m_window.begin());
+        m_movePending = false;
+    }
     const double x = sample;
     const double y = m_b0 * x + m_z1;
     m_z1 = m_b1 * x - m_a1 * y + m_z2;
@@ -119,7 +125,7 @@ FollowerHop HopAnalysis::measure(double squelch, bool toneCheck, const HopNoiseF
         hop.held = inRange && period.clarity >= std::min(least, kHoldClarity);
     }
 
-    std::copy(m_window.begin() + kHop, m_window.end(), m_window.begin());
+    m_movePending = true;
     m_filled = 0;
     m_hopsHeard = std::min(m_hopsHeard + 1, kWindow / kHop);
     return hop;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "audio/PeriodEstimate.h"
@@ -49,6 +50,10 @@ public:
     // a note `sounding` or not). The window then moves on by a hop.
     FollowerHop measure(double squelch, bool toneCheck, const HopNoiseFloor* floor, bool sounding);
 
+    // The window measure() looked at last (kWindow filtered samples, the
+    // newest last), until the next take().
+    std::span<const float> window() const { return m_window; }
+
     // The window holds only sound heard, no silence from before the start.
     bool windowHeard() const { return m_hopsHeard >= kWindow / kHop; }
 
@@ -62,6 +67,7 @@ private:
     double m_z1 = 0, m_z2 = 0;
     std::vector<float> m_window; // the last kWindow filtered samples
     int m_filled = 0;            // samples of the current hop in m_window's tail
+    bool m_movePending = false;  // the window moves on by a hop at the next take()
     std::array<double, kWindow / kHop> m_hopSquares{}; // the window's hops' sums of squares, newest last
     int m_hopsHeard = 0; // up to the hops of a window
 };

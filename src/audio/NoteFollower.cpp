@@ -13,8 +13,10 @@ void NoteFollower::reset()
     m_tail.reset();
     // The note's own pitch, dip and end start afresh with the next note.
     m_hop = {};
+    m_hops = 0;
     m_sounding = false;
     m_reported = false;
+    m_pitchReported = false;
 }
 
 void NoteFollower::hear(std::span<const std::int16_t> samples, NoteDetector::Thresholds thresholds,
@@ -24,6 +26,7 @@ void NoteFollower::hear(std::span<const std::int16_t> samples, NoteDetector::Thr
         if (!m_analysis.take(samples[i]))
             continue;
         analyseHop(thresholds);
+        ++m_hops;
         step(i + 1, report);
     }
 }
@@ -45,13 +48,16 @@ void NoteFollower::startNote(double cents, std::size_t at, const Report& report)
 {
     m_sounding = true;
     m_reported = false;
+    m_pitchReported = false;
     m_pitch.start(cents);
+    m_fine.start(hzOf(cents), m_hops);
     m_stop.start(m_hop.levelDb);
     m_tongue.start();
     m_candidate.clear();
     if (m_options.judgeWhilePlaying) {
         m_reported = true;
-        report(hzOf(cents) / kHzPerIndex, at);
+        m_reportedPosition = hzOf(cents) / kHzPerIndex;
+        report({m_reportedPosition, at});
     }
 }
 
@@ -60,8 +66,13 @@ void NoteFollower::endNote(std::size_t at, const Report& report)
     if (!m_sounding)
         return;
     const double cents = m_pitch.cents();
-    if (!m_reported)
-        report(hzOf(cents) / kHzPerIndex, at);
+    if (!m_reported) {
+        report({hzOf(cents) / kHzPerIndex, at, m_fine.steadyHz(true)});
+    } else if (m_pitchOnlyReports && !m_pitchReported) {
+        if (const auto hz = m_fine.steadyHz(true))
+            report({m_reportedPosition, at, hz, true});
+    }
+    m_pitchReported = false;
     m_sounding = false;
     m_reported = false;
     m_tail.noteEnded(cents, m_stop.peakDb());
@@ -111,6 +122,20 @@ void NoteFollower::step(std::size_t at, const Report& report)
     if (m_pitch.same(heldCents)) {
         m_candidate.clear();
         m_pitch.keep(heldCents);
+        // Only while a report can still use it: with judgeWhilePlaying the
+        // note's pitchOnly report, when asked for and not made yet.
+        if (!m_options.judgeWhilePlaying || (m_pitchOnlyReports && !m_pitchReported))
+            m_fine.keep(m_analysis.window(), m_hops);
+        // Judged as it started: its steady pitch once it has held long
+        // enough, or never when it wavers over all the hops kept.
+        if (m_reported && m_pitchOnlyReports && !m_pitchReported && m_fine.enough()) {
+            if (const auto hz = m_fine.steadyHz(true)) {
+                m_pitchReported = true;
+                report({m_reportedPosition, at, hz, true});
+            } else if (m_fine.full()) {
+                m_pitchReported = true; // unsteady all along: no figure
+            }
+        }
         return;
     }
     if (!hop.tone)
@@ -123,11 +148,15 @@ void NoteFollower::step(std::size_t at, const Report& report)
     }
 }
 
-std::optional<double> NoteFollower::finish()
+std::optional<FollowedNote> NoteFollower::finish()
 {
-    std::optional<double> sounding;
+    std::optional<FollowedNote> sounding;
+    // The sound stops at the end, not the note: its last hops are steady.
     if (m_sounding && !m_reported)
-        sounding = hzOf(m_pitch.cents()) / kHzPerIndex;
+        sounding = FollowedNote{hzOf(m_pitch.cents()) / kHzPerIndex, 0, m_fine.steadyHz(false)};
+    else if (m_sounding && m_pitchOnlyReports && !m_pitchReported)
+        if (const auto hz = m_fine.steadyHz(false))
+            sounding = FollowedNote{m_reportedPosition, 0, hz, true};
     reset();
     return sounding;
 }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "audio/AttackMeter.h"
+#include "audio/FinePitch.h"
 #include "audio/HopAnalysis.h"
 #include "audio/HopNoiseFloor.h"
 #include "audio/NoteDetector.h"
@@ -26,9 +27,18 @@
 // Each step is a unit of its own: the hop's measure (HopAnalysis), its
 // attack (AttackMeter), the room's noise (HopNoiseFloor), the settling of
 // a new pitch (PitchSettling), the note's pitch and its changes
-// (NotePitch), a tongued repeat (TongueDip), the note's end (NoteStop) and
-// its tail in the room (RingingTail); this class joins them.
+// (NotePitch), a tongued repeat (TongueDip), the note's end (NoteStop),
+// its tail in the room (RingingTail) and the fine pitch of its steady part
+// (FinePitch); this class joins them.
 namespace fm {
+
+// A note the follower reports.
+struct FollowedNote {
+    double position = 0; // kHzPerIndex x position Hz
+    std::size_t at = 0;  // the count of this call's samples heard when it was reported
+    std::optional<double> steadyHz; // see ListenedNote
+    bool pitchOnly = false;
+};
 
 class NoteFollower {
 public:
@@ -38,18 +48,24 @@ public:
     NoteFollower();
 
     void setOptions(NoteDetector::Options options) { m_options = options; }
+    // Whether a note judged as it starts is reported again, pitchOnly (see hear()).
+    void setPitchOnlyReports(bool on) { m_pitchOnlyReports = on; }
     void reset();
 
-    // Called with the note's position (kHzPerIndex x position Hz) and the
-    // count of this call's samples heard when it was reported.
-    using Report = std::function<void(double position, std::size_t at)>;
+    using Report = std::function<void(const FollowedNote&)>;
 
     // Any number of samples. Without judgeWhilePlaying a note is reported
-    // when it ends, with the median pitch of its steady part.
+    // when it ends, with the median pitch of its steady part and its fine
+    // steady pitch. With it, a note is reported as it starts; then, when
+    // asked for (setPitchOnlyReports), once its steady part has given a
+    // figure (FinePitch::kFigureHops) or when it ends with one, the same
+    // note again, pitchOnly, with that figure. A note that never gives one
+    // is not reported again.
     void hear(std::span<const std::int16_t> samples, NoteDetector::Thresholds thresholds, const Report& report);
 
-    // The sound stops: the note still sounding, when not reported yet.
-    std::optional<double> finish();
+    // The sound stops: the note still sounding when not reported yet, or
+    // its pitchOnly report when due.
+    std::optional<FollowedNote> finish();
 
     // What the last hop measured, for tests and tools.
     using Hop = FollowerHop;
@@ -71,10 +87,15 @@ private:
     TongueDip m_tongue;
     NoteStop m_stop;
     RingingTail m_tail; // the note last ended, while it may ring on in the room
+    FinePitch m_fine;
     Hop m_hop;
+    std::uint64_t m_hops = 0; // hops analysed since the last reset
     double m_squelchDb = -200;
     bool m_sounding = false;
     bool m_reported = false;
+    bool m_pitchOnlyReports = false;
+    bool m_pitchReported = false; // the pitchOnly report of a note judged while it sounded
+    double m_reportedPosition = 0; // of the note judged while it sounded
 };
 
 } // namespace fm

@@ -35,8 +35,8 @@ void NoteListener::hear(std::span<const std::int16_t> samples, NoteDetector::Thr
                         std::vector<ListenedNote>& notes)
 {
     if (fast()) {
-        m_follower.hear(samples, thresholds, [&](double position, std::size_t at) {
-            notes.push_back({position, m_heard + at});
+        m_follower.hear(samples, thresholds, [&](const FollowedNote& n) {
+            notes.push_back({n.position, m_heard + n.at, n.steadyHz, n.pitchOnly});
         });
         m_heard += samples.size();
         return;
@@ -66,12 +66,16 @@ void NoteListener::hear(std::span<const std::int16_t> samples, NoteDetector::Thr
 std::optional<ListenedNote> NoteListener::finish()
 {
     const std::uint64_t end = m_heard + (fast() ? 0 : m_partial.size());
-    const std::optional<double> sounding = fast() ? m_follower.finish() : m_blocks.finish();
+    std::optional<ListenedNote> sounding;
+    if (fast()) {
+        if (const auto n = m_follower.finish())
+            sounding = ListenedNote{n->position, end, n->steadyHz, n->pitchOnly};
+    } else if (const auto position = m_blocks.finish()) {
+        sounding = ListenedNote{*position, end};
+    }
     reset();
     m_heard = end;
-    if (!sounding)
-        return std::nullopt;
-    return ListenedNote{*sounding, end};
+    return sounding;
 }
 
 } // namespace fm

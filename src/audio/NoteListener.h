@@ -32,6 +32,12 @@ public:
     void setOptions(NoteDetector::Options options);
     NoteDetector::Options options() const { return m_options; }
 
+    // With judgeWhilePlaying and followFastPlaying, a note judged as it
+    // starts is reported again, pitchOnly, once its steady pitch is known
+    // (NoteFollower::hear). Off unless asked for: a listener that judges
+    // every report as a note played must not see these.
+    void setPitchOnlyReports(bool on) { m_follower.setPitchOnlyReports(on); }
+
     // Idle, as when listening starts: a note heard in part and a partial
     // block are forgotten. The count of samples heard goes on.
     void reset();

@@ -8,6 +8,7 @@ NoteScanner::NoteScanner(std::string_view recorderKey, NoteDetector::Thresholds 
                          NoteDetector::Options options)
     : m_listener(options), m_key(recorderKey), m_thresholds(thresholds)
 {
+    m_listener.setPitchOnlyReports(true);
 }
 
 std::vector<HeardNote> NoteScanner::feed(std::span<const std::int16_t> samples)
@@ -37,6 +38,9 @@ HeardNote NoteScanner::heard(const ListenedNote& n) const
     note.frequency = kHzPerIndex * n.position;
     note.band = pitchBand(note.frequency);
     note.noteIndex = note.band ? noteIndexOfBand(*note.band, m_key) : std::nullopt;
+    if (n.steadyHz)
+        note.cents = centsOffNearest(*n.steadyHz, pitchStandard());
+    note.pitchOnly = n.pitchOnly;
     return note;
 }
 

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <iostream>
+#include <numbers>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,7 @@
 #include "audio/WavFile.h"
 #include "common/NoteCatalogue.h"
 #include "common/Version.h"
+#include "support/Spectrum.h"
 
 namespace fm {
 namespace {
@@ -73,6 +78,14 @@ int peak(const std::vector<std::int16_t>& sound)
     for (const std::int16_t s : sound)
         most = std::max(most, std::abs(int{s}));
     return most;
+}
+
+// The notes played, without the pitchOnly reports of their steady pitch.
+std::vector<HeardNote> judged(const std::vector<HeardNote>& notes)
+{
+    std::vector<HeardNote> out;
+    std::copy_if(notes.begin(), notes.end(), std::back_inserter(out), [](const HeardNote& n) { return !n.pitchOnly; });
+    return out;
 }
 
 std::string describe(const std::vector<HeardNote>& notes)
@@ -268,7 +281,7 @@ TEST_P(RecorderSound, RoomStepsHearEveryNoteOverSteadyNoise)
         for (const bool pink : {false, true}) {
             const auto room = pink ? pinkNoise(played.size(), noiseRms, static_cast<unsigned>(index))
                                    : noise(played.size(), noiseRms, static_cast<unsigned>(index));
-            const auto notes = scanNotes(mix(played, room), key, {}, NoteDetector::Options::all());
+            const auto notes = judged(scanNotes(mix(played, room), key, {}, NoteDetector::Options::all()));
             const char* colour = pink ? " in pink noise" : " in white noise";
             ASSERT_FALSE(notes.empty()) << key << index << colour << ": nothing reported";
             EXPECT_EQ(notes.size(), 1U) << key << index << colour << " reported" << describe(notes);
@@ -280,6 +293,135 @@ TEST_P(RecorderSound, RoomStepsHearEveryNoteOverSteadyNoise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RecorderSound, kAllFontKeys, caseName);
+
+// The pitch of a stretch of sound near `near` Hz, told apart from the
+// detector's way: the peak of one long Hann-weighed transform (0.4 s, a
+// third of a cent at F4), found on a fine grid, then narrowed down.
+double longWindowHz(std::span<const std::int16_t> stretch, double near)
+{
+    const auto magnitude = [&](double hz) {
+        std::complex<double> sum = 0;
+        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * hz / kRate);
+        std::complex<double> turn = 1;
+        const double n = static_cast<double>(stretch.size());
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            sum += stretch[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * (i + 0.5) / n)) * turn;
+            turn *= step;
+        }
+        return std::abs(sum);
+    };
+    const double bin = kRate / static_cast<double>(stretch.size());
+    double best = near;
+    double most = magnitude(near);
+    for (double hz = near * std::exp2(-45.0 / 1200); hz <= near * std::exp2(45.0 / 1200); hz += bin / 4) {
+        if (const double m = magnitude(hz); m > most) {
+            best = hz;
+            most = m;
+        }
+    }
+    double low = best - bin / 4;
+    double high = best + bin / 4;
+    while (high - low > 1e-4) {
+        const double a = low + (high - low) / 3;
+        const double b = high - (high - low) / 3;
+        if (magnitude(a) < magnitude(b))
+            low = a;
+        else
+            high = b;
+    }
+    return (low + high) / 2;
+}
+
+// The synthesizer's recorder notes, detuned by the channel's fine tuning,
+// both recorders, both fonts. A note whose held part keeps one pitch (the
+// long transform over its parts agrees within 1.5 cents) has a steady
+// pitch within 3 cents of the long transform's over it. Many of one font's
+// notes are recordings whose pitch wanders by 10 to 20 cents as they go
+// on, or jitters at the top: they have no one pitch to hold a figure to.
+TEST(RecorderSoundCents, DetunedNotesWithinThreeCents)
+{
+    constexpr int kHeldFrames = kRate * 6 / 10;
+    constexpr int kGapFrames = kRate * 3 / 10;
+    const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * kRate); };
+    double worst = 0;
+    std::string worstCase;
+    int figures = 0;
+    int sounded = 0;
+    int wandering = 0;
+    int wanderingFigures = 0;
+    for (const Font& font : kFonts) {
+        if (!std::filesystem::exists(font.path))
+            continue;
+        for (const std::string key : {"C", "F"}) {
+            for (const double tune : {-45.0, -20.0, 0.0, 20.0, 45.0}) {
+                BuiltInSynth synth(font.path);
+                ASSERT_TRUE(synth.isLoaded()) << font.path;
+                synth.handle(0xC1, 74, 0);
+                // Registered parameter 1, fine tuning: 14 bits over +-100 cents.
+                const long fine = 8192 + std::lround(tune * 8192 / 100);
+                synth.handle(0xB1, 101, 0);
+                synth.handle(0xB1, 100, 1);
+                synth.handle(0xB1, 38, static_cast<std::uint8_t>(fine & 127));
+                synth.handle(0xB1, 6, static_cast<std::uint8_t>(fine >> 7));
+                for (int index = 1; index <= kNoteCount; index += (index >= 27 ? 1 : 2)) {
+                    const int midi = midiNote(key, index);
+                    synth.handle(0x91, static_cast<std::uint8_t>(midi), 110);
+                    auto sound = synth.render(kHeldFrames);
+                    synth.handle(0x81, static_cast<std::uint8_t>(midi), 0);
+                    const auto rest = synth.render(kGapFrames);
+                    if (peak(sound) < kSilentPeak)
+                        continue;
+                    ++sounded;
+                    const double nominal = 440 * std::exp2((midi - 69 + tune / 100) / 12);
+                    const std::span held(sound);
+                    const auto centsOver = [&](double from, double to) {
+                        return centsOffNearest(longWindowHz(held.subspan(at(from), at(to) - at(from)), nominal),
+                                               kDefaultPitchStandard);
+                    };
+                    // Both wrap at the quarter tone: compared around the circle.
+                    const auto apart = [](double a, double b) { return std::abs(std::remainder(a - b, 100.0)); };
+                    const double whole = centsOver(0.1, 0.5);
+                    const double passed[] = {centsOver(0.05, 0.2), centsOver(0.1, 0.3), centsOver(0.3, 0.5)};
+                    double wander = 0; // cents the held part strays from its whole
+                    for (const double p : passed)
+                        wander = std::max(wander, apart(p, whole));
+                    const bool steady = wander <= 1.5;
+                    wandering += !steady;
+                    sound.insert(sound.end(), rest.begin(), rest.end());
+                    for (const auto options :
+                         {NoteDetector::Options::all(), NoteDetector::Options{true, true, false, true}}) {
+                        const auto notes = scanNotes(sound, key, {}, options);
+                        const std::string what = std::string(font.name) + " " + key + std::to_string(index) + " " +
+                                                 std::to_string(tune) + " cents" +
+                                                 (options.judgeWhilePlaying ? " while playing" : " at the end");
+                        const auto withFigure = std::find_if(notes.begin(), notes.end(),
+                                                             [](const HeardNote& n) { return n.cents.has_value(); });
+                        // No one pitch to hold its figure to.
+                        if (!steady) {
+                            wanderingFigures += withFigure != notes.end();
+                            continue;
+                        }
+                        ASSERT_NE(withFigure, notes.end()) << what << ": no steady pitch," << describe(notes);
+                        ++figures;
+                        const double error = apart(*withFigure->cents, whole);
+                        EXPECT_LE(error, 3.0) << what << ": heard " << *withFigure->cents << ", the long transform "
+                                              << whole;
+                        if (error > worst) {
+                            worst = error;
+                            worstCase = what;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (sounded == 0)
+        GTEST_SKIP() << "no soundfont installed";
+    std::cout << "rendered recorder notes: " << sounded << " notes, " << wandering << " wandering (" << wanderingFigures
+              << " figures of 2 x that); " << figures << " figures of steady notes, largest error " << worst
+              << " cents (" << worstCase << ")\n";
+    RecordProperty("largest_error_cents", std::to_string(worst));
+}
 
 // The command-line tool, run as a user would.
 struct ToolRun {
@@ -366,15 +508,24 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
         {quoted(wav) + " --no-fast-playing", {"1", "14", "28"}, {true, true, true, false}},
         {"--no-fast-playing --no-judge-while-playing " + quoted(wav), {"1", "14", "28"}, {true, true, false, false}},
     };
-    const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-))");
+    const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-)\t([-+]\d+\.\d|-))");
     for (const Case& c : cases) {
-        const auto expected = scanNotes(melody, "C", {}, c.options);
+        // Each note once, with the steady pitch of its own report or of
+        // the pitchOnly one right after it.
+        const auto reports = scanNotes(melody, "C", {}, c.options);
+        std::vector<HeardNote> expected;
+        for (const HeardNote& n : reports) {
+            if (!n.pitchOnly)
+                expected.push_back(n);
+            else if (!expected.empty())
+                expected.back().cents = n.cents;
+        }
         const ToolRun r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
         EXPECT_EQ(r.err, "") << c.args;
         const auto out = lines(r.out);
         ASSERT_EQ(out.size(), c.indices.size() + 1) << c.args << "\n" << r.out;
-        EXPECT_EQ(out[0], "time_s\tposition\tfrequency_hz\tband\tnote_index");
+        EXPECT_EQ(out[0], "time_s\tposition\tfrequency_hz\tband\tnote_index\tcents");
         for (std::size_t i = 0; i < c.indices.size(); ++i) {
             std::smatch m;
             ASSERT_TRUE(std::regex_match(out[i + 1], m, row)) << out[i + 1];
@@ -384,7 +535,14 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
             EXPECT_NEAR(std::stod(m[3]), expected[i].frequency, 0.00501);
             EXPECT_EQ(m[4].str(), std::to_string(*expected[i].band));
             EXPECT_EQ(m[5].str(), c.indices[i]) << c.args;
+            if (expected[i].cents)
+                EXPECT_NEAR(std::stod(m[6]), *expected[i].cents, 0.0501) << c.args;
+            else
+                EXPECT_EQ(m[6].str(), "-") << c.args;
         }
+        // The follower gives the notes of this melody a steady pitch.
+        if (c.options.followFastPlaying)
+            EXPECT_EQ(r.out.find("\t-\n"), std::string::npos) << c.args << "\n" << r.out;
     }
 }
 
@@ -483,7 +641,7 @@ TEST_F(DetectTool, ReadsAStreamToItsEndInFlatMemory)
         rusage usage{};
         ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dataSize << ": " << slurp(err);
-        EXPECT_EQ(slurp(out), "time_s\tposition\tfrequency_hz\tband\tnote_index\n") << dataSize;
+        EXPECT_EQ(slurp(out), "time_s\tposition\tfrequency_hz\tband\tnote_index\tcents\n") << dataSize;
         EXPECT_LT(usage.ru_maxrss, kBoundKiB) << "peak resident KiB, length " << dataSize << ", " << kStreamMiB
                                               << " MiB streamed";
     }

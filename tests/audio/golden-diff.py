@@ -57,7 +57,7 @@ def main(argv):
                     print(f"  moved: {note(was)} at {was[0]} s -> {now[0]} s ({shift:+.0f} ms){where(was)}")
                 elif was != now:
                     print(f"  same time, other figures: {note(was)} at {was[0]} s: "
-                          f"{' '.join(was[1:4])} -> {' '.join(now[1:4])}{where(was)}")
+                          f"{' '.join(was[1:4] + was[5:])} -> {' '.join(now[1:4] + now[5:])}{where(was)}")
             continue
         # Within a changed stretch, a report pairs with the other side's
         # nearest one in time, if near enough to be the same sound.
