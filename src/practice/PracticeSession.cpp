@@ -77,6 +77,8 @@ SessionView PracticeSession::InitializeWindow()
 void PracticeSession::listenAsSet()
 {
     m_listener.setOptions(fm::detectorOptions(m_settings));
+    // A note judged while it sounds gets its pitch once it has settled.
+    m_listener.setPitchOnlyReports(true);
 }
 
 void PracticeSession::UpdateValues()
