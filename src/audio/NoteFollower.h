@@ -40,6 +40,10 @@ public:
     void setOptions(NoteDetector::Options options) { m_options = options; }
     void reset();
 
+    // The pitch standard (A4 in Hz, 440 unless told): a tone must lie
+    // among its notes. A change starts from idle.
+    void setPitchStandard(double a4);
+
     // Called with the note's position (kHzPerIndex x position Hz) and the
     // count of this call's samples heard when it was reported.
     using Report = std::function<void(double position, std::size_t at)>;

@@ -32,6 +32,13 @@ public:
     void setOptions(NoteDetector::Options options);
     NoteDetector::Options options() const { return m_options; }
 
+    // The pitch standard (A4 in Hz, 440 unless told) the recorder is built
+    // for: both detectors listen over its notes' range. A change starts
+    // from idle. The positions reported are the pitches heard; naming them
+    // against the standard is the caller's (PitchBands.h).
+    void setPitchStandard(double a4);
+    double pitchStandard() const { return m_blocks.pitchStandard(); }
+
     // Idle, as when listening starts: a note heard in part and a partial
     // block are forgotten. The count of samples heard goes on.
     void reset();
