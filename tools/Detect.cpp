@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/NoteScan.h"
+#include "audio/PitchStandard.h"
 #include "audio/WavFile.h"
 #include "common/Version.h"
 
@@ -20,7 +21,7 @@ constexpr int kBadInput = 2;
 int usage()
 {
     // One line: scripts read the first line of the error.
-    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain] "
+    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--a4 HZ] [--squelch N] [--peak-height N] [--plain] "
                "[--no-noise-floor] [--no-tone-check] [--no-judge-while-playing] [--no-fast-playing]\n",
                stderr);
     return kBadInput;
@@ -28,7 +29,7 @@ int usage()
 
 int help()
 {
-    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain]\n"
+    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--a4 HZ] [--squelch N] [--peak-height N] [--plain]\n"
                "                         [--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n"
                "                         [--no-fast-playing]\n"
                "\n"
@@ -39,6 +40,9 @@ int help()
                "index (- where there is none).\n"
                "\n"
                "  --key C|F               the soprano (C, the default) or the alto (F) recorder\n"
+               "  --a4 HZ                 the pitch standard the recorder is built for: A4 in whole Hz,\n"
+               "                          400 to 480 (default 440; baroque 415); notes are named and\n"
+               "                          listened for against it\n"
                "  --squelch N             least magnitude of a peak (default 5000)\n"
                "  --peak-height N         rise of a peak above its neighbours (default 2500)\n"
                "  --plain                 the plain detector: none of the four steps below\n"
@@ -88,6 +92,7 @@ int main(int argc, char** argv)
     std::string key = "C";
     fm::NoteDetector::Thresholds thresholds;
     auto options = fm::NoteDetector::Options::all();
+    int a4 = fm::kDefaultPitchStandard;
     for (int a = 1; a < argc; ++a) {
         const std::string_view arg = argv[a];
         const bool hasValue = a + 1 < argc;
@@ -100,6 +105,11 @@ int main(int argc, char** argv)
             key = argv[++a];
             if (key != "C" && key != "F")
                 return usage();
+        } else if (arg == "--a4" && hasValue) {
+            std::int32_t hz = 0;
+            if (!parseCount(argv[++a], hz) || !fm::isPitchStandard(hz))
+                return usage();
+            a4 = hz;
         } else if (arg == "--squelch" && hasValue) {
             if (!parseCount(argv[++a], thresholds.squelch))
                 return usage();
@@ -135,6 +145,7 @@ int main(int argc, char** argv)
     // never ends, takes the same memory.
     std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\n");
     fm::NoteScanner scanner(key, thresholds, options);
+    scanner.setPitchStandard(a4);
     std::vector<std::int16_t> block(fm::kBlockSamples);
     for (;;) {
         const auto got = reader->read(block);

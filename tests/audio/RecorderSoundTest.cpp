@@ -354,6 +354,7 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
         std::string args;
         std::vector<std::string> indices;
         Options options = Options::all(); // every step unless switched off
+        double a4 = 440;
     };
     const Case cases[] = {
         {quoted(wav), {"1", "14", "28"}},
@@ -365,15 +366,24 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
          {.followFastPlaying = true}},
         {quoted(wav) + " --no-fast-playing", {"1", "14", "28"}, {true, true, true, false}},
         {"--no-fast-playing --no-judge-while-playing " + quoted(wav), {"1", "14", "28"}, {true, true, false, false}},
+        // Named against A=415, the notes of a 440 recorder are a semitone
+        // sharp: C#5 and D6, and D#7 is E7, above every band.
+        {quoted(wav) + " --a4 415", {"2", "15"}, Options::all(), 415},
+        {"--a4 442 --no-fast-playing " + quoted(wav), {"1", "14", "28"}, {true, true, true, false}, 442},
     };
     const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-))");
     for (const Case& c : cases) {
-        const auto expected = scanNotes(melody, "C", {}, c.options);
+        NoteScanner scanner("C", {}, c.options);
+        scanner.setPitchStandard(c.a4);
+        auto expected = scanner.feed(melody);
+        const auto last = scanner.finish();
+        expected.insert(expected.end(), last.begin(), last.end());
         const ToolRun r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
         EXPECT_EQ(r.err, "") << c.args;
         const auto out = lines(r.out);
         ASSERT_EQ(out.size(), c.indices.size() + 1) << c.args << "\n" << r.out;
+        ASSERT_EQ(expected.size(), c.indices.size()) << c.args;
         EXPECT_EQ(out[0], "time_s\tposition\tfrequency_hz\tband\tnote_index");
         for (std::size_t i = 0; i < c.indices.size(); ++i) {
             std::smatch m;
@@ -419,6 +429,13 @@ TEST_F(DetectTool, RefusesWhatItCannotRead)
         good + " --squelch -5",
         good + " --peak-height 12x",
         good + " --squelch 99999999999",
+        // A4 in whole Hz from 400 to 480.
+        good + " --a4 0",
+        good + " --a4 999",
+        good + " --a4 abc",
+        good + " --a4 399",
+        good + " --a4 440.5",
+        good + " --a4",
         good + " --verbose",
         good + " " + good,
     };
