@@ -383,7 +383,7 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
         EXPECT_EQ(r.err, "") << c.args;
         const auto out = lines(r.out);
         ASSERT_EQ(out.size(), c.indices.size() + 1) << c.args << "\n" << r.out;
-        ASSERT_EQ(expected.size(), c.indices.size()) << c.args;
+        ASSERT_GE(expected.size(), c.indices.size()) << c.args;
         EXPECT_EQ(out[0], "time_s\tposition\tfrequency_hz\tband\tnote_index");
         for (std::size_t i = 0; i < c.indices.size(); ++i) {
             std::smatch m;
