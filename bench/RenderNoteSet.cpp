@@ -10,7 +10,8 @@
 // --melody plays the note indices given instead of drawing them, "/"
 // marking a breath between phrases; --legato slurs each phrase (the next
 // note starts as the last ends, without a release between them; without
-// a melody every note is slurred); --tune detunes every note by CENTS.
+// a melody every note is slurred); --tune detunes every note by CENTS
+// (-1200..1200: -101.27 is a recorder built for A=415).
 // Each NAME.wav comes with NAME.notes: a header line naming the recorder
 // key, then "onset_s end_s note_index" for every note. A recorder stops
 // within a few tens of milliseconds of the breath, so most recordings cut
@@ -83,10 +84,21 @@ bool render(const Recording& r, const std::string& path, const std::string& soun
     synth.handle(0xC1, 74, 0);
     if (r.modulation > 0)
         synth.handle(0xB1, 1, static_cast<std::uint8_t>(r.modulation));
-    if (r.tuneCents != 0) {
+    // Whole semitones by the channel's coarse tuning (registered parameter
+    // 2, 64 for none), the rest by its fine tuning.
+    const long semitones = std::lround(r.tuneCents / 100);
+    const double finer = r.tuneCents - 100.0 * static_cast<double>(semitones);
+    if (semitones != 0) {
+        synth.handle(0xB1, 101, 0);
+        synth.handle(0xB1, 100, 2);
+        synth.handle(0xB1, 6, static_cast<std::uint8_t>(64 + semitones));
+        synth.handle(0xB1, 101, 127);
+        synth.handle(0xB1, 100, 127);
+    }
+    if (finer != 0) {
         // The channel's fine tuning (registered parameter 1): 14 bits over
         // +-100 cents. The module passes controllers on, not the pitch wheel.
-        const long fine = std::clamp(8192 + std::lround(r.tuneCents * 8192 / 100), 0L, 16383L);
+        const long fine = std::clamp(8192 + std::lround(finer * 8192 / 100), 0L, 16383L);
         synth.handle(0xB1, 101, 0);
         synth.handle(0xB1, 100, 1);
         synth.handle(0xB1, 38, static_cast<std::uint8_t>(fine & 127));
@@ -219,7 +231,7 @@ int renderOne(int argc, char** argv)
         else if (arg == "--legato")
             ok = r.legato = true;
         else if (arg == "--tune" && ok)
-            ok = parse(argv[++a], r.tuneCents) && std::abs(r.tuneCents) <= 100;
+            ok = parse(argv[++a], r.tuneCents) && std::abs(r.tuneCents) <= 1200;
         else if ((arg == "--held" || arg == "--gap") && left >= 2) {
             int* range = arg == "--held" ? r.heldMs : r.gapMs;
             ok = parse(argv[a + 1], range[0]) && parse(argv[a + 2], range[1]) && 0 < range[0] && range[0] <= range[1];

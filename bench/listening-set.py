@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the recordings of connected playing, each NAME.wav with its
 NAME.notes (the notes played, see bench/RenderNoteSet.cpp), and SET.tsv
-naming them in order: "NAME<TAB>CATEGORY<TAB>KEY<TAB>what it holds".
+naming them in order: "NAME<TAB>CATEGORY<TAB>KEY<TAB>what it holds", and for
+a recording the detector must be told something of, "<TAB>its flags".
 
     bench/listening-set.py BUILD_DIR DIR [--small]
 
@@ -17,6 +18,8 @@ FluidR3 and MuseScore General when its package is there. The categories:
   hum              the clean notes with mains hum (50 Hz and harmonics) 10 dB below
   clipped          the clean notes 24 dB louder, clipped to 16 bits
   A=442            the clean notes tuned 7.85 cents sharp
+  A=415            a baroque recorder: the clean notes a semitone and 1.27
+                   cents flat, heard with the detector told --a4 415
   fast 150/90      150 ms notes 90 ms apart
   fast 250/150     250 ms notes 150 ms apart
   legato           400 ms notes slurred: each starts as the last ends
@@ -65,6 +68,8 @@ HUM = [(50, 1.0), (100, 0.5), (150, 0.4), (200, 0.15), (250, 0.2), (300, 0.08), 
 BURST_KINDS = ["white", "highpass", "pink"]
 POOL_SECONDS = 240
 SLOW = ["--held", "1000", "1000", "--gap", "600", "600"]
+# A=415 in cents from 440: 1200 x log2(415 / 440).
+A415_CENTS = "-101.27"
 
 
 def fonts(small):
@@ -287,6 +292,14 @@ def main(argv):
                 rows.append((name, "trills", key,
                              f"{recorder}, {font}: {len(trills)} slurred trills of {TRILL_NOTES} notes, "
                              "8 a second, " + ", ".join(f"{a}-{b}" for a, b in trills)))
+                # After the others, so that their excerpts stay what they
+                # were; round the melody's end to its start, its lowest note.
+                name = f"{base}_a415"
+                tune = excerpt(MELODY, len(MELODY) - 3, notes)
+                renders.append(maker.render(name, soundfont, key, " ".join(map(str, tune)), seed,
+                                            [*SLOW, "--velocity", "100", "--tune", A415_CENTS]))
+                rows.append((name, "A=415", key, f"{recorder}, {font}: 1 s notes 0.6 s apart tuned to A=415",
+                             "--a4 415"))
                 clean_of.setdefault(recorder, f"{base}_clean")
                 derived.append((base, recorder, font, key))
 
@@ -322,7 +335,7 @@ def main(argv):
             rows.append(row if not clipped else (*row[:3], f"{row[3]} ({clipped} samples clipped)"))
 
     order = ["clean", "soft", "vibrato", "white -20 dB", "white -10 dB", "pink -20 dB", "pink -10 dB", "hum",
-             "clipped", "A=442", "fast 250/150", "fast 150/90", "legato", "tongued repeats", "reverberant 1000/600",
+             "clipped", "A=442", "A=415", "fast 250/150", "fast 150/90", "legato", "tongued repeats", "reverberant 1000/600",
              "reverberant 250/150", "trills", "breath"]
     rows.sort(key=lambda row: order.index(row[1]))
     with open(os.path.join(out, "SET.tsv"), "w") as listing:

@@ -5,8 +5,9 @@
 # bench/detect-listening.sh share it.
 #   bench/score-set.sh BUILD_DIR DIR [--rests] [--delay] [--categories] SETTING...
 # DIR holds NAME.wav with NAME.notes. With a DIR/SET.tsv the recordings are
-# the ones it names, in its order and with its categories, and totals per
-# category follow; without one, every NAME.wav, in the key its table names.
+# the ones it names, in its order and with its categories (and any
+# fipplemate-detect flags it gives a recording, such as --a4 415), and
+# totals per category follow; without one, every NAME.wav, in the key its table names.
 # A SETTING is LABEL=FLAGS, fipplemate-detect's flags split at spaces
 # ("now=" for none), or "aubionotes": Debian's aubionotes with its defaults,
 # its notes turned into the recorder's note indices
@@ -42,9 +43,9 @@ done
 
 heard=$(mktemp -d)
 trap 'rm -rf "$heard"' EXIT
-# NAME KEY per line.
+# NAME KEY [FLAGS...] per line.
 if [ -f "$dir/SET.tsv" ]; then
-  cut -f1,3 "$dir/SET.tsv" | tr '\t' ' ' > "$heard/list"
+  cut -f1,3,5 "$dir/SET.tsv" | tr '\t' ' ' > "$heard/list"
   score+=(--set "$dir/SET.tsv")
 else
   for wav in "$dir"/*.wav; do
@@ -53,14 +54,15 @@ else
   done > "$heard/list"
 fi
 
-# One recording in one setting: $1 NAME, $2 KEY; $out, $setting, $dir set.
+# One recording in one setting: $1 NAME, $2 KEY, then the recording's own
+# flags; $out, $setting, $dir set.
 listen() {
   if [ "$setting" = aubionotes ]; then
     aubionotes -i "$dir/$1.wav" | python3 "$here/aubionotes-heard.py" "$2" > "$out/$1.heard"
   else
     local flags
     read -r -a flags <<< "${setting#*=}"
-    "$detect" "$dir/$1.wav" --key "$2" "${flags[@]}" > "$out/$1.heard"
+    "$detect" "$dir/$1.wav" --key "$2" "${flags[@]}" "${@:3}" > "$out/$1.heard"
   fi
 }
 export -f listen

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/NoteScan.h"
+#include "audio/PitchStandard.h"
 #include "audio/WavFile.h"
 #include "common/Version.h"
 
@@ -22,7 +23,7 @@ constexpr int kBadInput = 2;
 int usage()
 {
     // One line: scripts read the first line of the error.
-    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain] "
+    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--a4 HZ] [--squelch N] [--peak-height N] [--plain] "
                "[--no-noise-floor] [--no-tone-check] [--no-judge-while-playing] [--no-fast-playing]\n",
                stderr);
     return kBadInput;
@@ -30,7 +31,7 @@ int usage()
 
 int help()
 {
-    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--squelch N] [--peak-height N] [--plain]\n"
+    std::fputs("usage: fipplemate-detect FILE.wav [--key C|F] [--a4 HZ] [--squelch N] [--peak-height N] [--plain]\n"
                "                         [--no-noise-floor] [--no-tone-check] [--no-judge-while-playing]\n"
                "                         [--no-fast-playing]\n"
                "\n"
@@ -38,13 +39,17 @@ int help()
                "window would, and prints every note it hears, a tab-separated line each: the time\n"
                "in seconds at which it was reported (the end of the sound analysed by then), the\n"
                "average peak position, the frequency in Hz, the pitch band, the recorder's note\n"
-               "index, and how far the note's steady part was from the nearest note at A4 = 440 Hz\n"
-               "in cents, -50 to +50 (- where there is none: a note too short or unsteady).\n"
+               "index, and how far the note's steady part was from the note named (at --a4, 440 Hz\n"
+               "unless told) in cents, -50 to +50 (- where there is none: a note too short or\n"
+               "unsteady).\n"
                "The first line names the columns: time_s, position, frequency_hz, band, note_index,\n"
                "cents. A note judged while it sounds is printed when its steady pitch is known, or\n"
                "when the next note or the end comes first.\n"
                "\n"
                "  --key C|F               the soprano (C, the default) or the alto (F) recorder\n"
+               "  --a4 HZ                 the pitch standard the recorder is built for: A4 in whole Hz,\n"
+               "                          400 to 480 (default 440; baroque 415); notes are named and\n"
+               "                          listened for against it\n"
                "  --squelch N             least magnitude of a peak (default 5000)\n"
                "  --peak-height N         rise of a peak above its neighbours (default 2500)\n"
                "  --plain                 the plain detector: none of the four steps below\n"
@@ -132,6 +137,7 @@ int main(int argc, char** argv)
     std::string key = "C";
     fm::NoteDetector::Thresholds thresholds;
     auto options = fm::NoteDetector::Options::all();
+    int a4 = fm::kDefaultPitchStandard;
     for (int a = 1; a < argc; ++a) {
         const std::string_view arg = argv[a];
         const bool hasValue = a + 1 < argc;
@@ -144,6 +150,11 @@ int main(int argc, char** argv)
             key = argv[++a];
             if (key != "C" && key != "F")
                 return usage();
+        } else if (arg == "--a4" && hasValue) {
+            std::int32_t hz = 0;
+            if (!parseCount(argv[++a], hz) || !fm::isPitchStandard(hz))
+                return usage();
+            a4 = hz;
         } else if (arg == "--squelch" && hasValue) {
             if (!parseCount(argv[++a], thresholds.squelch))
                 return usage();
@@ -180,6 +191,7 @@ int main(int argc, char** argv)
     std::printf("time_s\tposition\tfrequency_hz\tband\tnote_index\tcents\n");
     fm::NoteScanner scanner(key, thresholds, options);
     Printer printer(options.judgeWhilePlaying && options.followFastPlaying);
+    scanner.setPitchStandard(a4);
     std::vector<std::int16_t> block(fm::kBlockSamples);
     for (;;) {
         const auto got = reader->read(block);

@@ -23,6 +23,10 @@ public:
     // No block heard: the floor is 0 everywhere.
     void reset();
 
+    // The peak search's span (440's unless told): its first and last bands
+    // end with it. A new span starts from no block heard.
+    void setSpan(SearchSpan span);
+
     // One block's magnitudes (index 1..2048, entry 0 unused). A block whose
     // strongest magnitude is a tone's peak is left out.
     void hear(const std::vector<double>& magnitude, ToneCheck& tone);
@@ -37,11 +41,16 @@ public:
     bool swallows(const std::vector<double>& magnitude, int at, double squelch) const;
 
 private:
+    int firstIndex() const { return m_edges.front(); }
+    int lastIndex() const { return m_edges.back() - 1; }
+
     // Each block's median per band, the last kBlocks of them.
+    // Magnitude indices: band b is edges[b] .. edges[b + 1] - 1.
+    std::array<int, kBands + 1> m_edges{};
     std::array<std::array<double, kBands>, kBlocks> m_bandMedians{};
     int m_blocks = 0; // blocks seen, up to kBlocks
     int m_next = 0;   // where the next block's medians go
-    std::vector<double> m_level; // index 0..kSearchLastIndex
+    std::vector<double> m_level; // index 0..the span's last
     std::vector<double> m_scratch;
 };
 

@@ -5,21 +5,20 @@
 
 #include "audio/BlockNoiseFloor.h"
 #include "audio/OvertoneRule.h"
-#include "audio/PitchBands.h"
 #include "audio/ToneCheck.h"
 
 namespace fm {
 
-BlockPeakSearch::BlockPeakSearch() { m_passedOver.reserve(kSearchLastIndex - kSearchFirstIndex + 1); }
+BlockPeakSearch::BlockPeakSearch() { m_passedOver.reserve(kWidestSearchLastIndex + 1); }
 
 BlockPeak BlockPeakSearch::find(const std::vector<double>& magnitude, double squelch, double height,
                                 const BlockNoiseFloor* floor, ToneCheck* tone, bool noteStarted)
 {
-    assert(magnitude.size() > static_cast<std::size_t>(kSearchLastIndex + 10));
+    assert(magnitude.size() > static_cast<std::size_t>(m_span.last + 10));
     const auto m = [&magnitude](int i) { return magnitude[static_cast<std::size_t>(i)]; };
     BlockPeak peak;
     m_passedOver.clear();
-    for (int i = kSearchFirstIndex; i <= kSearchLastIndex; ++i) {
+    for (int i = m_span.first; i <= m_span.last; ++i) {
         const double here = m(i);
         if (!(here > squelch && here > m(i + 10) + height && here > m(i - 10) + height))
             continue;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "audio/PitchBands.h"
+
 // The block detector's look at one block's spectrum: the lowest clear peak
 // of the search span, if any, and whether the block holds only noise.
 namespace fm {
@@ -21,6 +23,10 @@ class BlockPeakSearch {
 public:
     BlockPeakSearch();
 
+    // The span searched (the standard's, searchSpan()); 440's unless told.
+    void setSpan(SearchSpan span) { m_span = span; }
+    SearchSpan span() const { return m_span; }
+
     // A candidate rises above `squelch` and `height` above the magnitudes 10
     // indices either side; a peak is a candidate the neighbours up to 10 away
     // stay below. With a `floor`, a candidate must rise above the room's
@@ -31,6 +37,7 @@ public:
                    ToneCheck* tone, bool noteStarted);
 
 private:
+    SearchSpan m_span;
     std::vector<int> m_passedOver; // the block's peaks that were no tone
 };
 

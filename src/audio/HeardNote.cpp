@@ -42,9 +42,9 @@ constexpr std::array<PitchClass, 12> kPitchClasses{{
 
 } // namespace
 
-std::string heardNoteName(double position, const AccidentalPreferences& preferences)
+std::string heardNoteName(double position, const AccidentalPreferences& preferences, double a4)
 {
-    const auto band = pitchBand(kHzPerIndex * position);
+    const auto band = pitchBand(kHzPerIndex * position, a4);
     if (!band)
         return {};
     const int midi = kFirstBandMidi + *band;

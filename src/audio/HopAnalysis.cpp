@@ -15,9 +15,13 @@ constexpr double kRate = HopAnalysis::kRate;
 constexpr int kHop = HopAnalysis::kHop;
 constexpr int kWindow = HopAnalysis::kWindow;
 
-// Periods of 16..140 samples: 315 .. 2756 Hz, the peak search's span.
+// Periods of 16..140 samples: 315 .. 2756 Hz, the peak search's span at
+// A4 = 440; other standards move them with the notes.
 constexpr int kMinLag = 16;
 constexpr int kMaxLag = 140;
+
+int leastLag(double a4) { return static_cast<int>(std::floor(kMinLag * kDefaultPitchStandard / a4)); }
+int mostLag(double a4) { return static_cast<int>(std::ceil(kMaxLag * kDefaultPitchStandard / a4)); }
 
 // Below the lowest note: mains hum and the low rumble of breath and rooms
 // go, a recorder's fundamental stays.
@@ -42,8 +46,9 @@ constexpr double kHoldClarity = 0.5;
 
 double decibels(double meanSquare) { return 10 * std::log10(meanSquare + 1e-20); }
 
-HopAnalysis::HopAnalysis() : m_period(kWindow, kMinLag, kMaxLag, kRate)
+HopAnalysis::HopAnalysis()
 {
+    m_period.emplace(kWindow, kMinLag, kMaxLag, kRate);
     // Butterworth high-pass (RBJ's cookbook, Q = 1/sqrt 2).
     const double w = 2 * std::numbers::pi * kHighpassHz / kRate;
     const double alpha = std::sin(w) / std::numbers::sqrt2;
@@ -64,6 +69,17 @@ void HopAnalysis::reset()
     m_hopsHeard = 0;
     m_filled = 0;
     m_movePending = false;
+}
+
+void HopAnalysis::setPitchStandard(double a4)
+{
+    a4 = std::clamp<double>(a4, kLeastPitchStandard, kMostPitchStandard);
+    if (a4 == m_a4)
+        return;
+    m_a4 = a4;
+    m_period.reset();
+    m_period.emplace(kWindow, leastLag(a4), mostLag(a4), kRate);
+    reset();
 }
 
 bool HopAnalysis::take(std::int16_t sample)
@@ -115,12 +131,12 @@ FollowerHop HopAnalysis::measure(double squelch, bool toneCheck, const HopNoiseF
     if (floorKnown)
         loud = loud && floor->clears(hop.windowDb, sounding);
     if (loud) {
-        const PeriodMeasure period = m_period.measure(m_window);
+        const PeriodMeasure period = m_period->measure(m_window);
         hop.frequency = period.frequency;
         hop.clarity = period.clarity;
         hop.octaveBelow = period.octaveBelow;
         const double least = toneCheck ? kToneClarity : kLooseClarity;
-        const bool inRange = period.frequency > 0 && pitchBand(period.frequency).has_value();
+        const bool inRange = period.frequency > 0 && pitchBand(period.frequency, m_a4).has_value();
         hop.tone = inRange && period.clarity >= least;
         hop.held = inRange && period.clarity >= std::min(least, kHoldClarity);
     }

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <vector>
 
 #include "audio/PeriodEstimate.h"
+#include "audio/PitchStandard.h"
 
 // The note follower's look at its input every hop (5.8 ms): the sound
 // high-passed, its level over the hop and over the analysis window, and
@@ -40,6 +42,11 @@ public:
     // Nothing heard yet.
     void reset();
 
+    // The pitch standard (A4 in Hz, 440 unless told): the periods looked
+    // for and the range a tone must lie in are its notes'. Nothing heard yet
+    // after a change.
+    void setPitchStandard(double a4);
+
     // Takes the next sample; true when it completes a hop, which measure()
     // then looks at.
     bool take(std::int16_t sample);
@@ -61,7 +68,8 @@ public:
     static double squelchDb(double squelch);
 
 private:
-    PeriodEstimate m_period;
+    double m_a4 = kDefaultPitchStandard;
+    std::optional<PeriodEstimate> m_period; // made anew for each standard
     // High-pass filter state (biquad, transposed direct form II).
     double m_b0 = 0, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;
     double m_z1 = 0, m_z2 = 0;

@@ -8,9 +8,9 @@
 namespace fm {
 
 std::string writtenHeardNoteName(double position, const AccidentalPreferences& preferences,
-                                 std::string_view recorderKey)
+                                 std::string_view recorderKey, double a4)
 {
-    std::string name = heardNoteName(position, preferences);
+    std::string name = heardNoteName(position, preferences, a4);
     if (!isKeyC(recorderKey))
         return name;
     // The octaves are single digits 4..7, each name's own.
@@ -63,7 +63,8 @@ Thresholds scopeClick(Thresholds t, ScopeButton button, int y, int height, int d
     return t;
 }
 
-ScopePicture scopePicture(int width, int height, Thresholds t, int divisor, int label7Height, int label4Height)
+ScopePicture scopePicture(int width, int height, Thresholds t, int divisor, int label7Height, int label4Height,
+                          double a4)
 {
     assert(divisor > 0);
     const double f = divisor;
@@ -74,6 +75,9 @@ ScopePicture scopePicture(int width, int height, Thresholds t, int divisor, int 
     // 37.15 magnitude indices are 100 Hz, and a pixel holds two of them.
     for (int k = 1; k <= 2 * width / 37.15; ++k)
         p.gridColumns.push_back(37.15 * k / 2);
+    // A pixel holds two magnitude indices.
+    p.bandLimits = {static_cast<double>(searchSpan(a4).first / 2),
+                    std::ceil(pitchBandBounds(kTopBand, a4).below / kHzPerIndex / 2)};
     p.squelchY = h - t.squelch / f;
     p.peakHeightY = h - t.peakHeight / f;
     p.label7Top = p.squelchY - label7Height + 1;
@@ -139,8 +143,8 @@ void NoiseFloorMeter::add(std::span<const std::int16_t> block)
     // The practice window's own analysis, thresholds aside.
     m_analysis.analyze(block, {});
     const std::vector<double>& magnitude = m_analysis.magnitude();
-    m_floor = std::max(m_floor, *std::max_element(magnitude.begin() + kSearchFirstIndex,
-                                                  magnitude.begin() + kSearchLastIndex + 1));
+    m_floor = std::max(m_floor, *std::max_element(magnitude.begin() + m_span.first,
+                                                  magnitude.begin() + m_span.last + 1));
     ++m_blocks;
 }
 
@@ -163,6 +167,14 @@ void ScopeListener::setOptions(NoteDetector::Options options)
     m_notes.setOptions(options);
 }
 
+void ScopeListener::setPitchStandard(double a4)
+{
+    m_detector.setPitchStandard(a4);
+    m_notes.setPitchStandard(a4);
+    m_computed = std::max(kDrawnMagnitudes, searchSpan(a4).last);
+    reset();
+}
+
 void ScopeListener::reset()
 {
     m_detector.reset();
@@ -174,7 +186,7 @@ ScopeListener::Heard ScopeListener::analyse(std::span<const std::int16_t> block,
 {
     prepareInput(block, m_window, m_input);
     m_fft.transform(m_input);
-    m_fft.magnitudes(std::span<double>(m_magnitude).first(kDrawnMagnitudes + 1));
+    m_fft.magnitudes(std::span<double>(m_magnitude).first(static_cast<std::size_t>(m_computed) + 1));
     Heard heard;
     const std::optional<double> tracked = m_detector.track(m_magnitude, thresholds);
     heard.peakFound = m_detector.peakIndex() != 0 && !tracked;
@@ -233,9 +245,10 @@ void MicrophoneSetup::setSwitch(ListeningSwitch which, bool on)
 {
     MicrophonePrefs& p = m_values;
     bool& setting = which == ListeningSwitch::AutoNoiseFloor      ? p.autoNoiseFloor
-                           : which == ListeningSwitch::ToneCheck         ? p.toneCheck
-                           : which == ListeningSwitch::JudgeWhilePlaying ? p.judgeWhilePlaying
-                                                                         : p.followFastPlaying;
+                    : which == ListeningSwitch::ToneCheck         ? p.toneCheck
+                    : which == ListeningSwitch::JudgeWhilePlaying ? p.judgeWhilePlaying
+                    : which == ListeningSwitch::FollowFastPlaying ? p.followFastPlaying
+                                                                  : p.showIntonation;
     setting = on;
 }
 

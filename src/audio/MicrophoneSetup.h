@@ -25,9 +25,10 @@ namespace fm {
 // The heard note's name as the learner reads it on the staff: the
 // soprano sounds an octave above its written notes, so its sounding C5 is
 // its C4; the alto sounds as written. Spelled as heardNoteName() spells
-// it ("F4#", "G4b", "F4#/G4b"); empty outside every band.
+// it ("F4#", "G4b", "F4#/G4b") at the pitch standard `a4`; empty outside
+// every band.
 std::string writtenHeardNoteName(double position, const AccidentalPreferences& preferences,
-                                 std::string_view recorderKey);
+                                 std::string_view recorderKey, double a4 = kDefaultPitchStandard);
 
 // --- Zoom --------------------------------------------------------------------
 
@@ -70,8 +71,9 @@ inline constexpr int kScopeHeight = 286;
 struct ScopePicture {
     std::vector<double> gridRows;    // light grey, full width: every 2500 magnitude units
     std::vector<double> gridColumns; // light grey, full height: every 100 Hz
-    // Grey, full height: about 323 Hz and 2557 Hz, the low end of the peak
-    // search and the top of the pitch bands.
+    // Grey, full height: the low end of the peak search and the top of the
+    // pitch bands, at A4 = 440 about 328 Hz and 2562 Hz; they move with
+    // the pitch standard.
     std::array<double, 2> bandLimits{61, 476};
     double squelchY = 0;    // red, full width
     double peakHeightY = 0; // blue, full width
@@ -85,9 +87,10 @@ struct ScopePicture {
     double label4Top = 0;
 };
 
-// Label heights in pixels: both labels are 465 twips tall.
+// Label heights in pixels: both labels are 465 twips tall. `a4` is the
+// pitch standard, in Hz.
 ScopePicture scopePicture(int width, int height, Thresholds t, int divisor, int label7Height = 31,
-                          int label4Height = 31);
+                          int label4Height = 31, double a4 = kDefaultPitchStandard);
 
 // A bar of the spectrum, black, from the bottom up to `top`.
 struct ScopeBar {
@@ -115,8 +118,9 @@ inline double noteMarkerX(double position)
 
 // --- The listening switches ----------------------------------------------------------
 
-// The detector's steps for real rooms, one check box each.
-enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying, FollowFastPlaying };
+// The listening check boxes: the detector's steps for real rooms, and
+// whether a played answer shows how far it was from pitch.
+enum class ListeningSwitch { AutoNoiseFloor, ToneCheck, JudgeWhilePlaying, FollowFastPlaying, ShowIntonation };
 
 // What the detector runs with, in the practice window and in the dialog.
 NoteDetector::Options detectorOptions(const MicrophonePrefs& prefs);
@@ -145,13 +149,15 @@ inline constexpr double kCalibrationMargin = 2.0;
 // below the squelch.
 Thresholds calibratedThresholds(double noiseFloor);
 
-// The loudest magnitude over the peak search's span (kSearchFirstIndex ..
-// kSearchLastIndex) in the blocks it is given, as the practice window's
-// analysis sees them: its weighting makes a sound about 2.6 times larger
-// than the scope's, and the thresholds serve it.
+// The loudest magnitude over the peak search's span (searchSpan() of the
+// pitch standard: kSearchFirstIndex .. kSearchLastIndex at 440) in the
+// blocks it is given, as the practice window's analysis sees them: its
+// weighting makes a sound about 2.6 times larger than the scope's, and the
+// thresholds serve it.
 class NoiseFloorMeter {
 public:
     void reset();
+    void setPitchStandard(double a4) { m_span = searchSpan(a4); }
     // One block of kBlockSamples samples.
     void add(std::span<const std::int16_t> block);
     int blocks() const { return m_blocks; }
@@ -160,6 +166,7 @@ public:
 
 private:
     NoteDetector m_analysis; // only its spectrum of each block is read
+    SearchSpan m_span;
     int m_blocks = 0;
     double m_floor = 0;
 };
@@ -167,8 +174,9 @@ private:
 // --- Listening ---------------------------------------------------------------------
 
 // The dialog's own analysis: its own weighting table, magnitudes for 1..1024
-// only (those above stay 0, also where the peak search reads its right-hand
-// neighbours), and the practice window's peak search and note tracking.
+// only, or up to the end of the peak search's span where a high pitch
+// standard moves it further (those above stay 0, also where the peak search
+// reads its right-hand neighbours), and the practice window's peak search and note tracking.
 // With followFastPlaying the notes are named by the practice window's own
 // listener, fed the same blocks, so that the dialog names what practice
 // will hear; the spectrum and peakFound still come from the dialog's
@@ -182,6 +190,10 @@ public:
     // The steps for real rooms, as the practice window runs them.
     void setOptions(NoteDetector::Options options);
     NoteDetector::Options options() const { return m_options; }
+    // The pitch standard (A4 in Hz) the notes are listened for at: the
+    // magnitudes are computed over its span too, where it reaches above
+    // 1024. Starts from idle.
+    void setPitchStandard(double a4);
 
     struct Heard {
         bool peakFound = false;         // this block's search found a peak
@@ -198,6 +210,7 @@ private:
     std::vector<float> m_window;
     std::vector<std::int16_t> m_input;
     std::vector<double> m_magnitude;
+    int m_computed = 1024;               // the highest magnitude index computed
     NoteDetector::Options m_options;
     NoteDetector m_detector;             // with followFastPlaying, only whether a block holds a peak
     NoteListener m_notes;                // only with followFastPlaying

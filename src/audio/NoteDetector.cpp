@@ -26,6 +26,16 @@ constexpr int kJudgeBlocks = 2;
 
 NoteDetector::NoteDetector() { reset(); }
 
+void NoteDetector::setPitchStandard(double a4)
+{
+    if (a4 == m_a4)
+        return;
+    m_a4 = a4;
+    m_search.setSpan(searchSpan(a4));
+    m_floor.setSpan(searchSpan(a4));
+    reset();
+}
+
 void NoteDetector::reset()
 {
     m_window = practiceWindowTable();
@@ -56,7 +66,7 @@ std::optional<double> NoteDetector::analyze(std::span<const std::int16_t> block,
 
 std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, Thresholds thresholds)
 {
-    assert(magnitude.size() > static_cast<std::size_t>(kSearchLastIndex + 10));
+    assert(magnitude.size() > static_cast<std::size_t>(m_search.span().last + 10));
     const double squelch = thresholds.squelch;
     const auto m = [&magnitude](double i) { return magnitude[static_cast<std::size_t>(i)]; };
     const bool floorOn = m_options.autoNoiseFloor;
@@ -78,7 +88,8 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         const double average = m_peakSum / m_peakCount;
         // The note's pitch still sounding a little off the average, as
         // after an attack it was anchored on, is still the note.
-        const bool inItsBand = found && pitchBand(kHzPerIndex * m_peakIndex) == pitchBand(kHzPerIndex * average);
+        const bool inItsBand =
+            found && pitchBand(kHzPerIndex * m_peakIndex, m_a4) == pitchBand(kHzPerIndex * average, m_a4);
         if (m_floor.swallows(magnitude, static_cast<int>(std::lround(average)), squelch) && !inItsBand) {
             m_peakIndex = 0;
             m_noteActive = true; // ended, reported below
@@ -106,7 +117,7 @@ std::optional<double> NoteDetector::track(const std::vector<double>& magnitude, 
         accept(magnitude);
         if (m_options.judgeWhilePlaying) {
             const double average = m_peakSum / m_peakCount;
-            if (pitchBand(kHzPerIndex * m_peakIndex) == pitchBand(kHzPerIndex * average))
+            if (pitchBand(kHzPerIndex * m_peakIndex, m_a4) == pitchBand(kHzPerIndex * average, m_a4))
                 ++m_blocksInBand;
             else
                 m_blocksInBand = 0;

@@ -49,6 +49,12 @@ public:
     void setOptions(Options options) { m_options = options; }
     Options options() const { return m_options; }
 
+    // The pitch standard (A4 in Hz, 440 unless told) the recorder is
+    // built for: the peak search and the room's noise cover its notes.
+    // A change starts from idle.
+    void setPitchStandard(double a4);
+    double pitchStandard() const { return m_a4; }
+
     // Back to idle, as when listening starts; builds the tables.
     void reset();
 
@@ -90,6 +96,7 @@ private:
     void forgetNote();
 
     Options m_options;
+    double m_a4 = kDefaultPitchStandard;
     AudioFFT m_fft;
     std::vector<float> m_window;
     std::vector<std::int16_t> m_input;

@@ -19,6 +19,12 @@ void NoteFollower::reset()
     m_pitchReported = false;
 }
 
+void NoteFollower::setPitchStandard(double a4)
+{
+    m_analysis.setPitchStandard(a4);
+    reset();
+}
+
 void NoteFollower::hear(std::span<const std::int16_t> samples, NoteDetector::Thresholds thresholds,
                         const Report& report)
 {

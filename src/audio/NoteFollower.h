@@ -52,6 +52,10 @@ public:
     void setPitchOnlyReports(bool on) { m_pitchOnlyReports = on; }
     void reset();
 
+    // The pitch standard (A4 in Hz, 440 unless told): a tone must lie
+    // among its notes. A change starts from idle.
+    void setPitchStandard(double a4);
+
     using Report = std::function<void(const FollowedNote&)>;
 
     // Any number of samples. Without judgeWhilePlaying a note is reported

@@ -24,6 +24,15 @@ void NoteListener::setOptions(NoteDetector::Options options)
         reset();
 }
 
+void NoteListener::setPitchStandard(double a4)
+{
+    if (a4 == pitchStandard())
+        return;
+    m_blocks.setPitchStandard(a4);
+    m_follower.setPitchStandard(a4);
+    reset();
+}
+
 void NoteListener::reset()
 {
     m_blocks.reset();

@@ -37,6 +37,12 @@ public:
     // (NoteFollower::hear). Off unless asked for: a listener that judges
     // every report as a note played must not see these.
     void setPitchOnlyReports(bool on) { m_follower.setPitchOnlyReports(on); }
+    // The pitch standard (A4 in Hz, 440 unless told) the recorder is built
+    // for: both detectors listen over its notes' range. A change starts
+    // from idle. The positions reported are the pitches heard; naming them
+    // against the standard is the caller's (PitchBands.h).
+    void setPitchStandard(double a4);
+    double pitchStandard() const { return m_blocks.pitchStandard(); }
 
     // Idle, as when listening starts: a note heard in part and a partial
     // block are forgotten. The count of samples heard goes on.

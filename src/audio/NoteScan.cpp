@@ -36,7 +36,7 @@ HeardNote NoteScanner::heard(const ListenedNote& n) const
     note.time = static_cast<double>(n.heardSamples) / kWavSampleRate;
     note.position = n.position;
     note.frequency = kHzPerIndex * n.position;
-    note.band = pitchBand(note.frequency);
+    note.band = pitchBand(note.frequency, m_a4);
     note.noteIndex = note.band ? noteIndexOfBand(*note.band, m_key) : std::nullopt;
     if (n.steadyHz)
         note.cents = centsOffNearest(*n.steadyHz, pitchStandard());

@@ -33,8 +33,13 @@ public:
     explicit NoteScanner(std::string_view recorderKey, NoteDetector::Thresholds thresholds = {},
                          NoteDetector::Options options = {});
 
-    // Notes are named against A4 at this many Hz (440 unless told).
-    void setPitchStandard(double a4) { m_a4 = a4; }
+    // Notes are named against A4 at this many Hz (440 unless told), and
+    // listened for over that standard's range. Set before the first samples.
+    void setPitchStandard(double a4)
+    {
+        m_a4 = a4;
+        m_listener.setPitchStandard(a4);
+    }
     double pitchStandard() const { return m_a4; }
 
     // The notes reported while these samples were heard.

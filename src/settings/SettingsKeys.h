@@ -213,6 +213,8 @@ inline constexpr KeyRow kKeys[] = {
     {"WAVE", "Tone Check", YesNo, &S::toneCheck, "Yes", Name, {{Microphone, 8}}, {}, kOnlyYesIsOn},
     {"WAVE", "Judge While Playing", YesNo, &S::judgeWhilePlaying, "Yes", Name, {{Microphone, 9}}, {}, kOnlyYesIsOn},
     {"WAVE", "Follow Fast Playing", YesNo, &S::followFastPlaying, "Yes", Name, {{Microphone, 10}}, {}, kOnlyYesIsOn},
+    // Shown unless the file says "No": a file from before the switch shows it.
+    {"WAVE", "Show Intonation", YesNo, &S::showIntonation, "Yes", Name, {{Microphone, 11}}, {}, kOnlyNoIsOff},
 
     {"Weights", "Review Weighting", YesNo, &S::reviewWeighting, "No", Name, {{SelectNotes, 2}}, {}, kOnlyYesIsOn},
 };

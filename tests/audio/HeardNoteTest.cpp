@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/HeardNote.h"
+#include "audio/MicrophoneSetup.h"
 #include "audio/NoteDetector.h"
 
 namespace fm {
@@ -68,6 +69,31 @@ TEST(HeardNoteName, EachPairReadsItsOwnPreference)
     };
     for (const auto& [hz, name] : cases)
         EXPECT_EQ(heardNoteName(hz / kHzPerIndex, prefs), name) << hz;
+}
+
+// A recorder built for another standard is named against it: its notes as
+// it plays them, and as the learner reads them on the soprano's staff, an
+// octave below.
+TEST(HeardNoteName, AgainstThePitchStandard)
+{
+    struct Case {
+        double hz;
+        double a4;
+        const char* sounding;
+        const char* written; // on the soprano
+    };
+    const Case cases[] = {
+        {415.00, 415, "A4", "A3"},     {415.00, 440, "G4#", "G3#"}, {329.39, 415, "F4", "F3"},
+        {329.39, 440, "", ""},         {2347.59, 415, "D7#", "D6#"}, {493.52, 415, "C5", "C4"},
+        {442.00, 442, "A4", "A3"},     {2715.29, 480, "D7#", "D6#"}, {317.48, 400, "F4", "F3"},
+    };
+    const AccidentalPreferences sharps{"A-Sharp", "C-Sharp", "D-Sharp", "F-Sharp", "G-Sharp"};
+    for (const Case& c : cases) {
+        const double position = c.hz / kHzPerIndex;
+        EXPECT_EQ(heardNoteName(position, sharps, c.a4), c.sounding) << c.hz << " Hz at A=" << c.a4;
+        EXPECT_EQ(writtenHeardNoteName(position, sharps, "C", c.a4), c.written) << c.hz << " Hz at A=" << c.a4;
+        EXPECT_EQ(writtenHeardNoteName(position, sharps, "F", c.a4), c.sounding) << c.hz << " Hz at A=" << c.a4;
+    }
 }
 
 } // namespace

@@ -29,12 +29,14 @@ struct Listening {
     bool toneCheck = true;
     const HopNoiseFloor* floor = nullptr;
     bool sounding = false;
+    double a4 = 440; // the pitch standard
 };
 
 // The last hop of the sound.
 FollowerHop lastHop(const std::vector<std::int16_t>& sound, const Listening& l = {})
 {
     HopAnalysis analysis;
+    analysis.setPitchStandard(l.a4);
     FollowerHop hop;
     for (const std::int16_t s : sound)
         if (analysis.take(s))
@@ -138,6 +140,33 @@ TEST(HopAnalysis, TheRoomsFloorSilencesAndHoldsBack)
     HopNoiseFloor young;
     young.follow(windowDb + 1);
     EXPECT_FALSE(lastHop(note, {.floor = &young}).silent);
+}
+
+// The periods looked for and the range a tone must lie in are the pitch
+// standard's: the lowest and highest notes of a recorder built for it,
+// played a quarter tone off, are tones, though 440's range misses them.
+TEST(HopAnalysis, TheRangeFollowsThePitchStandard)
+{
+    struct Case {
+        const char* name;
+        double a4;
+        double hz;
+        bool toneAt440;
+    };
+    const auto off = [](double hz, double cents) { return hz * std::pow(2.0, cents / 1200); };
+    const Case cases[] = {
+        {"F4 at A=400, flat: a period of 143 samples", 400, off(317.48, -45), false},
+        {"D#7 at A=480, sharp: a period of 16 samples", 480, off(2715.29, 45), false},
+        {"F4 at A=415", 415, 329.39, false},
+        {"D#7 at A=415", 415, 2347.59, true},
+        {"A4 at A=442", 442, 442, true},
+    };
+    for (const Case& c : cases) {
+        const FollowerHop told = lastHop(sine(c.hz, 1000, 12), {.a4 = c.a4});
+        EXPECT_TRUE(told.tone) << c.name << ", clarity " << told.clarity;
+        EXPECT_NEAR(1200 * std::log2(told.frequency / c.hz), 0, 5) << c.name;
+        EXPECT_EQ(lastHop(sine(c.hz, 1000, 12)).tone, c.toneAt440) << c.name;
+    }
 }
 
 TEST(HopAnalysis, TheWindowIsHeardAfterFourHops)

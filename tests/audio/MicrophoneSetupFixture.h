@@ -44,7 +44,9 @@ struct HandedIn {
     bool toneCheck = true;
     bool judgeWhilePlaying = true;
     bool followFastPlaying = true;
+    bool showIntonation = true;
     std::string key = "F"; // the alto names notes as they sound
+    int a4 = 440;          // the pitch standard Setup tells it
 };
 
 // The dialog offscreen with a scripted microphone, source list and mixer,
@@ -90,11 +92,14 @@ protected:
         prefs.toneCheck = v.toneCheck;
         prefs.judgeWhilePlaying = v.judgeWhilePlaying;
         prefs.followFastPlaying = v.followFastPlaying;
+        prefs.showIntonation = v.showIntonation;
         m_dialog = std::make_unique<MicrophoneSetupDialog>(
             prefs, AccidentalPreferences{"B-Flat", "C-Sharp", "E-Flat", v.fg, "A-Flat"}, v.key,
             MicrophoneSetupDialog::Services{mic(), *m_sources, *m_volume, m_env->settings,
                                             [this](QMessageBox::Icon icon, const QString& caption,
                                                    const QString& text) { m_messages.push_back({icon, caption, text}); }});
+        if (v.a4 != kDefaultPitchStandard)
+            m_dialog->setPitchStandard(v.a4);
         m_dialog->show();
         return *m_dialog;
     }

@@ -190,14 +190,16 @@ private slots:
         auto* toneCheck = find<QCheckBox>("CheckToneCheck");
         auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
         auto* fast = find<QCheckBox>("CheckFastPlaying");
+        auto* intonation = find<QCheckBox>("CheckShowIntonation");
         QVERIFY(noiseFloor->isChecked());
         QVERIFY(!toneCheck->isChecked());
         QVERIFY(!judge->isChecked()); // only "Yes" is on
         QVERIFY(!fast->isChecked());
+        QVERIFY(intonation->isChecked());
         QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
 
         // On the box, not in the empty room after its caption.
-        for (QCheckBox* box : {noiseFloor, toneCheck, fast})
+        for (QCheckBox* box : {noiseFloor, toneCheck, fast, intonation})
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         // The scope's own listening follows at once.
         QCOMPARE(d.listeningOptions(), (NoteDetector::Options{false, true, false, true}));
@@ -205,6 +207,7 @@ private slots:
         QCOMPARE(d.editing().toneCheck, true);
         QCOMPARE(d.editing().judgeWhilePlaying, false); // untouched
         QCOMPARE(d.editing().followFastPlaying, true);
+        QCOMPARE(d.editing().showIntonation, false);
 
         if (how == "OK")
             click("OKButton");
@@ -220,8 +223,9 @@ private slots:
             QCOMPARE(d.result()->toneCheck, true);
             QCOMPARE(d.result()->judgeWhilePlaying, false);
             QCOMPARE(d.result()->followFastPlaying, true);
+            QCOMPARE(d.result()->showIntonation, false);
             QVERIFY2(settingsFile().endsWith("Microphone Volume= 30000\nAuto Noise Floor=No\nTone Check=Yes\n"
-                                             "Judge While Playing=No\nFollow Fast Playing=Yes\n"),
+                                             "Judge While Playing=No\nFollow Fast Playing=Yes\nShow Intonation=No\n"),
                      settingsFile().constData());
         } else {
             QVERIFY(!d.result());
@@ -229,7 +233,9 @@ private slots:
             QCOMPARE(d.editing().toneCheck, false);
             QCOMPARE(d.editing().judgeWhilePlaying, false);
             QCOMPARE(d.editing().followFastPlaying, false);
+            QCOMPARE(d.editing().showIntonation, true);
             QVERIFY(!fast->isChecked());
+            QVERIFY(intonation->isChecked());
             QCOMPARE(d.listeningOptions(), (NoteDetector::Options{true, false, false, false}));
             QCOMPARE(settingsFile(), QByteArray("<none>"));
         }
@@ -241,13 +247,14 @@ private slots:
         struct Row {
             const char* box;
             bool MicrophonePrefs::*setting;
-            bool NoteDetector::Options::*option;
+            bool NoteDetector::Options::*option; // none: not the detector's
         };
         const Row rows[] = {
             {"CheckNoiseFloor", &MicrophonePrefs::autoNoiseFloor, &NoteDetector::Options::autoNoiseFloor},
             {"CheckToneCheck", &MicrophonePrefs::toneCheck, &NoteDetector::Options::toneCheck},
             {"CheckJudgeWhilePlaying", &MicrophonePrefs::judgeWhilePlaying, &NoteDetector::Options::judgeWhilePlaying},
             {"CheckFastPlaying", &MicrophonePrefs::followFastPlaying, &NoteDetector::Options::followFastPlaying},
+            {"CheckShowIntonation", &MicrophonePrefs::showIntonation, nullptr},
         };
         for (const Row& r : rows) {
             auto& d = open();
@@ -255,7 +262,8 @@ private slots:
             QVERIFY2(box && box->actionInterface(), r.box);
             box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             QVERIFY2(!(d.editing().*r.setting), r.box);
-            QVERIFY2(!(d.listeningOptions().*r.option), r.box);
+            QVERIFY2(r.option ? !(d.listeningOptions().*r.option) : d.listeningOptions() == NoteDetector::Options::all(),
+                     r.box);
             box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
             QVERIFY2(d.editing().*r.setting, r.box);
             QVERIFY2(d.listeningOptions() == NoteDetector::Options::all(), r.box);
@@ -269,7 +277,8 @@ private slots:
         auto* judge = find<QCheckBox>("CheckJudgeWhilePlaying");
         auto* fast = find<QCheckBox>("CheckFastPlaying");
         QCOMPARE(nextTabStop(judge), fast);
-        QCOMPARE(nextTabStop(fast), find("DevicesBox"));
+        QCOMPARE(nextTabStop(fast), find("CheckShowIntonation"));
+        QCOMPARE(nextTabStop(find("CheckShowIntonation")), find("DevicesBox"));
         judge->setFocus();
         QTest::keyClick(judge, Qt::Key_Space);
         QCOMPARE(d.editing().judgeWhilePlaying, false);

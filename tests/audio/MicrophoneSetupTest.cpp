@@ -114,6 +114,27 @@ TEST(MicrophoneScope, PictureAtTheDefaults)
     EXPECT_DOUBLE_EQ(p.label4Top, (H - 37.5) - 15.5 + 1);
 }
 
+// The grey band limits stand at the pitch standard's span and top band,
+// so that its lowest and highest notes lie between them.
+TEST(MicrophoneScope, BandLimitsFollowThePitchStandard)
+{
+    struct Case {
+        double a4;
+        std::array<double, 2> limits;
+    };
+    const Case cases[] = {{440, {61, 476}}, {415, {58, 449}}, {442, {61, 478}}, {400, {55, 433}}, {480, {67, 519}}};
+    for (const Case& c : cases) {
+        const ScopePicture p = scopePicture(kScopeWidth, H, {5000, 2500}, 100, 31, 31, c.a4);
+        EXPECT_EQ(p.bandLimits, c.limits) << c.a4;
+        // F4 and D#7 at the standard, at two magnitude indices a pixel.
+        const double f4 = c.a4 * std::pow(2.0, -4 / 12.0) / kHzPerIndex / 2;
+        const double dSharp7 = c.a4 * std::pow(2.0, 30 / 12.0) / kHzPerIndex / 2;
+        EXPECT_LT(p.bandLimits[0], f4) << c.a4;
+        EXPECT_GT(p.bandLimits[1], dSharp7) << c.a4;
+        EXPECT_LE(p.bandLimits[1], kScopeWidth) << c.a4;
+    }
+}
+
 TEST(MicrophoneScope, PictureFollowsZoomAndThresholds)
 {
     struct Case {
@@ -353,6 +374,11 @@ TEST(ListeningSwitchesTest, ClickedBoxesAndCancel)
     EXPECT_FALSE(setup.values().toneCheck);
     setup.setSwitch(ListeningSwitch::FollowFastPlaying, true);
     EXPECT_TRUE(setup.values().followFastPlaying);
+    EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true, true}));
+    // Intonation is shown after an answer, not a step of the detector.
+    setup.setSwitch(ListeningSwitch::ShowIntonation, false);
+    EXPECT_FALSE(setup.values().showIntonation);
+    EXPECT_EQ(switchesOf(setup.values()), (std::array<bool, 4>{false, false, true, true}));
     EXPECT_EQ(setup.options(), (NoteDetector::Options{false, false, true, true}));
 
     setup.cancel();

@@ -45,7 +45,7 @@ private slots:
         auto& d = open();
         QCOMPARE(d.objectName(), "Form4");
         QCOMPARE(d.windowTitle(), "Fipplemate - Microphone Setup");
-        QCOMPARE(d.size(), QSize(576, 498));
+        QCOMPARE(d.size(), QSize(576, 520));
         struct Place {
             const char* name;
             QRect rect;
@@ -54,21 +54,24 @@ private slots:
         const Place places[] = {
             {"Scope", {6, 64, 540, 286}},          {"Label1", {190, 4, 161, 39}},
             {"Label13", {2, 2, 143, 17}},          {"Label14", {368, 2, 165, 17}},
-            {"ScaleSlider", {552, 80, 17, 259}},   {"VolumeSlider", {260, 462, 77, 17}},
-            {"DevicesBox", {6, 458, 243, 28}},     {"StartButton", {362, 454, 65, 33}},
-            {"OKButton", {434, 454, 65, 33}},      {"CancelButton", {506, 454, 65, 33}},
-            // Three rows under the scope: Calibrate with what it says, then
-            // the listening switches two by two, in columns with the device
-            // list and the volume; the row of buttons below them.
+            {"ScaleSlider", {552, 80, 17, 259}},   {"VolumeSlider", {260, 484, 77, 17}},
+            {"DevicesBox", {6, 480, 243, 28}},     {"StartButton", {362, 476, 65, 33}},
+            {"OKButton", {434, 476, 65, 33}},      {"CancelButton", {506, 476, 65, 33}},
+            // Four rows under the scope: Calibrate with what it says, then
+            // the listening switches two by two and Show Intonation, in
+            // columns with the device list and the volume; the row of
+            // buttons below them.
             {"CalibrateButton", {6, 357, 90, 29}}, {"CalibrateStatus", {104, 355, 440, 33}},
             {"CheckNoiseFloor", {6, 391, 254, 22}}, {"CheckToneCheck", {260, 391, 311, 22}},
             {"CheckJudgeWhilePlaying", {6, 413, 254, 22}}, {"CheckFastPlaying", {260, 413, 311, 22}},
+            {"CheckShowIntonation", {6, 435, 254, 22}},
         };
         for (const Place& p : places)
             QVERIFY2(find(p.name)->geometry() == p.rect, p.name);
         // Under the scope nothing overlaps, and every caption fits its box.
         const char* below[] = {"CalibrateButton", "CalibrateStatus", "CheckNoiseFloor", "CheckToneCheck",
-                               "CheckJudgeWhilePlaying", "CheckFastPlaying", "DeviceCaption", "DevicesBox",
+                               "CheckJudgeWhilePlaying", "CheckFastPlaying", "CheckShowIntonation",
+                               "DeviceCaption", "DevicesBox",
                                "VolumeCaption", "VolumeSlider", "MinCaption", "MaxCaption",
                                "StartButton", "OKButton", "CancelButton"};
         for (const char* a : below) {
@@ -77,7 +80,8 @@ private slots:
                 QVERIFY2(a == b || !find(a)->geometry().intersects(find(b)->geometry()),
                          qPrintable(QString("%1 and %2").arg(a, b)));
         }
-        for (const char* name : {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
+        for (const char* name :
+             {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying", "CheckShowIntonation"})
             QVERIFY2(find(name)->sizeHint().width() <= find(name)->width(), name);
         for (const char* name : {"Label1", "Label13", "Label14", "Label7", "Label4"})
             QCOMPARE(find(name)->parentWidget(), scope());
@@ -197,6 +201,40 @@ private slots:
         mic().feed(kSilence);
         QCOMPARE(label1(), "");
         QCOMPARE(at(marker, 100), QColor(Qt::white));
+    }
+
+    // A recorder built for another standard: its notes are named against
+    // it, and the grey band limits stand at its lowest and highest bands.
+    void heardNoteIsNamedAgainstThePitchStandard_data()
+    {
+        QTest::addColumn<int>("a4");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lowLimit");
+        QTest::addColumn<int>("highLimit");
+        QTest::newRow("A=440") << 440 << "F5" << 61 << 476;
+        QTest::newRow("A=415") << 415 << "F5#" << 58 << 449;
+        QTest::newRow("A=470") << 470 << "E5" << 65 << 508;
+    }
+    void heardNoteIsNamedAgainstThePitchStandard()
+    {
+        QFETCH(int, a4);
+        QFETCH(QString, name);
+        QFETCH(int, lowLimit);
+        QFETCH(int, highLimit);
+        open({.autoNoiseFloor = false, .toneCheck = false, .judgeWhilePlaying = false, .followFastPlaying = false,
+              .a4 = a4});
+        for (int x : {lowLimit, highLimit})
+            QCOMPARE(at(x, 100), kGrey);
+        for (int x : {61, 476})
+            if (x != lowLimit && x != highLimit)
+                QCOMPARE(at(x, 100), QColor(Qt::white));
+        click("StartButton");
+        // F#5 on a recorder built for A=415: 698 Hz, F5 at A=440.
+        Tone tone(415 * std::pow(2.0, 9 / 12.0), kAmplitude);
+        mic().feed(tone.block());
+        mic().feed(tone.block());
+        mic().feed(kSilence);
+        QCOMPARE(label1(), name);
     }
 
     // Judged while it sounds, a held note is named after two blocks by the
@@ -397,7 +435,7 @@ private slots:
                                             "WAVE Device Number= 1\nWAVE Device Name=second\n"
                                             "Squelch Value= 10000\nPeak Height= 3000\nMicrophone Volume= 40000\n"
                                             "Auto Noise Floor=Yes\nTone Check=Yes\nJudge While Playing=Yes\n"
-                                            "Follow Fast Playing=Yes\n"));
+                                            "Follow Fast Playing=Yes\nShow Intonation=Yes\n"));
         QVERIFY(d.result());
         QCOMPARE(d.result()->squelchValue, 10000);
         QCOMPARE(d.result()->peakHeight, 3000);
@@ -520,7 +558,7 @@ private slots:
         for (QWidget* w : m_dialog->findChildren<QWidget*>())
             if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QComboBox*>(w))
                 controls << w;
-        QCOMPARE(controls.size(), 12);
+        QCOMPARE(controls.size(), 13);
         for (QWidget* w : controls)
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         QCOMPARE(find("VolumeSlider")->accessibleName(), "Recording volume");
@@ -532,12 +570,15 @@ private slots:
         QCOMPARE(find("CheckToneCheck")->accessibleName(), "Only tones start a note");
         QCOMPARE(find("CheckJudgeWhilePlaying")->accessibleName(), "Judge while the note sounds");
         QCOMPARE(find("CheckFastPlaying")->accessibleName(), "Follow fast playing");
-        for (const char* name :
-             {"CalibrateButton", "CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
+        QCOMPARE(find("CheckShowIntonation")->accessibleName(), "Show Intonation");
+        for (const char* name : {"CalibrateButton", "CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying",
+                                 "CheckFastPlaying", "CheckShowIntonation"})
             QVERIFY2(!find(name)->accessibleDescription().isEmpty(), name);
         // The boxes explain themselves to the mouse as to a screen reader.
-        for (const char* name : {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying"})
+        for (const char* name :
+             {"CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying", "CheckFastPlaying", "CheckShowIntonation"})
             QCOMPARE(find(name)->toolTip(), find(name)->accessibleDescription());
+        QCOMPARE(find("CheckShowIntonation")->toolTip(), "After a played answer, show how far it was from pitch");
     }
 };
 

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/NoteScan.h"
+#include "common/NoteCatalogue.h"
 #include "audio/WavFile.h"
 
 namespace fm {
@@ -155,6 +157,78 @@ TEST(NoteScanner, FinishHearsTheNoteSoundingAtTheEnd)
         for (const HeardNote& n : scanNotes(recording, "C", {}, c.options))
             scanned.emplace_back(n.time, n.noteIndex.value_or(0));
         EXPECT_EQ(scanned, whole) << c.name;
+    }
+}
+
+// A recorder-like note at `hz`: the fundamental with two weaker overtones,
+// ramped in and out over 10 ms, then a quarter second of silence.
+std::vector<std::int16_t> playedNote(double hz)
+{
+    const std::size_t count = kWavSampleRate / 2;
+    const std::size_t ramp = kWavSampleRate / 100;
+    std::vector<std::int16_t> out(count + kWavSampleRate / 4, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kWavSampleRate;
+        const double w = 2 * std::numbers::pi * hz * t;
+        const double envelope = std::min({1.0, static_cast<double>(i) / ramp, static_cast<double>(count - i) / ramp});
+        out[i] = static_cast<std::int16_t>(envelope * (8000 * std::sin(w) + 2000 * std::sin(2 * w) + 800 * std::sin(3 * w)));
+    }
+    return out;
+}
+
+// The notes of a recorder built for A4 = `a4` Hz, one after another.
+std::vector<std::int16_t> melodyAt(double a4, const char* key, const std::vector<int>& indices)
+{
+    std::vector<std::int16_t> out;
+    for (const int index : indices) {
+        const auto note = playedNote(a4 * std::pow(2.0, (midiNote(key, index) - 69) / 12.0));
+        out.insert(out.end(), note.begin(), note.end());
+    }
+    return out;
+}
+
+std::vector<int> heardIndices(const std::vector<std::int16_t>& samples, const char* key, NoteDetector::Options options,
+                              std::optional<double> a4)
+{
+    NoteScanner scanner(key, {}, options);
+    if (a4)
+        scanner.setPitchStandard(*a4);
+    auto notes = scanner.feed(samples);
+    const auto last = scanner.finish();
+    notes.insert(notes.end(), last.begin(), last.end());
+    std::vector<int> indices;
+    for (const HeardNote& n : notes)
+        indices.push_back(n.noteIndex.value_or(0));
+    return indices;
+}
+
+TEST(NoteScanner, NamesNotesAgainstThePitchStandard)
+{
+    // Each recorder's lowest and highest notes, then three between.
+    const struct {
+        const char* key;
+        std::vector<int> ends;
+        std::vector<int> between;
+    } recorders[] = {{"C", {1, 28}, {9, 16, 23}}, {"F", {1, 28}, {6, 13, 20}}};
+    const NoteDetector::Options detectors[] = {{}, NoteDetector::Options::all()};
+    for (const auto& r : recorders) {
+        for (const NoteDetector::Options& options : detectors) {
+            const std::string what = std::string(r.key) + (options.followFastPlaying ? ", followed" : ", blocks");
+            // Told the standard, every note is itself, the range's ends too.
+            for (const double a4 : {415.0, 442.0, 400.0, 480.0}) {
+                std::vector<int> played = r.ends;
+                played.insert(played.end(), r.between.begin(), r.between.end());
+                EXPECT_EQ(heardIndices(melodyAt(a4, r.key, played), r.key, options, a4), played)
+                    << what << " at A=" << a4;
+            }
+            // Named against 440, A=415's notes are each one low; A=442's
+            // are themselves.
+            std::vector<int> oneLow;
+            for (const int index : r.between)
+                oneLow.push_back(index - 1);
+            EXPECT_EQ(heardIndices(melodyAt(415, r.key, r.between), r.key, options, std::nullopt), oneLow) << what;
+            EXPECT_EQ(heardIndices(melodyAt(442, r.key, r.between), r.key, options, std::nullopt), r.between) << what;
+        }
     }
 }
 

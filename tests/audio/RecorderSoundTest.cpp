@@ -496,6 +496,7 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
         std::string args;
         std::vector<std::string> indices;
         Options options = Options::all(); // every step unless switched off
+        double a4 = 440;
     };
     const Case cases[] = {
         {quoted(wav), {"1", "14", "28"}},
@@ -507,12 +508,20 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
          {.followFastPlaying = true}},
         {quoted(wav) + " --no-fast-playing", {"1", "14", "28"}, {true, true, true, false}},
         {"--no-fast-playing --no-judge-while-playing " + quoted(wav), {"1", "14", "28"}, {true, true, false, false}},
+        // Named against A=415, the notes of a 440 recorder are a semitone
+        // sharp: C#5 and D6, and D#7 is E7, above every band.
+        {quoted(wav) + " --a4 415", {"2", "15"}, Options::all(), 415},
+        {"--a4 442 --no-fast-playing " + quoted(wav), {"1", "14", "28"}, {true, true, true, false}, 442},
     };
     const std::regex row(R"((\d+\.\d{3})\t(\d+\.\d{3})\t(\d+\.\d{2})\t(\d+|-)\t(\d+|-)\t([-+]\d+\.\d|-))");
     for (const Case& c : cases) {
         // Each note once, with the steady pitch of its own report or of
         // the pitchOnly one right after it.
-        const auto reports = scanNotes(melody, "C", {}, c.options);
+        NoteScanner scanner("C", {}, c.options);
+        scanner.setPitchStandard(c.a4);
+        auto reports = scanner.feed(melody);
+        const auto last = scanner.finish();
+        reports.insert(reports.end(), last.begin(), last.end());
         std::vector<HeardNote> expected;
         for (const HeardNote& n : reports) {
             if (!n.pitchOnly)
@@ -525,6 +534,7 @@ TEST_F(DetectTool, PrintsTheNotesOfARecording)
         EXPECT_EQ(r.err, "") << c.args;
         const auto out = lines(r.out);
         ASSERT_EQ(out.size(), c.indices.size() + 1) << c.args << "\n" << r.out;
+        ASSERT_GE(expected.size(), c.indices.size()) << c.args;
         EXPECT_EQ(out[0], "time_s\tposition\tfrequency_hz\tband\tnote_index\tcents");
         for (std::size_t i = 0; i < c.indices.size(); ++i) {
             std::smatch m;
@@ -577,6 +587,13 @@ TEST_F(DetectTool, RefusesWhatItCannotRead)
         good + " --squelch -5",
         good + " --peak-height 12x",
         good + " --squelch 99999999999",
+        // A4 in whole Hz from 400 to 480.
+        good + " --a4 0",
+        good + " --a4 999",
+        good + " --a4 abc",
+        good + " --a4 399",
+        good + " --a4 440.5",
+        good + " --a4",
         good + " --verbose",
         good + " " + good,
     };

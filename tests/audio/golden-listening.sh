@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Golden outputs of the detector: renders a small varied set of recordings
 # (bench/listening-set.py --small: both recorders, every kind of playing),
-# runs BUILD_DIR/fipplemate-detect with its default flags on each and
+# runs BUILD_DIR/fipplemate-detect with its default flags (and those the
+# set names for a recording, such as --a4 415) on each and
 # compares its output byte for byte with tests/audio/golden/NAME.heard. A
 # difference fails, naming the notes that moved in each recording.
 #   tests/audio/golden-listening.sh BUILD_DIR            compare
@@ -37,9 +38,10 @@ fi
 heard="$build/tests/audio/golden-heard"
 rm -rf "$heard"
 mkdir -p "$heard"
-# Each line's NAME and KEY come after the fixed words.
-cut -f1,3 "$set_dir/SET.tsv" | tr '\t' ' ' |
-  xargs -P "$(nproc)" -L 1 sh -c '"$0" "$1/$3.wav" --key "$4" > "$2/$3.heard"' "$detect" "$set_dir" "$heard" ||
+# Each line's NAME, KEY and any flags come after the fixed words.
+cut -f1,3,5 "$set_dir/SET.tsv" | tr '\t' ' ' |
+  xargs -P "$(nproc)" -L 1 sh -c 'set_dir=$1 heard=$2 name=$3 key=$4; shift 4
+    "$0" "$set_dir/$name.wav" --key "$key" "$@" > "$heard/$name.heard"' "$detect" "$set_dir" "$heard" ||
   { echo "fipplemate-detect failed" >&2; exit 1; }
 
 changed=0

@@ -66,6 +66,7 @@ TEST(PracticeSettingsDefaults, EveryKeyHasItsDefault)
         {"Tone Check", FIELD(toneCheck), value(true)},
         {"Judge While Playing", FIELD(judgeWhilePlaying), value(true)},
         {"Follow Fast Playing", FIELD(followFastPlaying), value(true)},
+        {"Show Intonation", FIELD(showIntonation), value(true)},
     };
 
     const PracticeSettings s;

@@ -78,6 +78,7 @@ std::vector<std::string> fields(const PracticeSettings& s)
         "toneCheck=" + shown(s.toneCheck),
         "judgeWhilePlaying=" + shown(s.judgeWhilePlaying),
         "followFastPlaying=" + shown(s.followFastPlaying),
+        "showIntonation=" + shown(s.showIntonation),
     };
     for (int i = 1; i <= kNoteCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -162,6 +163,7 @@ TEST(ReadINI, EveryKeyAndItsReadKind)
         {"WAVE", "Tone Check", " no ", TXT(toneCheck), "off"s}, // only "Yes" turns it on
         {"WAVE", "Judge While Playing", "No", TXT(judgeWhilePlaying), "off"s},
         {"WAVE", "Follow Fast Playing", "often", TXT(followFastPlaying), "off"s}, // not "Yes", so off
+        {"WAVE", "Show Intonation", "No", TXT(showIntonation), "off"s},
         {"Weights", "Review Weighting", "Yes", TXT(reviewWeighting), "on"s},
         {"Weighting-C", "Weight1", "3", NUM(weightC[1]), 3},
         {"Weighting-C", "Weight28", "3.5", NUM(weightC[28]), 4},
@@ -354,6 +356,11 @@ TEST(ReadINI, NamedValuesFromOddTextsAndWrittenBack)
         {"WAVE", "Tone Check", "maybe", GOT(toneCheck), "off", "No"},
         {"WAVE", "Judge While Playing", "", GOT(judgeWhilePlaying), "off", "No"},
         {"WAVE", "Follow Fast Playing", "\tYes", GOT(followFastPlaying), "on", "Yes"},
+        // Intonation shows unless told "No", as a file from before the switch has it.
+        {"WAVE", "Show Intonation", "No", GOT(showIntonation), "off", "No"},
+        {"WAVE", "Show Intonation", " No ", GOT(showIntonation), "off", "No"},
+        {"WAVE", "Show Intonation", "no", GOT(showIntonation), "on", "Yes"},
+        {"WAVE", "Show Intonation", "", GOT(showIntonation), "on", "Yes"},
         {"C-ActiveNotes", "Note1", "yes", GOT(cActiveNotes[1]), "off", "No"},
         {"F-ActiveNotes", "Note14", "", GOT(fActiveNotes[14]), "off", "No"},
         {"F-ActiveNotes", "Note28", " Yes ", GOT(fActiveNotes[28]), "on", "Yes"},
@@ -463,7 +470,7 @@ TEST(SettingsKeys, ReadInTheDocumentedOrder)
         "MIDI|Volume", "MIDI|Midi Device Number", "MIDI|Instrument Number", "MIDI|Note Duration",
         "WAVE|WAVE Device Number", "WAVE|WAVE Device Name", "WAVE|Squelch Value", "WAVE|Peak Height", "WAVE|Scale Value",
         "WAVE|Microphone Volume", "WAVE|Auto Noise Floor", "WAVE|Tone Check", "WAVE|Judge While Playing",
-        "WAVE|Follow Fast Playing", "Weights|Review Weighting",
+        "WAVE|Follow Fast Playing", "WAVE|Show Intonation", "Weights|Review Weighting",
         "Weighting-C Weighting-F|Weight", "C-ActiveNotes F-ActiveNotes|Note", "C-Fingering F-Fingering|Hole",
     };
     std::vector<std::string> table;
@@ -524,7 +531,7 @@ TEST(Writers, MicrophoneAndSoundKeysOnAFreshFile)
     writeSoundKeys(p, s);
     EXPECT_EQ(p.text(), "[WAVE]\nWAVE Device Number=-1\nWAVE Device Name=\nSquelch Value= 1234\nPeak Height= 2500\nScale Value= 10\n"
                         "Microphone Volume= 30000\nAuto Noise Floor=Yes\nTone Check=No\nJudge While Playing=Yes\n"
-                        "Follow Fast Playing=Yes\n"
+                        "Follow Fast Playing=Yes\nShow Intonation=Yes\n"
                         "[MIDI]\nVolume= 0\nMidi Device Number=-1\nInstrument Number= 74\nNote Duration= 1000\n");
 }
 

@@ -23,10 +23,10 @@ namespace {
 
 // The design, in twips. The controls reach 8565 across and 5985 down, more
 // than a frame and caption would leave of 8640 x 6150, so that is the
-// client area; Calibrate and the listening switches add three rows under
+// client area; Calibrate and the listening switches add four rows under
 // the scope, which move the row of buttons down.
 constexpr int kWidth = 8640;
-constexpr int kRowsAdded = 1320;
+constexpr int kRowsAdded = 1650;
 constexpr int kHeight = 6150 + kRowsAdded;
 
 const QColor kLightGrey(224, 224, 224);
@@ -157,8 +157,8 @@ void MicrophoneSetupDialog::build()
     placeInTwips(m_calibrateStatus, 1560, 5325, 6600, 495);
 
     // The detector's steps, two rows of two: what counts as a note in a
-    // noisy room, then how soon it is named. The columns line up with the
-    // device list and the volume below.
+    // noisy room, then how soon it is named; then what a played answer
+    // shows. The columns line up with the device list and the volume below.
     auto check = [this](const char* name, const QString& caption, const QString& description, int row, int column) {
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(name);
@@ -179,6 +179,8 @@ void MicrophoneSetupDialog::build()
                                "A change of pitch or a tongued repeat is a new note, and each note is named as soon "
                                "as it starts",
                                1, 1);
+    m_checkShowIntonation = check("CheckShowIntonation", "Show Intonation",
+                                  "After a played answer, show how far it was from pitch", 2, 0);
 
     QLabel* deviceCaption = label(this, "DeviceCaption", "Input Device");
     placeInTwips(deviceCaption, 90, kRowsAdded + 5310, 3645, 225);
@@ -238,6 +240,8 @@ void MicrophoneSetupDialog::build()
             [this](bool on) { switchToggled(ListeningSwitch::JudgeWhilePlaying, on); });
     connect(m_checkFastPlaying, &QCheckBox::toggled, this,
             [this](bool on) { switchToggled(ListeningSwitch::FollowFastPlaying, on); });
+    connect(m_checkShowIntonation, &QCheckBox::toggled, this,
+            [this](bool on) { switchToggled(ListeningSwitch::ShowIntonation, on); });
     connect(ok, &QPushButton::clicked, this, &MicrophoneSetupDialog::OKButtonClick);
     connect(cancel, &QPushButton::clicked, this, &MicrophoneSetupDialog::reject);
 
@@ -245,7 +249,8 @@ void MicrophoneSetupDialog::build()
     setTabOrder(m_checkNoiseFloor, m_checkToneCheck);
     setTabOrder(m_checkToneCheck, m_checkJudgeWhilePlaying);
     setTabOrder(m_checkJudgeWhilePlaying, m_checkFastPlaying);
-    setTabOrder(m_checkFastPlaying, m_devicesBox);
+    setTabOrder(m_checkFastPlaying, m_checkShowIntonation);
+    setTabOrder(m_checkShowIntonation, m_devicesBox);
     setTabOrder(m_devicesBox, m_volumeSlider);
     setTabOrder(m_volumeSlider, m_startButton);
     setTabOrder(m_startButton, ok);
@@ -282,11 +287,12 @@ void MicrophoneSetupDialog::showSwitches()
     const MicrophonePrefs& v = m_setup.values();
     // Showing the values is no click: it must not count as a change.
     const QSignalBlocker a(m_checkNoiseFloor), b(m_checkToneCheck), c(m_checkJudgeWhilePlaying),
-        d(m_checkFastPlaying);
+        d(m_checkFastPlaying), e(m_checkShowIntonation);
     m_checkNoiseFloor->setChecked(v.autoNoiseFloor);
     m_checkToneCheck->setChecked(v.toneCheck);
     m_checkJudgeWhilePlaying->setChecked(v.judgeWhilePlaying);
     m_checkFastPlaying->setChecked(v.followFastPlaying);
+    m_checkShowIntonation->setChecked(v.showIntonation);
     m_listener.setOptions(m_setup.options());
 }
 
@@ -295,6 +301,15 @@ void MicrophoneSetupDialog::switchToggled(ListeningSwitch which, bool on)
     m_setup.setSwitch(which, on);
     // The scope and the note it names follow at once.
     m_listener.setOptions(m_setup.options());
+}
+
+void MicrophoneSetupDialog::setPitchStandard(int a4)
+{
+    m_a4 = a4;
+    m_listener.setPitchStandard(a4);
+    m_meter.setPitchStandard(a4);
+    m_scope->setPitchStandard(a4);
+    DrawScope();
 }
 
 // --- Sources and volume --------------------------------------------------------------
@@ -401,7 +416,7 @@ void MicrophoneSetupDialog::ScopeBlock(const std::vector<std::int16_t>& block)
     if (!heard.peakFound)
         m_scope->showNoteName({});
     if (heard.ended)
-        m_scope->showNoteName(toQString(writtenHeardNoteName(*heard.ended, m_accidentals, m_recorderKey)));
+        m_scope->showNoteName(toQString(writtenHeardNoteName(*heard.ended, m_accidentals, m_recorderKey, m_a4)));
     if (m_calibrating && m_meter.done())
         endCalibration(true);
 }

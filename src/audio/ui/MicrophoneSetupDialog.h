@@ -33,11 +33,12 @@ class SettingsStore;
 // the peak height, a zoom (ScaleSlider), the chosen source's recording
 // volume (VolumeSlider), the input source (DevicesBox), Test, which
 // listens and names each note heard (Label1), Calibrate, which sets both
-// thresholds just above the silent room's noise, and four check boxes
-// that switch the detector's steps.
+// thresholds just above the silent room's noise, four check boxes that
+// switch the detector's steps and one that shows the intonation of played
+// answers.
 //
 // It is handed the [WAVE] slice and the accidental preferences it names
-// notes by. OK saves the slice's keys and gives the slice back through
+// notes by, and is told the pitch standard the recorder is built for. OK saves the slice's keys and gives the slice back through
 // result(); Cancel, Escape and the close box give nothing back.
 //
 // Everything runs on the user-interface thread. Blocks arrive through the
@@ -67,6 +68,10 @@ public:
     MicrophoneSetupDialog(const MicrophonePrefs& prefs, const AccidentalPreferences& accidentals,
                           const std::string& recorderKey, Services services, QWidget* owner = nullptr);
     ~MicrophoneSetupDialog() override;
+
+    // A4 in Hz (440 unless told): the notes heard are named against it, and
+    // the scope's band limits stand at its notes.
+    void setPitchStandard(int a4);
 
     // The slice after OK; nothing after any other way out.
     std::optional<MicrophonePrefs> result() const { return m_result; }
@@ -122,6 +127,7 @@ private:
     MicrophoneSetup m_setup;
     AccidentalPreferences m_accidentals;
     std::string m_recorderKey;
+    int m_a4 = kDefaultPitchStandard;
     std::optional<MicrophonePrefs> m_result;
     ScopeListener m_listener;
     std::vector<CaptureSource> m_sources;
@@ -144,6 +150,7 @@ private:
     QCheckBox* m_checkToneCheck = nullptr;
     QCheckBox* m_checkJudgeWhilePlaying = nullptr;
     QCheckBox* m_checkFastPlaying = nullptr;
+    QCheckBox* m_checkShowIntonation = nullptr;
 };
 
 } // namespace fm

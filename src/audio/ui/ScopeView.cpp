@@ -83,7 +83,7 @@ ScopeView::ScopeView(QWidget* parent)
 void ScopeView::drawStatic(Thresholds t, int divisor)
 {
     const ScopePicture picture =
-        scopePicture(kScopeWidth, kScopeHeight, t, divisor, m_label7->height(), m_label4->height());
+        scopePicture(kScopeWidth, kScopeHeight, t, divisor, m_label7->height(), m_label4->height(), m_a4);
     m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     const int right = kScopeWidth - 1;

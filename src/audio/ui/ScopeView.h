@@ -27,6 +27,10 @@ public:
     // A press of a mouse button at pixel row y.
     std::function<void(Qt::MouseButton, int y)> pressed;
 
+    // The pitch standard (A4 in Hz) the grey band limits stand at, from
+    // the next picture on.
+    void setPitchStandard(double a4) { m_a4 = a4; }
+
     // The picture without a spectrum, for these thresholds and this zoom;
     // the accessible name tells both thresholds.
     void showThresholds(Thresholds t, int divisor);
@@ -46,6 +50,7 @@ private:
     void drawStatic(Thresholds t, int divisor);
 
     QImage m_picture;
+    double m_a4 = kDefaultPitchStandard;
     ScopeBars m_bars;
     QLabel* m_label1 = nullptr;
     QLabel* m_label7 = nullptr;

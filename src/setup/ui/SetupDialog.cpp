@@ -414,6 +414,7 @@ void SetupDialog::MicrophoneSetupClick()
     std::unique_ptr<MicrophoneSetupDialog> form4 =
         m_services.microphoneSetup(m_values.microphone(), accidentalPreferences(m_values.setup()),
                                    m_values.recorderKey, this);
+    form4->setPitchStandard(m_values.pitchStandard);
     runModal(*form4);
     if (const auto chosen = form4->result())
         m_values.microphone() = *chosen;
