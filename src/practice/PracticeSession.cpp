@@ -77,6 +77,7 @@ SessionView PracticeSession::InitializeWindow()
 void PracticeSession::listenAsSet()
 {
     m_listener.setOptions(fm::detectorOptions(m_settings));
+    m_listener.setPitchStandard(m_settings.pitchStandard);
     // A note judged while it sounds gets its pitch once it has settled.
     m_listener.setPitchOnlyReports(true);
 }
@@ -573,9 +574,7 @@ std::vector<SessionUpdate> PracticeSession::HearBlock(std::span<const std::int16
 
 std::optional<NoteIndex> PracticeSession::heardNoteIndex(double position) const
 {
-    // Named as if at 440: a note of an instrument at 415 is one semitone lower.
-    const double hz = kHzPerIndex * position * kDefaultPitchStandard / m_settings.pitchStandard;
-    return noteIndexAt(hz / kHzPerIndex, m_settings.recorderKey);
+    return noteIndexAt(position, m_settings.recorderKey, m_settings.pitchStandard);
 }
 
 void PracticeSession::keepPitch(const Intonation& intonation)
@@ -598,7 +597,7 @@ SessionUpdate PracticeSession::JudgeHeardNote(const ListenedNote& note)
         return update();
     // A note outside every band is no answer; one outside the recorder's
     // range is a wrong one.
-    const auto band = pitchBand(kHzPerIndex * note.position * kDefaultPitchStandard / m_settings.pitchStandard);
+    const auto band = pitchBand(kHzPerIndex * note.position, m_settings.pitchStandard);
     if (!band)
         return update();
     const auto heard = noteIndexOfBand(*band, m_settings.recorderKey);
