@@ -2,6 +2,7 @@
 // window: tones fed to the scripted microphone with the default listening.
 #include <QAccessible>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
