@@ -198,7 +198,8 @@ std::vector<int> heardIndices(const std::vector<std::int16_t>& samples, const ch
     notes.insert(notes.end(), last.begin(), last.end());
     std::vector<int> indices;
     for (const HeardNote& n : notes)
-        indices.push_back(n.noteIndex.value_or(0));
+        if (!n.pitchOnly) // the settled pitch of the note before
+            indices.push_back(n.noteIndex.value_or(0));
     return indices;
 }
 

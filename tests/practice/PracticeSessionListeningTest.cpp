@@ -22,11 +22,17 @@ TEST_F(SessionTest, HeardNotesAreJudgedOnceTheyEnd)
     EXPECT_EQ(s.inputSource(), InputSource::Microphone);
     EXPECT_FALSE(s.view().answerButtonsEnabled);
 
+    // The answer's update; a later one brings only the note's settled pitch.
+    int settled = 0;
     auto play = [&](double hz) {
         std::optional<SessionUpdate> last;
         for (const auto& block : toneThenSilence(hz))
-            for (const SessionUpdate& u : s.HearBlock(block))
-                last = u;
+            for (const SessionUpdate& u : s.HearBlock(block)) {
+                if (u.intonation && u.intonation->late)
+                    ++settled;
+                else
+                    last = u;
+            }
         return last;
     };
     const NoteIndex asked = s.currentNote();
@@ -44,6 +50,7 @@ TEST_F(SessionTest, HeardNotesAreJudgedOnceTheyEnd)
 
     play(hzOfMidi(40)); // far below both recorders: nothing scored
     EXPECT_EQ(s.total(), 2);
+    EXPECT_LE(settled, 2);
 
     s.InputMicClick();
     EXPECT_EQ(s.inputSource(), InputSource::Buttons);
