@@ -81,6 +81,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
         QCOMPARE(session.numCorrect(), 1);
         QCOMPARE(session.total(), 1);
+        qInfo("a note played 20 cents sharp shows %+.1f cents", *shown);
         QVERIFY2(*shown > 15 && *shown < 25, qPrintable(QString::number(*shown)));
         QVERIFY(f.env.warnings.empty());
     }

@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -29,18 +27,15 @@ inline std::vector<std::int16_t> recorderNote(int midiNote, int soundMs = 1200, 
 
 // Recorder notes one after another, each (MIDI note, ms), slurred: each
 // note off and the next note on fall on the same sample. Then `silenceMs`.
-// Every note sounds `detuneCents` off (-200..+200), as a recorder blown
+// Every note sounds `detuneCents` off, as a recorder blown
 // harder or built for another pitch standard.
 inline std::vector<std::int16_t> recorderPhrase(const std::vector<std::pair<int, int>>& notes, int silenceMs = 1000,
                                                 double detuneCents = 0)
 {
     BuiltInSynth synth;
     synth.handle(0xC1, 74, 0);
-    if (detuneCents != 0) {
-        // The pitch wheel over its default range of two semitones.
-        const int bend = std::clamp(8192 + static_cast<int>(std::lround(detuneCents / 200 * 8192)), 0, 16383);
-        synth.handle(0xE1, static_cast<std::uint8_t>(bend & 0x7F), static_cast<std::uint8_t>(bend >> 7));
-    }
+    if (detuneCents != 0)
+        synth.tune(1, detuneCents);
     std::vector<std::int16_t> samples;
     int sounding = -1;
     for (const auto& [midiNote, ms] : notes) {
