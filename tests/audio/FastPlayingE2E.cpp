@@ -2,7 +2,6 @@
 // (with-pulseaudio.sh): recorder phrases rendered by the synthesizer are
 // played into the virtual microphone while the practice window follows
 // fast playing, and every note is judged or shown as its own answer.
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -10,44 +9,16 @@
 
 #include "audio/platform/MicrophoneInput.h"
 #include "practice/ui/PracticeWindow.h"
-#include "support/RecorderNote.h"
-#include "support/TestServices.h"
+#include "support/ListeningWindow.h"
 
 using namespace fm;
 
 namespace {
 
-// The practice window with test doubles but for the real microphone,
-// following fast playing.
-struct FollowingWindow {
-    test::TestServices env;
-    SoundServerMicrophone microphone;
-    std::unique_ptr<PracticeWindow> window;
-
-    FollowingWindow()
-    {
-        PracticeServices s = env.services();
-        window = std::make_unique<PracticeWindow>(
-            WindowLayout::Horizontal,
-            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
-        window->Load();
-        window->session().settings().followFastPlaying = true;
-        window->session().settings().soundOnError = false; // a wrong answer blinks
-        window->show();
-    }
+// The listening window, following fast playing.
+struct FollowingWindow : test::ListeningWindow {
+    FollowingWindow() { window->session().settings().followFastPlaying = true; }
     void listen() { QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton); }
-
-    // Plays the samples into the null sink, whose monitor the microphone hears.
-    bool play(const std::vector<std::int16_t>& samples, QProcess& player)
-    {
-        QFile wav(env.workingDir.file("phrase.wav"));
-        if (!wav.open(QIODevice::WriteOnly))
-            return false;
-        wav.write(test::wavFile(samples));
-        wav.close();
-        player.start("paplay", {"-d", "nullsink", wav.fileName()});
-        return player.waitForStarted();
-    }
 };
 
 // A neighbour of `note` within the recorder's 28 notes, `step` semitones away.

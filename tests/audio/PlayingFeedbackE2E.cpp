@@ -2,8 +2,6 @@
 // PulseAudio server (with-pulseaudio.sh): recorder notes rendered sharp, at
 // the baroque pitch standard, or a finger away from the note asked are
 // played into the virtual microphone while the practice window listens.
-#include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <vector>
@@ -12,47 +10,16 @@
 #include "practice/FingerSlip.h"
 #include "practice/ui/PlayingFeedback.h"
 #include "practice/ui/PracticeWindow.h"
-#include "support/RecorderNote.h"
-#include "support/TestServices.h"
+#include "support/ListeningWindow.h"
 
 using namespace fm;
 
 namespace {
 
-// The practice window with test doubles but for the real microphone.
-struct ListeningWindow {
-    test::TestServices env;
-    SoundServerMicrophone microphone;
-    std::unique_ptr<PracticeWindow> window;
-
-    ListeningWindow()
-    {
-        PracticeServices s = env.services();
-        window = std::make_unique<PracticeWindow>(
-            WindowLayout::Horizontal,
-            PracticeServices{s.random, s.wait, s.midi, s.clock, s.dialogs, microphone, s.settings, s.beep, s.warn, s.sorry});
-        window->Load();
-        window->session().settings().soundOnError = false; // a wrong answer blinks
-        window->show();
-    }
+// The listening window, with what a played answer shows.
+struct ListeningWindow : test::ListeningWindow {
     PlayingFeedback* feedback() const { return window->findChild<PlayingFeedback*>("PlayingFeedback"); }
     void listen() { QTest::mouseClick(window->findChild<QWidget*>("InputButtons"), Qt::LeftButton); }
-
-    // Plays the samples into the null sink, whose monitor the microphone
-    // hears, and waits until they have been played.
-    bool play(const std::vector<std::int16_t>& samples)
-    {
-        QFile wav(env.workingDir.file("played.wav"));
-        if (!wav.open(QIODevice::WriteOnly))
-            return false;
-        wav.write(test::wavFile(samples));
-        wav.close();
-        QProcess player;
-        player.start("paplay", {"-d", "nullsink", wav.fileName()});
-        if (!player.waitForStarted())
-            return false;
-        return player.waitForFinished(15000);
-    }
 };
 
 } // namespace
