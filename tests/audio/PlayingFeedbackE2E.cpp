@@ -4,6 +4,7 @@
 // played into the virtual microphone while the practice window listens.
 #include <QTest>
 
+#include <cmath>
 #include <vector>
 
 #include "audio/platform/MicrophoneInput.h"
@@ -30,7 +31,9 @@ class PlayingFeedbackE2E : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(qEnvironmentVariableIsSet("PULSE_SERVER"), "run under with-pulseaudio.sh"); }
 
-    // A right note blown 20 cents sharp is judged right and shown sharp.
+    // A right note blown 20 cents sharp is judged right and shown 20
+    // cents sharper than the same note played as the soundfont has it
+    // (its notes are a few cents off, some more than ten).
     void sharpNoteShowsSharp()
     {
         ListeningWindow f;
@@ -39,17 +42,28 @@ private slots:
         auto& session = f.window->session();
         const NoteIndex asked = session.currentNote();
         std::optional<double> shown;
+        QString words;
         QObject::connect(&f.microphone, &MicrophoneInput::blockReady, [&] {
-            if (f.feedback()->cents())
+            if (f.feedback()->cents()) {
                 shown = f.feedback()->cents();
+                words = f.feedback()->words();
+            }
         });
         QTest::qWait(800); // the capture settles
-        QVERIFY(f.play(test::recorderPhrase({{midiNote("C", asked), 1200}}, 600, 20)));
-        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
-        QCOMPARE(session.numCorrect(), 1);
-        QCOMPARE(session.total(), 1);
-        qInfo("a note played 20 cents sharp shows %+.1f cents", *shown);
-        QVERIFY2(*shown > 15 && *shown < 25, qPrintable(QString::number(*shown)));
+        std::optional<double> asMade;
+        for (const double detune : {0.0, 20.0}) {
+            shown.reset();
+            f.window->ShowNote(asked, Spelling::Unset, false);
+            QVERIFY(f.play(test::recorderPhrase({{midiNote("C", asked), 1200}}, 600, detune)));
+            QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
+            if (!asMade)
+                asMade = shown;
+        }
+        QCOMPARE(session.numCorrect(), 2);
+        QCOMPARE(session.total(), 2);
+        qInfo("the note as the soundfont has it shows %+.1f cents, played 20 cents sharp %+.1f", *asMade, *shown);
+        QVERIFY2(std::fabs(*shown - *asMade - 20) < 4, qPrintable(QString::number(*shown - *asMade)));
+        QCOMPARE(words, QString::fromStdString(intonationText(*shown)));
         QVERIFY(f.env.warnings.empty());
     }
 
