@@ -570,7 +570,7 @@ private slots:
         QCOMPARE(find("CheckToneCheck")->accessibleName(), "Only tones start a note");
         QCOMPARE(find("CheckJudgeWhilePlaying")->accessibleName(), "Judge while the note sounds");
         QCOMPARE(find("CheckFastPlaying")->accessibleName(), "Follow fast playing");
-        QCOMPARE(find("CheckShowIntonation")->accessibleName(), "Show Intonation");
+        QCOMPARE(find("CheckShowIntonation")->accessibleName(), "Show intonation");
         for (const char* name : {"CalibrateButton", "CheckNoiseFloor", "CheckToneCheck", "CheckJudgeWhilePlaying",
                                  "CheckFastPlaying", "CheckShowIntonation"})
             QVERIFY2(!find(name)->accessibleDescription().isEmpty(), name);

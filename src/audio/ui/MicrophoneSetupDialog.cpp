@@ -179,7 +179,7 @@ void MicrophoneSetupDialog::build()
                                "A change of pitch or a tongued repeat is a new note, and each note is named as soon "
                                "as it starts",
                                1, 1);
-    m_checkShowIntonation = check("CheckShowIntonation", "Show Intonation",
+    m_checkShowIntonation = check("CheckShowIntonation", "Show intonation",
                                   "After a played answer, show how far it was from pitch", 2, 0);
 
     QLabel* deviceCaption = label(this, "DeviceCaption", "Input Device");
