@@ -122,7 +122,9 @@ PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
         const double b = m_nsdf[chosen];
         const double c = m_nsdf[chosen + 1];
         const double bend = a - 2 * b + c;
-        if (bend < 0) {
+        // At the end of the lag range a neighbour may stand higher: a
+        // vertex beyond the neighbours is no place between them.
+        if (bend < 0 && std::fabs(a - c) <= -2 * bend) {
             const double shift = 0.5 * (a - c) / bend;
             where += shift;
             value = b - 0.25 * (a - c) * shift;
@@ -138,7 +140,7 @@ PeriodMeasure PeriodEstimate::measure(std::span<const float> stretch)
         return m_nsdf[below] * (1 - part) + m_nsdf[below + 1] * part;
     };
     double octaveBelow = 0;
-    if (2 * where + 1 <= furthest) {
+    if (where >= 1 && 2 * where + 1 <= furthest) {
         // The highest point near twice the period.
         const int centre = static_cast<int>(std::lround(2 * where));
         double best = at(2 * where);

@@ -57,6 +57,24 @@ TEST(PeriodEstimate, TonesAcrossTheRangeWithinThreeCents)
     }
 }
 
+// Tones a little above the shortest period looked for: the highest point
+// in range may stand at its end, below a higher neighbour outside it. The
+// period found is then one in range, never a parabola's vertex far off (a
+// negative period, once, read outside the correlation's table).
+TEST(PeriodEstimate, TonesJustAboveTheRangeGiveAPeriodInIt)
+{
+    PeriodEstimate estimate(kSize, 16, 140, kRate);
+    for (double hz = kRate / 17.0; hz < kRate / 12.0; hz *= std::exp2(1.0 / 96)) {
+        for (const double phase : {0.0, 0.7, 1.9}) {
+            const PeriodMeasure m = estimate.measure(tone(hz, {1.0, 0.4, 0.2}, phase));
+            if (m.frequency == 0)
+                continue;
+            EXPECT_GE(m.frequency, kRate / 141.0) << hz << " Hz";
+            EXPECT_LE(m.frequency, kRate / 15.0) << hz << " Hz";
+        }
+    }
+}
+
 TEST(PeriodEstimate, WhatIsNoTone)
 {
     PeriodEstimate estimate(kSize, 16, 140, kRate);
