@@ -31,11 +31,9 @@ dir=${2:-$work/recordings}
 mkdir -p "$dir"
 
 melody=$(python3 -c "
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location('listening_set', '$here/listening-set.py')
-module = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(module)
-print(' '.join(map(str, module.MELODY)))")
+import runpy
+listening_set = runpy.run_path('$here/listening-set.py', run_name='listening_set')
+print(' '.join(map(str, listening_set['MELODY'])))")
 # NAME STANDARD KEY SOUNDFONT SPEED per line.
 list="$work/list"
 : > "$list"
