@@ -46,11 +46,22 @@ std::optional<int> medianMs(std::span<const int> values)
     return static_cast<int>((lower + upper) / 2);
 }
 
+bool inTune(double cents)
+{
+    // "10 cents sharp" is never out of tune.
+    return std::lround(std::fabs(cents)) <= kInTuneCents;
+}
+
+std::string signedCents(double cents)
+{
+    const long whole = std::lround(cents);
+    return (whole > 0 ? "+" : "") + std::to_string(whole);
+}
+
 std::string intonationText(double cents)
 {
-    // Judged as shown: "10 cents sharp" is never out of tune.
     const long whole = std::lround(std::fabs(cents));
-    if (whole <= kInTuneCents)
+    if (inTune(cents))
         return "in tune";
     return std::to_string(whole) + (cents > 0 ? " cents sharp" : " cents flat");
 }
@@ -65,13 +76,6 @@ double medianOf(std::vector<double> values)
     if (values.size() % 2 == 1)
         return upper;
     return (*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid)) + upper) / 2;
-}
-
-// "+24", "-18", "0": whole cents with their sign.
-std::string signedCents(double cents)
-{
-    const long whole = std::lround(cents);
-    return (whole > 0 ? "+" : "") + std::to_string(whole);
 }
 
 } // namespace
@@ -97,7 +101,7 @@ PitchSummary summarizePitches(std::span<const PlayedPitch> played, std::size_t m
                 own.push_back(q.cents);
         byNote.push_back({p.note, p.written, medianOf(std::move(own))});
     }
-    std::erase_if(byNote, [](const PlayedPitch& n) { return std::lround(std::fabs(n.cents)) <= kInTuneCents; });
+    std::erase_if(byNote, [](const PlayedPitch& n) { return inTune(n.cents); });
     // Furthest first; the lower note first between equals, for a stable list.
     std::sort(byNote.begin(), byNote.end(), [](const PlayedPitch& a, const PlayedPitch& b) {
         const long fa = std::lround(std::fabs(a.cents)), fb = std::lround(std::fabs(b.cents));
@@ -134,7 +138,7 @@ ResultsFigures resultsFigures(const DrillResults& drill)
     }
     if (pitch.median) {
         const double m = *pitch.median;
-        const char* word = std::lround(std::fabs(m)) <= kInTuneCents ? "in tune" : m > 0 ? "sharp" : "flat";
+        const char* word = inTune(m) ? "in tune" : m > 0 ? "sharp" : "flat";
         f.medianPitch = signedCents(m) + " cents (" + word + ")";
         f.furthestFromPitch = pitch.furthest.empty() ? "none" : "";
         for (const PlayedPitch& p : pitch.furthest)

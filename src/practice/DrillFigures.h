@@ -34,6 +34,12 @@ struct PlayedPitch {
 // Within this many cents a note counts as in tune.
 inline constexpr double kInTuneCents = 10;
 
+// Whether a deviation counts as in tune, judged as it is shown: rounded to
+// whole cents.
+bool inTune(double cents);
+// "+24", "-18", "0": whole cents with their sign.
+std::string signedCents(double cents);
+
 // What the practice window says of a played note: "in tune" within
 // kInTuneCents, else "12 cents sharp" or "12 cents flat".
 std::string intonationText(double cents);

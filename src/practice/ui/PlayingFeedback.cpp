@@ -139,8 +139,7 @@ void PlayingFeedback::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor(110, 110, 110), 1));
         p.drawLine(across(at(0), -2, thickness + 2));
         // The needle: a line across the scale under a small triangle.
-        const bool inTune = std::lround(std::fabs(*m_cents)) <= kInTuneCents;
-        const QColor needle = inTune ? QColor(20, 120, 40) : QColor(190, 40, 30);
+        const QColor needle = inTune(*m_cents) ? QColor(20, 120, 40) : QColor(190, 40, 30);
         const double x = at(*m_cents);
         p.setPen(QPen(needle, 2));
         p.drawLine(across(x, -3, thickness + 3));

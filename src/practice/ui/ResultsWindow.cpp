@@ -281,10 +281,8 @@ void ResultsWindow::fill(const DrillResults& drill)
     set("FurthestFromPitch", f.furthestFromPitch);
     // The notes as the staff writes them, with their signs.
     QStringList furthest;
-    for (const PlayedPitch& p : drill.pitch.furthest) {
-        const long cents = std::lround(p.cents);
-        furthest << noteWithSigns(p.written) + (cents > 0 ? " +" : " ") + QString::number(cents);
-    }
+    for (const PlayedPitch& p : drill.pitch.furthest)
+        furthest << noteWithSigns(p.written) + " " + QString::fromStdString(signedCents(p.cents));
     if (!furthest.isEmpty())
         m_labels["FurthestFromPitch"]->setText(furthest.join(", "));
     set("AccuracyRate", f.accuracy);
